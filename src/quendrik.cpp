@@ -1,0 +1,4 @@
+// Entry point of Quendrik.
+#include "misc.h"
+
+int main(int, char**) { return 0; }
