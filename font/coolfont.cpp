@@ -133,9 +133,10 @@ std::unique_ptr<Font_Set> Coolfont::load_font(FILE* fontfile, const char* filena
     int line_number = 0;
     bool line_done = true;  // the previous piece ended its line
     const char* fault = nullptr;
+    bool at_end = false;
     while (code < glyph_count) {
         if (!fgets(line, sizeof line, fontfile)) {
-            fault = "the file ends before the last glyph is complete";
+            at_end = true;
             break;
         }
         if (line_done) ++line_number;
@@ -169,9 +170,16 @@ std::unique_ptr<Font_Set> Coolfont::load_font(FILE* fontfile, const char* filena
         }
     }
     fclose(fontfile);
+    if (at_end) {
+        fprintf(stderr,
+                "%s: ends after line %d, before the glyph for code %d is complete; no "
+                "fixed-cell font loaded\n",
+                filename, line_number, code);
+        return nullptr;
+    }
     if (fault) {
-        fprintf(stderr, "%s:%d: %s (glyph %d); no fixed-cell font loaded\n", filename, line_number,
-                fault, code);
+        fprintf(stderr, "%s:%d: %s (glyph for code %d); no fixed-cell font loaded\n", filename,
+                line_number, fault, code);
         return nullptr;
     }
     for (int r = 0; r < glyph_rows; ++r) font->y_table[r] = static_cast<Uint8>(glyph_cols * r);
