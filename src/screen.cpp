@@ -74,10 +74,15 @@ void Screen::update_rect(SDL_Rect dest) {
 
 namespace {
 
-// A blit that reports its failure on standard output; the library refuses
-// a missing surface and says so like for any other failure.
+// A blit that reports its failure on standard output. A missing surface is
+// refused here, as the library refuses a missing source (it would crash on a
+// missing target), and reported the same way.
 void report_blit(SDL_Surface* s, SDL_Rect* src, SDL_Surface* target, SDL_Rect dest,
                  const char* message) {
+    if (!s || !target) {
+        printf(message, "SDL_UpperBlit: passed a NULL surface");
+        return;
+    }
     if (SDL_BlitSurface(s, src, target, &dest) < 0) printf(message, SDL_GetError());
 }
 
