@@ -7,7 +7,7 @@
 #include "fgentity.h"
 
 class Character : public FGEntity {
-public:
+  public:
     Character();
     ~Character() override;
 

@@ -17,7 +17,7 @@ struct tile_info;
 // read them directly. The list drives each entity through the virtual
 // operations below; the base versions are the neutral answers.
 class FGEntity {
-public:
+  public:
     FGEntity();
     // Releases the name and the entity's own Tiledata copy, never the images or
     // the descriptor it shares with the catalogue.

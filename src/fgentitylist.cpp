@@ -161,8 +161,7 @@ int FGEntityList::check_fg_bg_collisions(int dir, SDL_Rect fge_box, int move_amt
             bool blocked = cell_blocks(c, r) || (xm > 0 && cell_blocks(other_c, r));
             if (blocked) {
                 if (south_going(dir) && ym <= move_amt) move_yt = move_amt - ym;
-                if (north_going(dir) && ts - ym <= move_amt)
-                    move_yt = floor_mod(y + move_amt, ts);
+                if (north_going(dir) && ts - ym <= move_amt) move_yt = floor_mod(y + move_amt, ts);
             }
         }
         // Horizontal part: the probe column, and the next row when the square
@@ -172,8 +171,7 @@ int FGEntityList::check_fg_bg_collisions(int dir, SDL_Rect fge_box, int move_amt
             bool blocked = cell_blocks(c, r) || (ym > 0 && cell_blocks(c, other_r));
             if (blocked) {
                 if (east_going(dir) && xm <= move_amt) move_xt = move_amt - xm;
-                if (west_going(dir) && ts - xm <= move_amt)
-                    move_xt = floor_mod(x + move_amt, ts);
+                if (west_going(dir) && ts - xm <= move_amt) move_xt = floor_mod(x + move_amt, ts);
             }
         }
     }
@@ -330,8 +328,8 @@ void FGEntityList::spawn() {
 }
 
 void FGEntityList::draw_entity(FGEntity* e) {
-    const int slot = e->character ? e->direction * e->num_frames_action + e->current_frame
-                                  : e->current_frame;
+    const int slot =
+        e->character ? e->direction * e->num_frames_action + e->current_frame : e->current_frame;
     SDL_Surface* img = e->image(slot);
     if (img && screen && e->current_box.w > 0 && e->current_box.h > 0)
         screen->blit_part(img, e->portion_box, e->current_box);

@@ -18,7 +18,7 @@ class Sound;
 class Tiles;
 
 class FGEntityList {
-public:
+  public:
     // One link of the chain. The chain is singly linked; previous is never
     // set. index is the entity's tile index when it was added.
     struct node {
@@ -84,7 +84,7 @@ public:
 
     int node_count = 0;
 
-private:
+  private:
     bool cell_blocks(int c, int r);
     void play(const char* sample);
     void redraw_background();

@@ -25,7 +25,7 @@ enum ItemKind {
 };
 
 class FGItem : public FGEntity {
-public:
+  public:
     FGItem();
     ~FGItem() override;
 
@@ -67,7 +67,7 @@ public:
     int spawn_count = 1;
     int dead = 0;
 
-private:
+  private:
     void animation_step();
     void open_door();
 };

@@ -50,8 +50,8 @@ void Level::load(int level_number, drux_info* rec, Tiles& t, FGEntityList& l, Pl
     load_file(get_level_filename(level_number), rec, t, l, p, d);
 }
 
-void Level::load_file(const std::string& name, drux_info* rec, Tiles& t, FGEntityList& l,
-                      Player& p, Screen& d) {
+void Level::load_file(const std::string& name, drux_info* rec, Tiles& t, FGEntityList& l, Player& p,
+                      Screen& d) {
     filename = name;
     record = rec;
     tiles = &t;
@@ -121,8 +121,8 @@ void Level::start_line(const std::string& line, int line_number) {
     std::sscanf(line.c_str(), "%d %d", &char_x, &char_y);
     input_state = MUSIC;
     if (!inside(char_x, char_y))
-        fail(line_number, "hero start (" + std::to_string(char_x) + ", " +
-                              std::to_string(char_y) + ") is outside the map");
+        fail(line_number, "hero start (" + std::to_string(char_x) + ", " + std::to_string(char_y) +
+                              ") is outside the map");
     player->set_drux_info(record);
     player->set_index(255);
     player->set_tiledata(*tiles->get_tiledata(255));
@@ -141,8 +141,8 @@ void Level::music_line(const std::string& line, int line_number) {
     const size_t end = line.find_first_of(blanks, start);
     std::string token = line.substr(start, end == std::string::npos ? end : end - start);
     if (token.size() > static_cast<size_t>(kMaxMusicName))
-        fail(line_number, "the music file name is longer than " +
-                              std::to_string(kMaxMusicName) + " characters");
+        fail(line_number,
+             "the music file name is longer than " + std::to_string(kMaxMusicName) + " characters");
     bgm_file = token;
 }
 

@@ -22,18 +22,18 @@ class Screen;
 class Tiles;
 
 class Level {
-public:
+  public:
     Level();
     ~Level();
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;
 
     // Loads level level_number from get_level_filename(level_number).
-    void load(int level_number, drux_info* record, Tiles& tiles, FGEntityList& list,
-              Player& player, Screen& display);
+    void load(int level_number, drux_info* record, Tiles& tiles, FGEntityList& list, Player& player,
+              Screen& display);
     // The same from a named file.
-    void load_file(const std::string& filename, drux_info* record, Tiles& tiles,
-                   FGEntityList& list, Player& player, Screen& display);
+    void load_file(const std::string& filename, drux_info* record, Tiles& tiles, FGEntityList& list,
+                   Player& player, Screen& display);
     // Ends the loaded level: the list is emptied (its entities destroyed), the
     // grid freed and the next file read from its map size line on. The hero
     // sprite, the hero record and the values below stay.
@@ -56,7 +56,7 @@ public:
     static constexpr int kMaxMapTiles = 1023;
     static constexpr int kMaxMusicName = 99;
 
-private:
+  private:
     void handle_line(const std::string& line, int line_number);
     void size_line(const std::string& line, int line_number);
     void start_line(const std::string& line, int line_number);

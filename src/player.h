@@ -7,7 +7,7 @@
 #include "screen.h"
 
 class Player : public FGEntity {
-public:
+  public:
     Player();
     ~Player() override;
     Player(const Player&) = default;
@@ -41,7 +41,7 @@ public:
     int get_drawn_count() const { return drawn_count; }
     int get_drawn_slot(int i) const { return (i >= 0 && i < drawn_count) ? drawn[i] : -1; }
 
-private:
+  private:
     int slot_for(int attack) const;
     void draw(int attack);
     void turn_to(int dir, int phase);
