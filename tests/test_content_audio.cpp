@@ -46,12 +46,13 @@ std::vector<std::string> sample_lines(const std::string& path) {
 // listens to what it mixes.
 class Mixer : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
+    // Per test, not per suite: a suite set-up that fails shows as "skipped".
+    void SetUp() override {
         ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
         ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 1024), 0) << Mix_GetError();
         Mix_SetPostMix(&Mixer::listen, nullptr);
     }
-    static void TearDownTestSuite() {
+    void TearDown() override {
         Mix_SetPostMix(nullptr, nullptr);
         Mix_CloseAudio();
         SDL_Quit();
