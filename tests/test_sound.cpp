@@ -13,7 +13,7 @@ namespace {
 // Death tests start a fresh copy of the test program, so that the audio
 // state of earlier tests cannot leak into the child.
 class SoundDeath : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 

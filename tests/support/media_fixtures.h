@@ -22,8 +22,8 @@ inline void make_parent_dirs(const std::string& path) {
 
 // A w by h GIF in one colour; with corner > 0 its top-left corner by corner
 // square is `inner` instead.
-inline void write_flat_gif(const std::string& path, int w, int h, qw::Rgb colour,
-                           int corner = 0, qw::Rgb inner = qw::Rgb{}) {
+inline void write_flat_gif(const std::string& path, int w, int h, qw::Rgb colour, int corner = 0,
+                           qw::Rgb inner = qw::Rgb{}) {
     make_parent_dirs(path);
     qw::IndexedImage img;
     img.width = w;
@@ -75,9 +75,9 @@ inline void write_mod(const std::string& path, const std::string& title = "quend
         uint32_t words = i == 0 ? sample_len / 2 : 0;
         s.push_back(static_cast<char>(words >> 8));  // lengths are big-endian words
         s.push_back(static_cast<char>(words & 0xFF));
-        s.push_back('\0');                               // finetune
+        s.push_back('\0');                                // finetune
         s.push_back(static_cast<char>(i == 0 ? 64 : 0));  // volume
-        s.push_back('\0');                               // loop start
+        s.push_back('\0');                                // loop start
         s.push_back('\0');
         s.push_back(static_cast<char>(i == 0 ? words >> 8 : 0));  // loop length
         s.push_back(static_cast<char>(i == 0 ? words & 0xFF : 1));
