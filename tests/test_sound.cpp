@@ -19,6 +19,19 @@ class SoundDeath : public ::testing::Test {
 
 int playing_channels() { return Mix_Playing(-1); }
 
+// The game starts the library (and its clock) long before the sound bank.
+// The mixer marks a paused channel with the tick count, so a clock still at 0
+// would leave pause_all without effect.
+class StartedLibrary : public ::testing::Environment {
+public:
+    void SetUp() override {
+        SDL_Init(SDL_INIT_TIMER);
+        while (SDL_GetTicks() == 0) SDL_Delay(1);
+    }
+};
+const ::testing::Environment* const started_library =
+    ::testing::AddGlobalTestEnvironment(new StartedLibrary);
+
 }  // namespace
 
 TEST(SampleList, KeepsSampleLinesInOrderWithTheFolderPrefix) {
