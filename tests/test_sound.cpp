@@ -23,7 +23,7 @@ int playing_channels() { return Mix_Playing(-1); }
 // The mixer marks a paused channel with the tick count, so a clock still at 0
 // would leave pause_all without effect.
 class StartedLibrary : public ::testing::Environment {
-public:
+  public:
     void SetUp() override {
         SDL_Init(SDL_INIT_TIMER);
         while (SDL_GetTicks() == 0) SDL_Delay(1);
