@@ -1,0 +1,40 @@
+// The game's one door to the outside world for input and time: keyboard
+// state and modifiers, events, the tick counter, sleeping and the calendar
+// clock. The frame loop and every modal page read through input(), so a
+// recorded session can stand in for the live keyboard and clock without any
+// change to the game code.
+#ifndef QUENDRIK_INPUT_H
+#define QUENDRIK_INPUT_H
+
+#include <SDL.h>
+
+#include <ctime>
+
+class Input {
+  public:
+    virtual ~Input() = default;
+    // Lets SDL look at the window system, so that the keyboard state is current.
+    virtual void pump_events();
+    // The keyboard state array: 1 at a key's SDLK_ index while it is held.
+    virtual const Uint8* get_key_state(int* numkeys);
+    virtual SDLMod get_mod_state();
+    // Takes at most one pending event; returns 1 when one was taken.
+    virtual int poll_event(SDL_Event* event);
+    virtual Uint32 get_ticks();
+    virtual void delay(Uint32 ms);
+    // Calendar time in whole seconds, used to seed rand().
+    virtual std::time_t get_time();
+};
+
+// The input source in use; the live SDL one unless set_input put another in place.
+Input& input();
+
+// Puts in (not owned; null for the live SDL source) in place and routes the
+// frame pacing of wait_frame through it.
+void set_input(Input* in);
+
+// Re-seeds the standard generator with the current calendar second, as the
+// game does before every random choice.
+void seed_random();
+
+#endif

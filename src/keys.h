@@ -1,0 +1,64 @@
+// The key rules of the game as plain functions: a keyboard sample or an event
+// goes in, directions and requests come out. Nothing here touches a window.
+#ifndef QUENDRIK_KEYS_H
+#define QUENDRIK_KEYS_H
+
+#include <SDL.h>
+
+// The keys the frame loop looks at, taken from one keyboard sample. A key
+// counts as held only when its entry in the state array is exactly 1.
+struct FrameKeys {
+    bool up = false;
+    bool down = false;
+    bool left = false;
+    bool right = false;
+    bool space = false;
+    bool p = false;
+    bool tab = false;
+    bool f1 = false;
+    bool escape = false;
+    SDLMod mod = KMOD_NONE;
+};
+
+// Reads the frame loop's keys out of a state array of numkeys entries; keys
+// beyond the array count as not held.
+FrameKeys sample_frame_keys(const Uint8* keys, int numkeys, SDLMod mod);
+
+// Alt and Tab: the modifier state must be exactly one Alt key and nothing
+// else (a lock key on makes it fail), with Tab held.
+bool is_alt_tab(const FrameKeys& k);
+
+// The direction code the arrow keys give: pairs first (NE, SE, SW, NW), then
+// the single keys N, E, S, W; -1 for none.
+int arrow_direction(const FrameKeys& k);
+
+// What one sample asks of the frame loop.
+struct FrameRequests {
+    int direction = -1;         // -1 when Alt and Tab acted or no arrow is held
+    int phase = 0;              // 1 when the attack key is held
+    bool iconify = false;       // Alt and Tab: minimise and toggle pause
+    bool help = false;          // F1
+    bool toggle_pause = false;  // P
+    bool menu = false;          // Escape
+};
+
+FrameRequests frame_requests(const FrameKeys& k);
+
+// The keys a modal page reacts to, recognised by their key names.
+enum PageKey {
+    PAGE_OTHER,   // any other event, dropped
+    PAGE_SPACE,   // "space"
+    PAGE_RETURN,  // "return"
+    PAGE_UP,      // "up"
+    PAGE_DOWN,    // "down"
+    PAGE_ESCAPE,  // "escape": the program ends at once
+    PAGE_QUIT,    // the window is being closed: the program ends at once
+};
+
+// Classifies one event for a modal page; only key presses and quit requests count.
+PageKey page_key(const SDL_Event& event);
+
+// Classifies a key name as SDL_GetKeyName gives it.
+PageKey page_key_name(const char* name);
+
+#endif

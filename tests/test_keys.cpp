@@ -1,0 +1,205 @@
+// Key rules of the frame loop and the modal pages, and the input-and-clock
+// layer that the game reads them through.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "input.h"
+#include "keys.h"
+#include "misc.h"
+
+namespace {
+
+struct Keyboard {
+    std::vector<Uint8> state = std::vector<Uint8>(SDLK_LAST, 0);
+    Keyboard& hold(SDLKey k, Uint8 value = 1) {
+        state[k] = value;
+        return *this;
+    }
+    FrameKeys sample(SDLMod mod = KMOD_NONE) const {
+        return sample_frame_keys(state.data(), static_cast<int>(state.size()), mod);
+    }
+};
+
+struct DirectionCase {
+    std::vector<SDLKey> held;
+    int direction;
+};
+
+TEST(FrameKeys, ArrowKeysGiveTheDirectionOfTheFirstMatchingRule) {
+    const std::vector<DirectionCase> cases = {
+        {{}, -1},
+        {{SDLK_UP}, 0},
+        {{SDLK_UP, SDLK_RIGHT}, 1},
+        {{SDLK_RIGHT}, 2},
+        {{SDLK_DOWN, SDLK_RIGHT}, 3},
+        {{SDLK_DOWN}, 4},
+        {{SDLK_DOWN, SDLK_LEFT}, 5},
+        {{SDLK_LEFT}, 6},
+        {{SDLK_UP, SDLK_LEFT}, 7},
+        // More than two: the pairs are tried first, in the order NE, SE, SW, NW.
+        {{SDLK_UP, SDLK_DOWN, SDLK_RIGHT}, 1},
+        {{SDLK_UP, SDLK_DOWN, SDLK_LEFT}, 5},
+        {{SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT}, 1},
+        {{SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT}, 3},
+        // Opposite keys: the singles are tried N, E, S, W.
+        {{SDLK_LEFT, SDLK_RIGHT}, 2},
+        {{SDLK_UP, SDLK_DOWN}, 0},
+        // Other keys do not steer.
+        {{SDLK_a, SDLK_SPACE}, -1},
+    };
+    for (const auto& c : cases) {
+        Keyboard kb;
+        for (SDLKey k : c.held) kb.hold(k);
+        EXPECT_EQ(arrow_direction(kb.sample()), c.direction) << "keys held: " << c.held.size();
+        EXPECT_EQ(frame_requests(kb.sample()).direction, c.direction);
+    }
+}
+
+TEST(FrameKeys, AKeyIsHeldOnlyWhenItsEntryIsExactlyOne) {
+    Keyboard kb;
+    kb.hold(SDLK_UP, 2).hold(SDLK_SPACE, 255);
+    FrameKeys k = kb.sample();
+    EXPECT_FALSE(k.up);
+    EXPECT_FALSE(k.space);
+    EXPECT_EQ(arrow_direction(k), -1);
+}
+
+TEST(FrameKeys, KeysBeyondAShortStateArrayAreNotHeld) {
+    std::vector<Uint8> keys(SDLK_SPACE + 1, 1);  // ends before the arrows
+    FrameKeys k = sample_frame_keys(keys.data(), static_cast<int>(keys.size()), KMOD_NONE);
+    EXPECT_TRUE(k.space);
+    EXPECT_TRUE(k.tab);
+    EXPECT_FALSE(k.up);
+    EXPECT_FALSE(k.f1);
+    FrameKeys none = sample_frame_keys(nullptr, 0, KMOD_NONE);
+    EXPECT_EQ(arrow_direction(none), -1);
+}
+
+struct AltCase {
+    int mod;
+    bool tab;
+    bool iconify;
+};
+
+TEST(FrameKeys, AltTabNeedsExactlyOneAltKeyAndNothingElse) {
+    const std::vector<AltCase> cases = {
+        {KMOD_LALT, true, true},
+        {KMOD_RALT, true, true},
+        {KMOD_LALT, false, false},
+        {KMOD_NONE, true, false},
+        {KMOD_LALT | KMOD_RALT, true, false},
+        {KMOD_LALT | KMOD_NUM, true, false},  // Num Lock on
+        {KMOD_RALT | KMOD_CAPS, true, false},
+        {KMOD_LALT | KMOD_LSHIFT, true, false},
+        {KMOD_LCTRL, true, false},
+    };
+    for (const auto& c : cases) {
+        Keyboard kb;
+        if (c.tab) kb.hold(SDLK_TAB);
+        kb.hold(SDLK_UP);
+        FrameRequests r = frame_requests(kb.sample(static_cast<SDLMod>(c.mod)));
+        EXPECT_EQ(r.iconify, c.iconify) << "mod " << c.mod;
+        // Alt and Tab take the frame's direction away.
+        EXPECT_EQ(r.direction, c.iconify ? -1 : 0) << "mod " << c.mod;
+    }
+}
+
+TEST(FrameKeys, RequestsForAttackPauseHelpAndMenu) {
+    FrameRequests none = frame_requests(Keyboard().sample());
+    EXPECT_EQ(none.phase, 0);
+    EXPECT_FALSE(none.toggle_pause || none.help || none.menu || none.iconify);
+
+    Keyboard kb;
+    kb.hold(SDLK_SPACE).hold(SDLK_p).hold(SDLK_F1).hold(SDLK_ESCAPE).hold(SDLK_TAB);
+    FrameRequests all = frame_requests(kb.sample(KMOD_LALT));
+    EXPECT_EQ(all.phase, 1);
+    EXPECT_TRUE(all.toggle_pause);
+    EXPECT_TRUE(all.help);
+    EXPECT_TRUE(all.menu);
+    EXPECT_TRUE(all.iconify);
+}
+
+SDL_Event key_press(SDLKey sym) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = sym;
+    return e;
+}
+
+TEST(PageKeys, KeyPressesAreRecognisedByTheirNames) {
+    struct Case {
+        SDLKey sym;
+        PageKey key;
+    };
+    const std::vector<Case> cases = {
+        {SDLK_SPACE, PAGE_SPACE}, {SDLK_RETURN, PAGE_RETURN}, {SDLK_UP, PAGE_UP},
+        {SDLK_DOWN, PAGE_DOWN},   {SDLK_ESCAPE, PAGE_ESCAPE}, {SDLK_KP_ENTER, PAGE_OTHER},
+        {SDLK_a, PAGE_OTHER},     {SDLK_LEFT, PAGE_OTHER},    {SDLK_F1, PAGE_OTHER},
+    };
+    for (const auto& c : cases) EXPECT_EQ(page_key(key_press(c.sym)), c.key) << c.sym;
+}
+
+TEST(PageKeys, ReleasesAndOtherEventsAreDroppedAndQuitIsSeen) {
+    SDL_Event up = key_press(SDLK_SPACE);
+    up.type = SDL_KEYUP;
+    EXPECT_EQ(page_key(up), PAGE_OTHER);
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    EXPECT_EQ(page_key(motion), PAGE_OTHER);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    EXPECT_EQ(page_key(quit), PAGE_QUIT);
+    EXPECT_EQ(page_key_name(nullptr), PAGE_OTHER);
+    EXPECT_EQ(page_key_name("Space"), PAGE_OTHER);  // names compare exactly
+}
+
+// A scripted clock and keyboard in place of SDL.
+class FakeInput : public Input {
+  public:
+    Uint32 now = 0;
+    std::vector<Uint32> sleeps;
+    std::time_t calendar = 0;
+    void delay(Uint32 ms) override {
+        sleeps.push_back(ms);
+        now += ms;
+    }
+    Uint32 get_ticks() override { return now; }
+    std::time_t get_time() override { return calendar; }
+};
+
+TEST(InputLayer, FramePacingAndTheClockGoThroughTheInputInUse) {
+    FakeInput fake;
+    set_input(&fake);
+    EXPECT_EQ(&input(), &fake);
+    wait_frame();  // the first call never sleeps
+    fake.now += 10;
+    wait_frame();
+    fake.now += 10;
+    wait_frame();
+    fake.now += 10;
+    wait_frame();
+    // Entered at 0, 10, 110, 120: the calls at 10 and 120 sleep to 100 and 210.
+    EXPECT_EQ(fake.sleeps, (std::vector<Uint32>{90, 90}));
+    set_input(nullptr);
+    EXPECT_NE(&input(), &fake);
+}
+
+TEST(InputLayer, RandomSeedComesFromTheInputsCalendar) {
+    FakeInput fake;
+    set_input(&fake);
+    fake.calendar = 12345;
+    seed_random();
+    int a = std::rand();
+    fake.calendar = 12345;
+    seed_random();
+    int b = std::rand();
+    EXPECT_EQ(a, b);
+    srand(12345);
+    EXPECT_EQ(std::rand(), a);
+    set_input(nullptr);
+}
+
+}  // namespace
