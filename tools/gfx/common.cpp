@@ -18,16 +18,6 @@ const std::string& Line::at(size_t i, const char* what) const {
 double Line::num(size_t i, const char* what) const { return parse_num(*this, at(i, what), what); }
 int Line::integer(size_t i, const char* what) const { return parse_int(*this, at(i, what), what); }
 
-namespace {
-// "#rrggbb" is a colour, not the start of a comment.
-bool is_colour(const std::string& w) {
-    if (w.size() != 7 || w[0] != '#') return false;
-    for (size_t i = 1; i < 7; ++i)
-        if (!isxdigit(static_cast<unsigned char>(w[i]))) return false;
-    return true;
-}
-}  // namespace
-
 std::vector<Line> read_lines(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw SourceError(path, 0, "cannot open");
@@ -43,7 +33,7 @@ std::vector<Line> read_lines(const std::string& path) {
         line.number = n;
         std::string w;
         while (words >> w) {
-            if (w[0] == '#' && !is_colour(w)) break;  // the rest of the line is a comment
+            if (w.find_first_not_of('#') == std::string::npos) break;  // a comment follows
             line.words.push_back(w);
         }
         if (!line.words.empty()) out.push_back(std::move(line));
@@ -198,8 +188,8 @@ void outline(Canvas& c, int colour, bool diagonal) {
     for (int y = 0; y < c.h; ++y)
         for (int x = 0; x < c.w; ++x) {
             if (src.get(x, y)) continue;
-            bool edge = src.get(x - 1, y) || src.get(x + 1, y) || src.get(x, y - 1) ||
-                        src.get(x, y + 1);
+            bool edge =
+                src.get(x - 1, y) || src.get(x + 1, y) || src.get(x, y - 1) || src.get(x, y + 1);
             if (!edge && diagonal)
                 edge = src.get(x - 1, y - 1) || src.get(x + 1, y - 1) || src.get(x - 1, y + 1) ||
                        src.get(x + 1, y + 1);

@@ -15,13 +15,13 @@ namespace gfx {
 
 // A mistake in a source file; what() reads "file:line: message".
 class SourceError : public std::runtime_error {
-public:
+  public:
     SourceError(const std::string& file, int line, const std::string& msg)
         : std::runtime_error(file + ":" + std::to_string(line) + ": " + msg) {}
 };
 
-// One meaningful line of a source file, split into words. A word that starts
-// with "#" (other than a colour "#rrggbb") starts a comment; blank lines are
+// One meaningful line of a source file, split into words. A word made of "#"
+// alone starts a comment (so "#rrggbb" stays a colour); blank lines are
 // dropped.
 struct Line {
     std::string file;
@@ -58,7 +58,7 @@ double value_noise(double x, double y, int period, int seed);
 // The game palette: index 0 is the transparent colour of sprites, the rest are
 // ramps of colours from dark to light, addressed as "ramp" or "ramp.level".
 class Palette {
-public:
+  public:
     static constexpr int kTransparent = 0;
     void load(const std::string& path);
     const std::vector<qw::Rgb>& colours() const { return colours_; }
@@ -74,7 +74,7 @@ public:
     int shifted(int index, int delta) const;  // same ramp, level moved by delta (clamped)
     int nearest(int r, int g, int b) const;   // closest opaque colour
 
-private:
+  private:
     std::vector<qw::Rgb> colours_;
     std::vector<int> owner_, level_;
     std::vector<std::vector<int>> ramps_;
@@ -86,7 +86,8 @@ struct Canvas {
     int w = 0, h = 0;
     std::vector<std::uint8_t> px;
     Canvas() = default;
-    Canvas(int width, int height) : w(width), h(height), px(static_cast<size_t>(width) * height, 0) {}
+    Canvas(int width, int height)
+        : w(width), h(height), px(static_cast<size_t>(width) * height, 0) {}
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }
     std::uint8_t get(int x, int y) const { return inside(x, y) ? px[y * w + x] : 0; }
     void set(int x, int y, int c) {

@@ -21,18 +21,22 @@ void CellFont::load(const std::string& path) {
     const Line* start = nullptr;
     auto finish = [&]() {
         if (code < 0) return;
-        if (rows == 0 && glyphs[code].width > 0 && code != ' ')
-            start->fail("glyph has no rows");
+        if (rows == 0 && glyphs[code].width > 0 && code != ' ') start->fail("glyph has no rows");
     };
     for (const Line& line : lines) {
         if (line.words[0] == "glyph") {
             finish();
             const std::string& name = line.at(1, "glyph character");
-            if (name == "space") code = ' ';
-            else if (name == "hash") code = '#';
-            else if (name.size() == 1 && name[0] > 32 && name[0] < 127) code = name[0];
-            else line.fail("glyph names one character (or \"space\", \"hash\")");
-            if (seen[code]) line.fail("glyph '" + std::string(1, static_cast<char>(code)) + "' drawn twice");
+            if (name == "space")
+                code = ' ';
+            else if (name == "hash")
+                code = '#';
+            else if (name.size() == 1 && name[0] > 32 && name[0] < 127)
+                code = name[0];
+            else
+                line.fail("glyph names one character (or \"space\", \"hash\")");
+            if (seen[code])
+                line.fail("glyph '" + std::string(1, static_cast<char>(code)) + "' drawn twice");
             seen[code] = true;
             glyphs[code] = Glyph{};
             glyphs[code].width = -1;
@@ -55,7 +59,8 @@ void CellFont::load(const std::string& path) {
             line.fail("row is " + std::to_string(row.size()) + " cells wide, the glyph " +
                       std::to_string(g.width));
         if (g.width > 7) line.fail("glyph rows hold at most 7 cells");
-        if (kTopRow + rows >= 11) line.fail("a glyph has at most " + std::to_string(11 - kTopRow) + " rows");
+        if (kTopRow + rows >= 11)
+            line.fail("a glyph has at most " + std::to_string(11 - kTopRow) + " rows");
         for (int k = 0; k < g.width; ++k) {
             if (row[k] != '.' && row[k] != 'X') line.fail("glyph cells are '.' or 'X'");
             g.cell[kTopRow + rows][k] = row[k] == 'X';
@@ -118,7 +123,8 @@ TrueType::TrueType(const std::string& font_path) : impl_(new Impl) {
     if (FT_New_Face(impl_->lib, font_path.c_str(), 0, &impl_->face)) {
         FT_Done_FreeType(impl_->lib);
         delete impl_;
-        throw std::runtime_error(font_path + ": cannot load the font (is fonts-dejavu-core installed?)");
+        throw std::runtime_error(font_path +
+                                 ": cannot load the font (is fonts-dejavu-core installed?)");
     }
 }
 
@@ -140,7 +146,8 @@ int TrueType::descender(int px) const {
 
 Coverage TrueType::glyph(char ch, int px, int* left, int* top, int* advance) const {
     FT_Set_Pixel_Sizes(impl_->face, 0, px);
-    if (FT_Load_Char(impl_->face, static_cast<unsigned char>(ch), FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL))
+    if (FT_Load_Char(impl_->face, static_cast<unsigned char>(ch),
+                     FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL))
         throw std::runtime_error(std::string("cannot render '") + ch + "'");
     FT_GlyphSlot g = impl_->face->glyph;
     Coverage cov;
@@ -148,7 +155,8 @@ Coverage TrueType::glyph(char ch, int px, int* left, int* top, int* advance) con
     cov.h = static_cast<int>(g->bitmap.rows);
     cov.a.resize(static_cast<size_t>(cov.w) * cov.h);
     for (int y = 0; y < cov.h; ++y)
-        for (int x = 0; x < cov.w; ++x) cov.a[y * cov.w + x] = g->bitmap.buffer[y * g->bitmap.pitch + x];
+        for (int x = 0; x < cov.w; ++x)
+            cov.a[y * cov.w + x] = g->bitmap.buffer[y * g->bitmap.pitch + x];
     *left = g->bitmap_left;
     *top = g->bitmap_top;
     *advance = static_cast<int>((g->advance.x + 32) >> 6);
@@ -246,7 +254,8 @@ void write_strip_font(const std::string& path, const StripStyle& st) {
     for (int y = 1; y < h - 1; ++y)
         for (int x = 0; x < width; ++x) {
             int a = cov.at(x, y);
-            double t = std::clamp((y - cap_top) / std::max(1.0, double(baseline - cap_top)), 0.0, 1.0);
+            double t =
+                std::clamp((y - cap_top) / std::max(1.0, double(baseline - cap_top)), 0.0, 1.0);
             int fr = static_cast<int>(st.top.r + (st.bottom.r - st.top.r) * t);
             int fg = static_cast<int>(st.top.g + (st.bottom.g - st.top.g) * t);
             int fb = static_cast<int>(st.top.b + (st.bottom.b - st.top.b) * t);

@@ -18,7 +18,7 @@ struct CellFont {
         bool cell[11][7] = {};
     };
     Glyph glyphs[127];
-    void load(const std::string& path);        // our glyph drawings
+    void load(const std::string& path);         // our glyph drawings
     void write(const std::string& path) const;  // the game's fontdata format
     int text_width(const std::string& s, int scale) const;
     // Draws text with palette colour col; each cell is a scale x scale block.
@@ -35,7 +35,7 @@ struct Coverage {
 };
 
 class TrueType {
-public:
+  public:
     explicit TrueType(const std::string& font_path);
     ~TrueType();
     TrueType(const TrueType&) = delete;
@@ -47,18 +47,18 @@ public:
     int ascender(int px) const;
     int descender(int px) const;
 
-private:
+  private:
     struct Impl;
     Impl* impl_;
 };
 
 // Writes a strip font picture: row 0 marker runs, glyphs "!" to "~".
 struct StripStyle {
-    std::string font;    // TrueType file
-    int px = 20;         // glyph size
-    int height = 25;     // picture height, marker row included
-    qw::Rgb top, bottom; // fill colour from the top of a capital to the baseline
-    qw::Rgb edge;        // outline colour
+    std::string font;     // TrueType file
+    int px = 20;          // glyph size
+    int height = 25;      // picture height, marker row included
+    qw::Rgb top, bottom;  // fill colour from the top of a capital to the baseline
+    qw::Rgb edge;         // outline colour
 };
 void write_strip_font(const std::string& path, const StripStyle& style);
 

@@ -47,11 +47,11 @@ struct Kind {
     int index = 0;
     std::string name;  // without "data/tiles/"
     int flag = 0;
-    std::string how;   // pic, walls, model, hero
+    std::string how;  // pic, walls, model, hero
     std::string source;
-    std::string range;  // projectile picture for the ranged images
+    std::string range;                                   // projectile picture for the ranged images
     std::vector<std::pair<std::string, Canvas>> images;  // suffix, picture
-    int show = 0;       // image shown on the contact sheet
+    int show = 0;                                        // image shown on the contact sheet
 };
 
 // The images a kind must have, by its index (the game's suffix lists).
@@ -59,14 +59,16 @@ std::vector<std::string> suffixes(int index, int flag) {
     std::vector<std::string> s;
     if (index >= 177 && index <= 192) {
         for (const char* d : kDirs)
-            for (int f = 1; f <= 3; ++f) s.push_back(std::string("_") + d + "_" + std::to_string(f) + ".gif");
+            for (int f = 1; f <= 3; ++f)
+                s.push_back(std::string("_") + d + "_" + std::to_string(f) + ".gif");
         if (flag == 1)
             for (int f = 1; f <= 3; ++f) s.push_back("_range_" + std::to_string(f) + ".gif");
     } else if (index == 255) {
         for (const char* set : {"walk", "attack"})
             for (const char* d : kDirs)
                 for (int f = 1; f <= 3; ++f)
-                    s.push_back(std::string("_") + set + "_" + d + "_" + std::to_string(f) + ".gif");
+                    s.push_back(std::string("_") + set + "_" + d + "_" + std::to_string(f) +
+                                ".gif");
         if (flag == 1)
             for (int f = 1; f <= 3; ++f) s.push_back("_range_" + std::to_string(f) + ".gif");
     } else if (index == 194 || (index >= 197 && index <= 200)) {
@@ -80,7 +82,7 @@ std::vector<std::string> suffixes(int index, int flag) {
 }
 
 class Builder {
-public:
+  public:
     Builder(const std::string& src, const std::string& game, const std::string& sheets)
         : src_(src), game_(game), sheets_(sheets), pics_(pal_), models_(pal_) {}
 
@@ -101,7 +103,7 @@ public:
         sprite_sheet(sheets_ + "/sprite_sheet.png");
     }
 
-private:
+  private:
     void load_fonts(const std::string& path) {
         for (const Line& line : read_lines(path)) {
             std::vector<std::string> pos;
@@ -115,14 +117,16 @@ private:
                 pics_.add_font(pos[0], pos[1]);
             } else if (line.words[0] == "strip") {
                 if (pos.size() != 2)
-                    line.fail("expected: strip FILE FONT px=N height=N top=#rgb bottom=#rgb edge=#rgb");
+                    line.fail(
+                        "expected: strip FILE FONT px=N height=N top=#rgb bottom=#rgb edge=#rgb");
                 auto f = fonts_.find(pos[1]);
                 if (f == fonts_.end()) line.fail("unknown font \"" + pos[1] + "\"");
                 StripStyle st;
                 st.font = f->second;
                 st.px = static_cast<int>(opt.num(line, "px", 20));
                 st.height = static_cast<int>(opt.num(line, "height", 25));
-                if (st.px < 6 || st.height < st.px || st.height > 80) line.fail("bad px= or height=");
+                if (st.px < 6 || st.height < st.px || st.height > 80)
+                    line.fail("bad px= or height=");
                 st.top = colour(line, opt.str("top", "#ffffff"));
                 st.bottom = colour(line, opt.str("bottom", "#808080"));
                 st.edge = colour(line, opt.str("edge", "#202020"));
@@ -163,7 +167,8 @@ private:
             }
             if (first < 0 || last > 255 || first > last) line.fail("index must be 0 to 255");
             const std::string& how = pos[3];
-            if (how == "walls" && last - first != 15) line.fail("walls take 16 indexes (one per mask)");
+            if (how == "walls" && last - first != 15)
+                line.fail("walls take 16 indexes (one per mask)");
             if (how != "walls" && first != last) line.fail("only walls take an index range");
             for (int i = first; i <= last; ++i) {
                 Kind k;
@@ -174,20 +179,23 @@ private:
                 k.how = how;
                 k.source = pos[4];
                 k.range = opt.str("range", "");
-                if (!used.insert(i).second) line.fail("index " + std::to_string(i) + " given twice");
+                if (!used.insert(i).second)
+                    line.fail("index " + std::to_string(i) + " given twice");
                 if (!names.insert(k.name).second) line.fail("name \"" + k.name + "\" given twice");
                 for (char ch : k.name)
                     if (!isalnum(static_cast<unsigned char>(ch)) && ch != '_')
                         line.fail("names use letters, digits and '_' only");
                 for (const std::string& s : suffixes(i, k.flag))
                     if (("data/tiles/" + k.name + s).size() > 39)
-                        line.fail("file name data/tiles/" + k.name + s + " is longer than 39 characters");
+                        line.fail("file name data/tiles/" + k.name + s +
+                                  " is longer than 39 characters");
                 bool character = (i >= 177 && i <= 192) || i == 255;
                 if (character != (how == "model" || how == "hero"))
                     line.fail(character ? "monsters and the hero are drawn from a model"
                                         : "only monsters and the hero are drawn from a model");
                 if ((i >= 177 && i <= 192 && how != "model") || (i == 255 && how != "hero"))
-                    line.fail(i == 255 ? "the hero is drawn with \"hero\"" : "monsters are drawn with \"model\"");
+                    line.fail(i == 255 ? "the hero is drawn with \"hero\""
+                                       : "monsters are drawn with \"model\"");
                 if (how != "pic" && how != "walls" && how != "model" && how != "hero")
                     line.fail("HOW is pic, walls, model or hero");
                 if (k.flag == 1 && character && k.range.empty())
@@ -195,7 +203,8 @@ private:
                 kinds_.push_back(k);
             }
         }
-        std::sort(kinds_.begin(), kinds_.end(), [](const Kind& a, const Kind& b) { return a.index < b.index; });
+        std::sort(kinds_.begin(), kinds_.end(),
+                  [](const Kind& a, const Kind& b) { return a.index < b.index; });
     }
 
     void draw_kinds() {
@@ -225,13 +234,16 @@ private:
                             pose.dir = d;
                             pose.walk = f;
                             pose.attack = set == 1 ? f : -1;
-                            k.images.push_back({sfx[k.images.size()], models_.draw(m, pose, 32, 1.0, 0)});
+                            k.images.push_back(
+                                {sfx[k.images.size()], models_.draw(m, pose, 32, 1.0, 0)});
                         }
                 if (k.flag == 1) {
                     const Pic& p = pics_.get(k.where, k.range);
                     if (p.frames != 3 || p.w != 32 || p.h != 32 || !p.sprite)
-                        k.where.fail("range picture \"" + p.name + "\" must be a 32x32 sprite with 3 frames");
-                    for (int f = 1; f <= 3; ++f) k.images.push_back({sfx[k.images.size()], pics_.draw(p, f, 0)});
+                        k.where.fail("range picture \"" + p.name +
+                                     "\" must be a 32x32 sprite with 3 frames");
+                    for (int f = 1; f <= 3; ++f)
+                        k.images.push_back({sfx[k.images.size()], pics_.draw(p, f, 0)});
                 }
                 k.show = 12;
             }
@@ -241,7 +253,8 @@ private:
     int kinds_first(const Kind& k) const {
         int first = k.index;
         for (const Kind& o : kinds_)
-            if (o.where.number == k.where.number && o.where.file == k.where.file) first = std::min(first, o.index);
+            if (o.where.number == k.where.number && o.where.file == k.where.file)
+                first = std::min(first, o.index);
         return first;
     }
 
@@ -249,7 +262,8 @@ private:
         // Start data/tiles afresh so renamed kinds leave no stale pictures.
         for (const std::string& f : files_in(game_ + "/data/tiles", ".gif")) std::remove(f.c_str());
         std::ostringstream tf;
-        tf << "# Quendrik tile catalogue: index, image name (without suffix), flag, hitpoints, damage\n";
+        tf << "# Quendrik tile catalogue: index, image name (without suffix), flag, hitpoints, "
+              "damage\n";
         tf << "# Drawn by qgfx from content/gfx; edit the sources there, not this file.\n";
         for (const Kind& k : kinds_) {
             bool sprite = k.index > 176;
@@ -291,7 +305,8 @@ private:
                 if (pose.dir < 0 || pose.dir > 7 || size < 16 || size > 400 || scale <= 0)
                     line.fail("bad dir=, size= or scale=");
                 Canvas c = models_.draw(m, pose, size, scale, bg);
-                if (c.get(0, 0) != bg) line.fail("the portrait's top-left pixel is not its background");
+                if (c.get(0, 0) != bg)
+                    line.fail("the portrait's top-left pixel is not its background");
                 save_gif(out, c, pal_, false);
                 menu_.push_back(pos[0]);
             } else {
@@ -322,8 +337,10 @@ private:
         cells_.draw(c, s, 0, 0, 1, 1);
         for (int yy = 0; yy < c.h; ++yy)
             for (int xx = 0; xx < c.w; ++xx)
-                if (c.get(xx, yy) && x + xx >= 0 && x + xx < img.width && y + yy >= 0 && y + yy < img.height) {
-                    unsigned char* d = &img.data[(static_cast<size_t>(y + yy) * img.width + x + xx) * 3];
+                if (c.get(xx, yy) && x + xx >= 0 && x + xx < img.width && y + yy >= 0 &&
+                    y + yy < img.height) {
+                    unsigned char* d =
+                        &img.data[(static_cast<size_t>(y + yy) * img.width + x + xx) * 3];
                     d[0] = col.r;
                     d[1] = col.g;
                     d[2] = col.b;
@@ -355,7 +372,8 @@ private:
         const int cols = 12, cw = 84, ch = 96;
         int rows = (static_cast<int>(kinds_.size()) + cols - 1) / cols;
         qw::RgbImage img = blank(cols * cw + 8, rows * ch + 30, qw::Rgb{24, 22, 30});
-        text(img, "Quendrik tiles: index and catalogue name (images at 2x)", 8, 8, qw::Rgb{240, 220, 120});
+        text(img, "Quendrik tiles: index and catalogue name (images at 2x)", 8, 8,
+             qw::Rgb{240, 220, 120});
         for (size_t i = 0; i < kinds_.size(); ++i) {
             const Kind& k = kinds_[i];
             int x = 8 + static_cast<int>(i % cols) * cw, y = 28 + static_cast<int>(i / cols) * ch;
@@ -376,8 +394,8 @@ private:
             if (k.images.size() > 1) rows.push_back(&k);
         const int cell = 34;
         int width = 8 + 120 + 51 * cell;
-        qw::RgbImage img = blank(width, 8 + static_cast<int>(rows.size()) * cell + 4,
-                                 qw::Rgb{40, 44, 40});
+        qw::RgbImage img =
+            blank(width, 8 + static_cast<int>(rows.size()) * cell + 4, qw::Rgb{40, 44, 40});
         int y = 8;
         for (const Kind* k : rows) {
             text(img, std::to_string(k->index) + " " + k->name, 8, y + 10, qw::Rgb{255, 255, 255});

@@ -16,7 +16,9 @@ Vec add(Vec a, Vec b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 Vec sub(Vec a, Vec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 Vec mul(Vec a, double k) { return {a.x * k, a.y * k, a.z * k}; }
 double dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vec cross(Vec a, Vec b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+Vec cross(Vec a, Vec b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 Vec norm(Vec a) {
     double l = std::sqrt(dot(a, a));
     return l > 0 ? mul(a, 1 / l) : Vec{0, 0, 1};
@@ -157,12 +159,15 @@ void ModelBook::load(const std::string& path) {
         three("tilt", p.lift);
         three("reach", p.reach);
         std::string only = opt.str("only", "");
-        if (only == "attack") p.attack_only = true;
-        else if (only == "walk") p.walk_only = true;
-        else if (!only.empty()) line.fail("only= takes attack or walk");
+        if (only == "attack")
+            p.attack_only = true;
+        else if (only == "walk")
+            p.walk_only = true;
+        else if (!only.empty())
+            line.fail("only= takes attack or walk");
         for (const auto& kv : opt.values) {
-            static const char* known[] = {"yaw",   "pitch", "roll",  "pivot", "flat",
-                                          "walk",  "hop",   "slide", "swing", "tilt",
+            static const char* known[] = {"yaw",   "pitch", "roll",   "pivot", "flat",
+                                          "walk",  "hop",   "slide",  "swing", "tilt",
                                           "reach", "only",  "mirror", "size"};
             if (std::find_if(std::begin(known), std::end(known),
                              [&](const char* k) { return kv.first == k; }) == std::end(known))
@@ -254,9 +259,9 @@ Canvas ModelBook::draw(const Model& m, const Pose& pose, int size, double scale,
                     Vec q = add(a, mul(b, t));
                     best = t;
                     who = static_cast<int>(i);
-                    normal = add(add(mul(p.axis[0], q.x / p.radius[0]),
-                                     mul(p.axis[1], q.y / p.radius[1])),
-                                 mul(p.axis[2], q.z / p.radius[2]));
+                    normal = add(
+                        add(mul(p.axis[0], q.x / p.radius[0]), mul(p.axis[1], q.y / p.radius[1])),
+                        mul(p.axis[2], q.z / p.radius[2]));
                 } else {
                     double tn = -1e9, tf = 1e9;
                     int axis = 0;
@@ -329,7 +334,8 @@ Canvas ModelBook::draw(const Model& m, const Pose& pose, int size, double scale,
         if (p.kind != Part::Dot) continue;
         double u = p.centre.x, v = p.centre.y * kSinE - p.centre.z * kCosE;
         double t = dot(p.centre, D);
-        int x = static_cast<int>(std::floor(u * scale + cx)), y = static_cast<int>(std::floor(v * scale + cy));
+        int x = static_cast<int>(std::floor(u * scale + cx)),
+            y = static_cast<int>(std::floor(v * scale + cy));
         int s = p.dot_size;
         int x0 = x - (s - 1) / 2, y0 = y - (s - 1) / 2;
         for (int yy = y0; yy < y0 + s; ++yy)

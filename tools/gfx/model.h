@@ -27,9 +27,9 @@ struct Part {
     int colour = 1;
     bool flat = false;
     int dot_size = 1;
-    double walk = 0;            // swing about the side axis through the pivot, degrees per phase
-    double walk_lift = 0;       // rise per phase (|phase|), for hopping parts
-    double walk_shift = 0;      // slide forward per phase
+    double walk = 0;              // swing about the side axis through the pivot, degrees per phase
+    double walk_lift = 0;         // rise per phase (|phase|), for hopping parts
+    double walk_shift = 0;        // slide forward per phase
     double swing[3] = {0, 0, 0};  // attack: turn about the up axis through the pivot, per frame
     double lift[3] = {0, 0, 0};   // attack: tilt about the side axis through the pivot, per frame
     double reach[3] = {0, 0, 0};  // attack: slide forward, per frame
@@ -48,13 +48,13 @@ struct Model {
 };
 
 struct Pose {
-    int dir = 4;        // direction code 0 north .. 7 north-west
-    int walk = 0;       // walking frame 0..2
-    int attack = -1;    // attack frame 0..2, or -1 when walking
+    int dir = 4;      // direction code 0 north .. 7 north-west
+    int walk = 0;     // walking frame 0..2
+    int attack = -1;  // attack frame 0..2, or -1 when walking
 };
 
 class ModelBook {
-public:
+  public:
     explicit ModelBook(const Palette& pal) : pal_(pal) {}
     void load(const std::string& path);
     const Model& get(const Line& from, const std::string& name) const;
@@ -62,7 +62,7 @@ public:
     // Draws a pose into a size x size canvas, `scale` screen pixels per unit.
     Canvas draw(const Model& m, const Pose& pose, int size, double scale, int bg) const;
 
-private:
+  private:
     const Palette& pal_;
     std::map<std::string, Model> models_;
 };

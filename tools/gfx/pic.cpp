@@ -303,8 +303,8 @@ void PicBook::op(Canvas& c, const Line& line, int frame, int mask, int depth) co
                     c.set(x, y, mortar);
                     continue;
                 }
-                int lv = base + static_cast<int>(hash01(col % 64, row, seed) * (2 * vary + 1)) -
-                         vary;
+                int lv =
+                    base + static_cast<int>(hash01(col % 64, row, seed) * (2 * vary + 1)) - vary;
                 if (iy == 0 || ix == 0) lv += 1;
                 if (iy == bh - 2 || ix == bw - 2) lv -= 1;
                 if (hash01(x, y, seed + 3) < 0.12) lv += hash01(x, y, seed + 4) < 0.5 ? -1 : 1;
@@ -325,8 +325,10 @@ void PicBook::op(Canvas& c, const Line& line, int frame, int mask, int depth) co
             for (int s = 0; s < len; ++s) {
                 if (x >= x0 && x <= x1 && y >= y0 && y <= y1) c.set(x, y, col);
                 double r = hash01(k, 10 + s, seed);
-                if (r < 0.3) dir = (dir + 1) % 8;
-                else if (r < 0.6) dir = (dir + 7) % 8;
+                if (r < 0.3)
+                    dir = (dir + 1) % 8;
+                else if (r < 0.6)
+                    dir = (dir + 7) % 8;
                 static const int ddx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
                 static const int ddy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
                 x += ddx[dir];
@@ -343,13 +345,13 @@ void PicBook::op(Canvas& c, const Line& line, int frame, int mask, int depth) co
         for (int y = 0; y < c.h; ++y)
             for (int x = 0; x < c.w; ++x) {
                 double u = (x + 0.5 - cx) / rx, v = (y + 0.5 - cy) / ry;
-                if (u * u + v * v <= 1 && ((x + y) & 1) == 0 && c.get(x, y) == 0)
-                    c.set(x, y, col);
+                if (u * u + v * v <= 1 && ((x + y) & 1) == 0 && c.get(x, y) == 0) c.set(x, y, col);
             }
     } else if (op == "shift" || op == "glow") {
         // shift X0 Y0 X1 Y1 N : moves every drawn pixel N levels along its ramp.
         // glow CX CY R N : the same, fading out from the centre.
-        need(op == "shift" ? 5 : 4, op == "shift" ? "shift X0 Y0 X1 Y1 LEVELS" : "glow CX CY R LEVELS");
+        need(op == "shift" ? 5 : 4,
+             op == "shift" ? "shift X0 Y0 X1 Y1 LEVELS" : "glow CX CY R LEVELS");
         Canvas src = c;
         if (op == "shift") {
             int x0, y0, x1, y1;
@@ -379,7 +381,8 @@ void PicBook::op(Canvas& c, const Line& line, int frame, int mask, int depth) co
                     break;
                 }
     } else if (op == "use") {
-        if (a.pos.size() != 1 && a.pos.size() != 3) line.fail("expected: use PIC [DX DY] [pframe=N]");
+        if (a.pos.size() != 1 && a.pos.size() != 3)
+            line.fail("expected: use PIC [DX DY] [pframe=N]");
         const Pic& other = get(line, a.pos[0]);
         int pf = static_cast<int>(a.opt.num(line, "pframe", std::min(frame, other.frames)));
         if (pf < 1 || pf > other.frames) line.fail("picture has no frame " + std::to_string(pf));
@@ -408,8 +411,10 @@ void PicBook::op(Canvas& c, const Line& line, int frame, int mask, int depth) co
         Coverage cov = face->render(text, px, &asc);
         int x = static_cast<int>(num(0)), y = static_cast<int>(num(1));
         std::string align = a.opt.str("align", "left");
-        if (align == "center") x -= cov.w / 2;
-        else if (align != "left") line.fail("align= takes left or center");
+        if (align == "center")
+            x -= cov.w / 2;
+        else if (align != "left")
+            line.fail("align= takes left or center");
         int cap = static_cast<int>(px * 0.73);
         int n = static_cast<int>(r.size());
         int hi = static_cast<int>(a.opt.num(line, "top", n - 1));

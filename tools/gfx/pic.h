@@ -22,7 +22,7 @@ struct Pic {
 };
 
 class PicBook {
-public:
+  public:
     explicit PicBook(const Palette& pal) : pal_(pal) {}
     // Reads every "pic NAME ... end" block of a file.
     void load(const std::string& path);
@@ -36,7 +36,7 @@ public:
     // A TrueType face the "text" operation can name with font=NAME.
     void add_font(const std::string& name, const std::string& path) { font_paths_[name] = path; }
 
-private:
+  private:
     void draw_into(Canvas& c, const Pic& pic, int frame, int mask, int depth) const;
     void op(Canvas& c, const Line& line, int frame, int mask, int depth) const;
     const Palette& pal_;
