@@ -310,6 +310,7 @@ const char* const kScoreHead =
     "title test\n"
     "speed 4\n"
     "tempo 150\n"
+    "pan 64 128 160 192\n"
     "use bass\n"
     "use lead\n"
     "use kick\n"
@@ -346,6 +347,11 @@ TEST(Score, TokensLandOnTheirRows) {
     // The drum hit brings its instrument and volume; tempo goes in a free column.
     EXPECT_TRUE(c[0][2] == (qaudio::ModCell{3, 428, 0xC, 40}));
     EXPECT_TRUE(c[0][1] == (qaudio::ModCell{1, 428, 0xF, 150}));
+    // Pans go in each channel's first free effect column.
+    EXPECT_TRUE(c[1][0] == (qaudio::ModCell{0, 0, 8, 64}));
+    EXPECT_TRUE(c[1][1] == (qaudio::ModCell{0, 0, 8, 128}));
+    EXPECT_TRUE(c[1][2] == (qaudio::ModCell{0, 0, 8, 160}));
+    EXPECT_TRUE(c[0][3] == (qaudio::ModCell{0, 0, 8, 192}));
     EXPECT_NEAR(qaudio::play_seconds(m), 128 * 4 * 2.5 / 150, 1e-9);
     EXPECT_FALSE(m.samples[0].data.empty());
     EXPECT_GT(m.samples[0].loop_length, 0);  // the bass holds its note
@@ -353,23 +359,23 @@ TEST(Score, TokensLandOnTheirRows) {
 
 TEST(Score, MistakesNameTheirLine) {
     struct Case {
-        const char* body;  // follows the head (8 lines)
+        const char* body;  // follows the head (9 lines)
         int line;
         const char* message;
     };
     const Case cases[] = {
-        {"pattern a\n1: @lead c4/64\norder b\n", 11, "unknown pattern 'b'"},
-        {"pattern a\n1: @lead c4/60\norder a\n", 9, "60 rows, not 64"},
-        {"pattern a\n1: @lead c4/60 d4/8\norder a\n", 10, "runs past row 64"},
-        {"pattern a\n1: @lead c2/64\norder a\n", 10, "note out of range for lead"},
-        {"pattern a\n1: @harp c4/64\norder a\n", 10, "instrument 'harp' not in use"},
-        {"pattern a\n1: c4/64\norder a\n", 10, "before any @instrument"},
-        {"pattern a\n1: @lead q4/64\norder a\n", 10, "'q4' is neither"},
-        {"pattern a\n1: @lead [c4/32 order a\n", 10, "'[' without"},
-        {"use organ\nuse organ\n", 10, "in use twice"},
-        {"pattern a\n1: @lead c4/64\npattern b\n1: @lead c4/64\norder a\n", 11,
+        {"pattern a\n1: @lead c4/64\norder b\n", 12, "unknown pattern 'b'"},
+        {"pattern a\n1: @lead c4/60\norder a\n", 10, "60 rows, not 64"},
+        {"pattern a\n1: @lead c4/60 d4/8\norder a\n", 11, "runs past row 64"},
+        {"pattern a\n1: @lead c2/64\norder a\n", 11, "note out of range for lead"},
+        {"pattern a\n1: @harp c4/64\norder a\n", 11, "instrument 'harp' not in use"},
+        {"pattern a\n1: c4/64\norder a\n", 11, "before any @instrument"},
+        {"pattern a\n1: @lead q4/64\norder a\n", 11, "'q4' is neither"},
+        {"pattern a\n1: @lead [c4/32 order a\n", 11, "'[' without"},
+        {"use organ\nuse organ\n", 11, "in use twice"},
+        {"pattern a\n1: @lead c4/64\npattern b\n1: @lead c4/64\norder a\n", 12,
          "'b' is never played"},
-        {"pattern a\n", 9, "no order"},
+        {"pattern a\n", 10, "no order"},
     };
     for (const Case& c : cases) {
         std::string text = std::string(kScoreHead) + c.body;

@@ -91,9 +91,10 @@ struct World {
     }
 };
 
+// Lives for the whole test program; its scratch directory goes at exit.
 inline World& world() {
-    static World* w = new World;  // lives for the whole test program
-    return *w;
+    static World w;
+    return w;
 }
 
 // The 16-bit pixel of the window at (x, y).

@@ -167,6 +167,7 @@ Module build_score(const std::string& text, const std::string& path,
     s.path = path;
     Module m;
     int speed = 6, tempo = 125;
+    int pan[kModChannels] = {-1, -1, -1, -1};
     std::map<std::string, int> pattern_number;
     std::vector<std::string> pattern_names;
     std::vector<int> pattern_lines;
@@ -211,6 +212,9 @@ Module build_score(const std::string& text, const std::string& path,
             speed = s.integer(t[1], 1, 31);
         } else if (k == "tempo" && t.size() == 2) {
             tempo = s.integer(t[1], 32, 255);
+        } else if (k == "pan" && t.size() == 1 + kModChannels) {
+            for (int ch = 0; ch < kModChannels; ++ch)
+                pan[ch] = s.integer(t[size_t(ch) + 1], 0, 255);
         } else if (k == "step" && t.size() == 2) {
             s.step = s.integer(t[1], 1, 64);
         } else if (k == "use" && (t.size() == 2 || (t.size() == 4 && t[2] == "vol"))) {
@@ -350,6 +354,25 @@ Module build_score(const std::string& text, const std::string& path,
     }
     s.line = pattern_lines[size_t(m.order[0])];
     if (placed < pace.size()) s.fail("first row needs free effect columns for speed and tempo");
+    // Each channel's place in the stereo field, as early as its effect column is
+    // free or only goes on with the effect of the row above (one row of a held
+    // vibrato or chord is not missed).
+    for (int ch = 0; ch < kModChannels; ++ch) {
+        if (pan[ch] < 0) continue;
+        auto taken = [&](int r) {
+            const ModCell& c = start.cells[r][ch];
+            if (!c.effect && !c.param) return false;
+            if (r == 0 || c.period) return true;
+            const ModCell& above = start.cells[r - 1][ch];
+            return !(c.effect == above.effect && c.param == above.param && c.effect != 0xF);
+        };
+        int row = 0;
+        while (row < 8 && taken(row)) ++row;
+        if (row == 8)
+            s.fail("channel " + std::to_string(ch + 1) + " has no free effect column for its pan");
+        start.cells[row][ch].effect = 0x8;
+        start.cells[row][ch].param = pan[ch];
+    }
     std::string bad = validate(m);
     if (!bad.empty()) s.fail(bad);
     return m;

@@ -3,6 +3,7 @@
 //   title   Crypt of Quendrik
 //   speed 6          ticks per row
 //   tempo 100        beats per minute in the tracker's sense (rows = speed ticks)
+//   pan 96 144 112 160   where channels 1..4 sit, 0 (left) .. 255 (right)
 //   use lead         an instrument from the instrument file takes the next sample slot
 //   hit k = kick c4 !48   a named drum hit: instrument, note, optional volume
 //   phrase walk = d3 f3 a3 f3     a named run of tokens, played with $walk or $walk+5
