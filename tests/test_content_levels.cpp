@@ -6,6 +6,8 @@
 #include <set>
 #include <sstream>
 
+#include "bgentity.h"
+#include "engine_fixture.h"
 #include "level_check.h"
 #include "level_source.h"
 #include "sayings.h"
@@ -15,8 +17,8 @@ using namespace levelc;
 
 namespace {
 
-std::vector<Level> built_levels() {
-    std::vector<Level> levels;
+std::vector<levelc::Level> built_levels() {
+    std::vector<levelc::Level> levels;
     for (int n = 1;; ++n) {
         std::string path = std::string(GAME_DIR) + "/maps/level" + std::to_string(n) + ".ppm";
         if (!std::filesystem::exists(path)) break;
@@ -65,9 +67,9 @@ struct Fixture {
 };
 
 // Compiles and checks a fixture; returns the error text, or "" when it passes.
-std::string compile(const Fixture& f, Level* out = nullptr) {
+std::string compile(const Fixture& f, levelc::Level* out = nullptr) {
     try {
-        Level lv = parse_level_text(f.text(), "fixture.lvl", 1);
+        levelc::Level lv = parse_level_text(f.text(), "fixture.lvl", 1);
         check_level(lv);
         if (out) *out = lv;
         return "";
@@ -79,9 +81,9 @@ std::string compile(const Fixture& f, Level* out = nullptr) {
 }  // namespace
 
 TEST(ShippedLevels, EveryLevelParsesAndCanBeWon) {
-    std::vector<Level> levels = built_levels();
+    std::vector<levelc::Level> levels = built_levels();
     ASSERT_GE(levels.size(), 6u) << "maps/level1.ppm .. level6.ppm under " << GAME_DIR;
-    for (const Level& lv : levels) {
+    for (const levelc::Level& lv : levels) {
         SCOPED_TRACE(lv.file);
         EXPECT_NO_THROW(check_level(lv));
         Route r = find_route(lv);
@@ -96,11 +98,11 @@ TEST(ShippedLevels, EveryLevelParsesAndCanBeWon) {
 }
 
 TEST(ShippedLevels, CampaignUsesEveryItemKindAndVariesItsLevels) {
-    std::vector<Level> levels = built_levels();
+    std::vector<levelc::Level> levels = built_levels();
     ASSERT_GE(levels.size(), 6u);
     std::set<int> kinds, tunes;
     int smaller_than_window = 0, scrolling = 0;
-    for (const Level& lv : levels) {
+    for (const levelc::Level& lv : levels) {
         SCOPED_TRACE(lv.file);
         int scrolls = 0;
         for (const Entity& e : lv.entities) {
@@ -258,7 +260,7 @@ TEST(LevelCompiler, WinnableRoutes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Level lv;
+        levelc::Level lv;
         ASSERT_EQ(compile(c.f, &lv), "");
         Route r = find_route(lv);
         EXPECT_TRUE(r.won);
@@ -270,7 +272,7 @@ TEST(LevelCompiler, WinnableRoutes) {
 TEST(LevelCompiler, AutotilesWallsAndSetsMonsterValues) {
     Fixture f{{"######", "#@om.#", "#..E.#", "######"},
               {"o monster 178 hp 20 damage 5", "m monster 183 hp 7 damage 2"}};
-    Level lv;
+    levelc::Level lv;
     ASSERT_EQ(compile(f, &lv), "");
     // 20 + mask: north 1, east 2, south 4, west 8; outside the map counts as wall.
     EXPECT_EQ(lv.at(0, 0).index, 35);
@@ -291,12 +293,12 @@ TEST(LevelCompiler, AutotilesWallsAndSetsMonsterValues) {
 
 TEST(LevelCompiler, WrittenFileReadsBackCellForCell) {
     Fixture f{{"#######", "#@k.DE#", "#..T.a#", "#######"}};
-    Level lv;
+    levelc::Level lv;
     ASSERT_EQ(compile(f, &lv), "");
     lv.number = 1;
     ScratchDir dir;
     write_file("maps/level1.ppm", write_level_file(lv));
-    Level back = read_level_file("maps/level1.ppm", 1);
+    levelc::Level back = read_level_file("maps/level1.ppm", 1);
     ASSERT_EQ(back.width, lv.width);
     ASSERT_EQ(back.height, lv.height);
     EXPECT_EQ(back.start_x, 1);
@@ -316,8 +318,8 @@ TEST(LevelCompiler, WrittenFileReadsBackCellForCell) {
 
 TEST(LevelCompiler, CampaignExitsChainToTheEnd) {
     Fixture f{{"#####", "#@.E#", "#####"}};
-    Level a = parse_level_text(f.text(), "level1.lvl", 1);  // exit 0
-    Level b = parse_level_text(f.text(), "level2.lvl", 2);
+    levelc::Level a = parse_level_text(f.text(), "level1.lvl", 1);  // exit 0
+    levelc::Level b = parse_level_text(f.text(), "level2.lvl", 2);
     try {
         check_campaign({a, b});
         ADD_FAILURE() << "level 1's exit to 0 accepted before level 2";
@@ -347,5 +349,33 @@ TEST(LevelFile, StrictReaderNamesTheFault) {
         } catch (const Error& e) {
             EXPECT_NE(std::string(e.what()).find(c.want), std::string::npos) << e.what();
         }
+    }
+}
+
+// The game's own loader takes every shipped level: the same size, start and
+// music, and one entity per line plus a space saver per teleporter.
+TEST(ShippedLevels, TheGameLoaderTakesThem) {
+    std::vector<levelc::Level> levels = built_levels();
+    ASSERT_GE(levels.size(), 6u);
+    fixture::World& w = fixture::world();
+    for (const levelc::Level& lv : levels) {
+        SCOPED_TRACE(lv.file);
+        drux_info rec{};
+        set_start_values(&rec);
+        FGEntityList list;
+        list.set_tiles(w.tiles);
+        Player player;
+        ::Level level;
+        level.load_file(lv.file, &rec, w.tiles, list, player, w.screen);
+        EXPECT_EQ(level.map_width, lv.width);
+        EXPECT_EQ(level.map_height, lv.height);
+        EXPECT_EQ(level.char_x, lv.start_x);
+        EXPECT_EQ(level.char_y, lv.start_y);
+        EXPECT_EQ(level.bgm_file, lv.music);
+        int teleporters = 0;
+        for (const Entity& e : lv.entities) teleporters += e.index == kTeleporter;
+        EXPECT_EQ(list.node_count, static_cast<int>(lv.entities.size()) + teleporters);
+        EXPECT_EQ(level.bge[lv.start_y * lv.width + lv.start_x].is_walkable(), 1);
+        level.teardown();
     }
 }

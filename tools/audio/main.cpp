@@ -94,6 +94,9 @@ int main(int argc, char** argv) {
     } catch (const qaudio::SourceError& e) {
         std::cerr << e.what() << "\n";
         return 1;
+    } catch (const std::exception& e) {
+        std::cerr << "quendrik_audio: " << e.what() << "\n";
+        return 1;
     }
     return 0;
 }

@@ -136,7 +136,7 @@ struct Score {
             e.midi = h->second.midi;
             e.volume = h->second.volume;
         } else {
-            fail("'" + body + "' is neither a note, a hit, '.' nor '^'");
+            fail("'" + t + "' is neither a note, a hit, '.' nor '^'");
         }
         while (mod != std::string::npos) {
             size_t next = t.find_first_of("/!~", mod + 1);
@@ -202,6 +202,7 @@ Module build_score(const std::string& text, const std::string& path,
         if (t.empty()) continue;
         const std::string& k = t[0];
         if (k == "title") {
+            if (t.size() < 2) s.fail("title needs a name");
             std::string title = raw.substr(raw.find("title") + 5);
             title = title.substr(title.find_first_not_of(" \t"));
             while (!title.empty() && (title.back() == ' ' || title.back() == '\r'))

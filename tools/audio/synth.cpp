@@ -93,9 +93,11 @@ Layer parse_layer(const Reader& r, const std::vector<std::string>& t) {
             l.q = r.number(arg());
         else if (k == "rolloff")
             l.rolloff = r.number(arg());
-        else if (k == "seed")
-            l.seed = uint32_t(r.number(arg()));
-        else if (k == "lp" || k == "hp" || k == "bp") {
+        else if (k == "seed") {
+            double v = r.number(arg());
+            if (v < 0 || v > 4294967295.0) r.fail("seed out of 0..4294967295");
+            l.seed = uint32_t(v);
+        } else if (k == "lp" || k == "hp" || k == "bp") {
             l.filter = k == "lp"   ? FilterKind::Low
                        : k == "hp" ? FilterKind::High
                                    : FilterKind::Band;
@@ -321,6 +323,7 @@ std::vector<SynthDef> parse_synth_text(const std::string& text, const std::strin
         if (k == "cycle" && (d.cycle < 8 || d.cycle > 512 || d.cycle % 2))
             r.fail("cycle must be even, 8..512");
         if (k == "peak" && (v <= 0 || v > 1)) r.fail("peak out of 0..1");
+        if (k == "loop" && (d.loop < 0 || d.loop > 4096)) r.fail("loop out of 0..4096 cycles");
     }
     if (!defs.empty()) check_def(r, defs.back());
     return defs;
