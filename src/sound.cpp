@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "fatal.h"
+
 int Sound::init_done = 0;
 
 std::vector<std::string> read_samplelist(const std::string& filename) {
@@ -38,7 +40,7 @@ Sound::Sound(int num_samples) : Sound() {
     spec.samples = 1024;
     if (Mix_OpenAudio(spec.freq, spec.format, spec.channels, spec.samples) == -1) {
         fprintf(stderr, "Mix_OpenAudio: %s\n", SDL_GetError());
-        exit(2);
+        fatal_exit(2);
     }
     opened_device = 1;
     Mix_AllocateChannels(NUM_SAMPLES);
@@ -65,7 +67,7 @@ int Sound::load_bgm(const std::string& name) {
     bgm.reset(Mix_LoadMUS(name.c_str()));
     if (!bgm) {
         fprintf(stderr, "Couldn't load bgm %s: %s\n", name.c_str(), SDL_GetError());
-        exit(1);
+        fatal_exit(1);
     }
     bgm_loaded = 1;
     bgm_name = name;
@@ -80,13 +82,13 @@ int Sound::load_sfx(const std::string& name) {
         // the list and the bank disagree, and the game cannot go on.
         fprintf(stderr, "Oh boy, we need a bigger sound effects array!  i: %d NUM_SAMPLES: %d\n", i,
                 NUM_SAMPLES);
-        exit(1);
+        fatal_exit(1);
     }
     SDL_RWops* source = SDL_RWFromFile(name.c_str(), "rb");
     Mix_Chunk* chunk = source ? Mix_LoadWAV_RW(source, 1) : nullptr;
     if (!chunk) {
         fprintf(stderr, "Couldn't load sample %s: %s\n", name.c_str(), SDL_GetError());
-        exit(1);
+        fatal_exit(1);
     }
     sfx[i].reset(chunk);
     sfx_name[i] = name;
