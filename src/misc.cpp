@@ -1,6 +1,7 @@
 #include "misc.h"
 
 #include <cstdio>
+#include <cstring>
 
 void set_start_values(drux_info* p) {
     p->hitpoints = 200;
@@ -83,4 +84,144 @@ void print_drux_info(const drux_info* p) {
     printf("drux_center_ay: %d\n", p->drux_center_ay);
     printf("win_ax: %d\n", p->win_ax);
     printf("win_ay: %d\n", p->win_ay);
+}
+
+namespace {
+
+// Image file name suffixes. Monsters and the hero list their images by
+// direction code (n, ne, e, ... nw), three frames each; the three ranged
+// images come last and are used only by kinds that have them.
+const char* const plain_suffix[] = {".gif"};
+const char* const two_suffix[] = {"_1.gif", "_2.gif"};
+const char* const three_suffix[] = {"_1.gif", "_2.gif", "_3.gif"};
+const char* const monster_suffix[] = {
+    "_n_1.gif",     "_n_2.gif",     "_n_3.gif",     "_ne_1.gif", "_ne_2.gif", "_ne_3.gif",
+    "_e_1.gif",     "_e_2.gif",     "_e_3.gif",     "_se_1.gif", "_se_2.gif", "_se_3.gif",
+    "_s_1.gif",     "_s_2.gif",     "_s_3.gif",     "_sw_1.gif", "_sw_2.gif", "_sw_3.gif",
+    "_w_1.gif",     "_w_2.gif",     "_w_3.gif",     "_nw_1.gif", "_nw_2.gif", "_nw_3.gif",
+    "_range_1.gif", "_range_2.gif", "_range_3.gif",
+};
+const char* const hero_suffix[] = {
+    "_walk_n_1.gif",    "_walk_n_2.gif",    "_walk_n_3.gif",    "_walk_ne_1.gif",
+    "_walk_ne_2.gif",   "_walk_ne_3.gif",   "_walk_e_1.gif",    "_walk_e_2.gif",
+    "_walk_e_3.gif",    "_walk_se_1.gif",   "_walk_se_2.gif",   "_walk_se_3.gif",
+    "_walk_s_1.gif",    "_walk_s_2.gif",    "_walk_s_3.gif",    "_walk_sw_1.gif",
+    "_walk_sw_2.gif",   "_walk_sw_3.gif",   "_walk_w_1.gif",    "_walk_w_2.gif",
+    "_walk_w_3.gif",    "_walk_nw_1.gif",   "_walk_nw_2.gif",   "_walk_nw_3.gif",
+    "_attack_n_1.gif",  "_attack_n_2.gif",  "_attack_n_3.gif",  "_attack_ne_1.gif",
+    "_attack_ne_2.gif", "_attack_ne_3.gif", "_attack_e_1.gif",  "_attack_e_2.gif",
+    "_attack_e_3.gif",  "_attack_se_1.gif", "_attack_se_2.gif", "_attack_se_3.gif",
+    "_attack_s_1.gif",  "_attack_s_2.gif",  "_attack_s_3.gif",  "_attack_sw_1.gif",
+    "_attack_sw_2.gif", "_attack_sw_3.gif", "_attack_w_1.gif",  "_attack_w_2.gif",
+    "_attack_w_3.gif",  "_attack_nw_1.gif", "_attack_nw_2.gif", "_attack_nw_3.gif",
+    "_range_1.gif",     "_range_2.gif",     "_range_3.gif",
+};
+
+const char* const blank_label = " ";
+
+struct prop_slot {
+    int value;
+    int min;
+    int max;
+    const char* label;
+};
+
+const prop_slot none = {0, 0, 0, blank_label};
+
+// One range of the tile index space and the traits of its kinds.
+struct tile_range {
+    int first;
+    int last;
+    prop_slot props[3];
+    int num_images;
+    const char* const* suffix;
+};
+
+// Monsters and the hero are built apart, their traits depend on the flag.
+const tile_range ranges[] = {
+    {0, 176, {{1, 0, 1, "walkable"}, {1, 0, 10000, "damage"}, none}, 1, plain_suffix},
+    {193, 193, {none, none, none}, 1, plain_suffix},
+    {194, 194, {none, {1, 0, 1000, "x coor"}, {1, 0, 1000, "y coor"}}, 3, three_suffix},
+    {195, 195, {none, {1, 0, 20, "next level"}, none}, 2, two_suffix},
+    {196, 196, {none, none, none}, 1, plain_suffix},
+    {197, 200, {{1, 0, 1, "need key"}, none, none}, 3, three_suffix},
+    {201, 207, {none, {1, -255, 255, "point change"}, none}, 1, plain_suffix},
+    {208, 215, {none, {1, 5, 500, "value"}, none}, 1, plain_suffix},
+    {216, 216, {none, {1, 177, 192, "monster index"}, {1, -1, 500, "hitpoints"}}, 1, plain_suffix},
+    {217, 220, {none, {1, 0, 100, "damage"}, none}, 1, plain_suffix},
+};
+
+// Every other index (221 to 254, above 255, below 0, the placeholder).
+const tile_range plain = {0, 0, {none, none, none}, 1, plain_suffix};
+
+const int placeholder_index = 250;
+
+void fill(tile_info* t, const tile_range& r) {
+    t->num_images = r.num_images;
+    t->suffix = r.suffix;
+    t->first_prop = r.props[0].value;
+    t->first_min = r.props[0].min;
+    t->first_max = r.props[0].max;
+    t->first_string = r.props[0].label;
+    t->second_prop = r.props[1].value;
+    t->second_min = r.props[1].min;
+    t->second_max = r.props[1].max;
+    t->second_string = r.props[1].label;
+    t->third_prop = r.props[2].value;
+    t->third_min = r.props[2].min;
+    t->third_max = r.props[2].max;
+    t->third_string = r.props[2].label;
+}
+
+}  // namespace
+
+std::unique_ptr<tile_info> process_tile(int index, int first_flag, const char* tilename) {
+    if (tilename && strcmp(tilename, "data/TEMP") == 0) index = placeholder_index;
+    auto t = std::make_unique<tile_info>();
+    t->name = nullptr;
+    const int ranged = first_flag == 1 ? 1 : 0;
+    if (index >= 177 && index <= 192) {
+        tile_range monster = {
+            177,
+            192,
+            {{ranged, 0, 1, "ranged"}, {1, -1, 1000, "hitpoints"}, {1, 0, 100, "damage"}},
+            ranged ? 27 : 24,
+            monster_suffix};
+        fill(t.get(), monster);
+        return t;
+    }
+    if (index == 255) {
+        tile_range hero = {255,
+                           255,
+                           {{1, 0, 1, "ranged"}, {1, 0, 500, "hitpoints"}, {1, 1, 50, "damage"}},
+                           ranged ? 51 : 48,
+                           hero_suffix};
+        fill(t.get(), hero);
+        return t;
+    }
+    for (const tile_range& r : ranges) {
+        if (index >= r.first && index <= r.last) {
+            fill(t.get(), r);
+            return t;
+        }
+    }
+    fill(t.get(), plain);
+    return t;
+}
+
+void print_tile_info(const tile_info* t) {
+    printf("name: %s\n", t->name ? t->name : "");
+    printf("num_images: %d\n", t->num_images);
+    printf("first_prop: %d\n", t->first_prop);
+    printf("second_prop: %d\n", t->second_prop);
+    printf("third_prop: %d\n", t->third_prop);
+    printf("first_min: %d\n", t->first_min);
+    printf("first_max: %d\n", t->first_max);
+    printf("second_min: %d\n", t->second_min);
+    printf("second_max: %d\n", t->second_max);
+    printf("third_min: %d\n", t->third_min);
+    printf("third_max: %d\n", t->third_max);
+    printf("first_string: %s\n", t->first_string);
+    printf("second_string: %s\n", t->second_string);
+    printf("third_string: %s\n", t->third_string);
 }

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // Direction codes: 0 north, then clockwise to 7 north-west; -1 for none.
@@ -84,5 +85,37 @@ std::string get_level_filename(int level_number);
 
 // Debug dump of the record to standard output.
 void print_drux_info(const drux_info* p);
+
+// The traits of a tile kind's index range: its images with their file name
+// suffixes and up to three numeric properties (value, bounds, label). An
+// unused property slot holds 0, bounds 0 and 0 and the label " ". The
+// labels and suffixes point at constant tables that live for the whole run.
+struct tile_info {
+    const char* name;  // set by the catalogue, null from process_tile
+    int num_images;    // images of the kind and entries of suffix in use
+    int first_prop;
+    int second_prop;
+    int third_prop;
+    int first_min;
+    int first_max;
+    int second_min;
+    int second_max;
+    int third_min;
+    int third_max;
+    const char* first_string;
+    const char* second_string;
+    const char* third_string;
+    const char* const* suffix;  // entry i names image i, e.g. "_n_1.gif"
+};
+
+// Builds the descriptor of the range index falls in. first_flag 1 gives
+// monsters (177 to 192) and the hero (255) their three ranged-attack images,
+// and monsters a first value of 1. The name "data/TEMP" stands for index 250.
+// Indexes outside 0 to 255, negative ones too, get the plain one-image
+// ".gif" descriptor.
+std::unique_ptr<tile_info> process_tile(int index, int first_flag, const char* tilename);
+
+// Debug dump of a descriptor (14 lines) to standard output.
+void print_tile_info(const tile_info* t);
 
 #endif

@@ -1,0 +1,194 @@
+#include "sound.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+int Sound::init_done = 0;
+
+std::vector<std::string> read_samplelist(const std::string& filename) {
+    std::vector<std::string> names;
+    std::ifstream in(filename, std::ios::binary);
+    if (!in) return names;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        names.push_back(SAMPLE_DIR + line);
+    }
+    return names;
+}
+
+Sound::Sound()
+    : spec(),
+      NUM_SAMPLES(0),
+      bgm_loop(0),
+      bgm_loaded(0),
+      play_flag(0),
+      volume(MIX_MAX_VOLUME),
+      opened_device(0) {}
+
+Sound::Sound(int num_samples) : Sound() {
+    if (init_done == 1) return;
+    if (num_samples < 0) num_samples = 0;
+    NUM_SAMPLES = num_samples;
+    spec.freq = 22050;
+    spec.format = AUDIO_S16LSB;
+    spec.channels = 2;
+    spec.samples = 1024;
+    if (Mix_OpenAudio(spec.freq, spec.format, spec.channels, spec.samples) == -1) {
+        fprintf(stderr, "Mix_OpenAudio: %s\n", SDL_GetError());
+        exit(2);
+    }
+    opened_device = 1;
+    Mix_AllocateChannels(NUM_SAMPLES);
+    Mix_SetPanning(MIX_CHANNEL_POST, 127, 127);
+    sfx.resize(NUM_SAMPLES);
+    sfx_name.assign(NUM_SAMPLES, "");
+    sfx_loaded.assign(NUM_SAMPLES, 0);
+    init_done = 1;
+}
+
+Sound::~Sound() {
+    bgm.reset();
+    if (opened_device) Mix_HaltChannel(-1);
+    sfx.clear();
+    if (opened_device) {
+        Mix_CloseAudio();
+        // The device is closed again, so a later bank may open it anew.
+        init_done = 0;
+    }
+}
+
+int Sound::load_bgm(const std::string& name) {
+    bgm.reset();  // halts the old music if it still plays
+    bgm.reset(Mix_LoadMUS(name.c_str()));
+    if (!bgm) {
+        fprintf(stderr, "Couldn't load bgm %s: %s\n", name.c_str(), SDL_GetError());
+        exit(1);
+    }
+    bgm_loaded = 1;
+    bgm_name = name;
+    return 1;
+}
+
+int Sound::load_sfx(const std::string& name) {
+    int i = 0;
+    while (i < NUM_SAMPLES && sfx_loaded[i]) ++i;
+    if (i == NUM_SAMPLES) {
+        // The bank is sized from the sample list; running out of slots means
+        // the list and the bank disagree, and the game cannot go on.
+        fprintf(stderr, "Oh boy, we need a bigger sound effects array!  i: %d NUM_SAMPLES: %d\n", i,
+                NUM_SAMPLES);
+        exit(1);
+    }
+    SDL_RWops* source = SDL_RWFromFile(name.c_str(), "rb");
+    Mix_Chunk* chunk = source ? Mix_LoadWAV_RW(source, 1) : nullptr;
+    if (!chunk) {
+        fprintf(stderr, "Couldn't load sample %s: %s\n", name.c_str(), SDL_GetError());
+        exit(1);
+    }
+    sfx[i].reset(chunk);
+    sfx_name[i] = name;
+    sfx_loaded[i] = 1;
+    return i;
+}
+
+int Sound::get_status() const {
+    if (bgm_loaded) return 1;
+    for (int loaded : sfx_loaded)
+        if (loaded) return 1;
+    return 0;
+}
+
+int Sound::play_bgm() {
+    if (bgm_loaded && bgm) {
+        Mix_PlayMusic(bgm.get(), -1);
+        play_flag = 1;
+    }
+    return 1;
+}
+
+int Sound::play_sample_name(const std::string& name) {
+    for (int i = 0; i < NUM_SAMPLES; ++i) {
+        if (sfx_loaded[i] && sfx_name[i] == name) {
+            Mix_PlayChannelTimed(i, sfx[i].get(), 0, -1);
+            play_flag = 1;
+        }
+    }
+    return NUM_SAMPLES;
+}
+
+int Sound::play_sample_number(int i) {
+    if (i >= 0 && i < NUM_SAMPLES && sfx_loaded[i]) {
+        Mix_PlayChannelTimed(i, sfx[i].get(), 0, -1);
+        play_flag = 1;
+    }
+    return i;
+}
+
+int Sound::stop_all() {
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    play_flag = 0;
+    return 1;
+}
+
+int Sound::pause_all() {
+    Mix_Pause(-1);
+    Mix_PauseMusic();
+    play_flag = 0;
+    return 1;
+}
+
+int Sound::resume_all() {
+    Mix_Resume(-1);
+    Mix_ResumeMusic();
+    play_flag = 1;
+    return 1;
+}
+
+void Sound::raise_volume() {
+    if (volume > 127) return;
+    volume += 10;
+    if (volume > MIX_MAX_VOLUME) volume = MIX_MAX_VOLUME;
+    Mix_Volume(-1, volume);
+    Mix_VolumeMusic(volume);
+}
+
+void Sound::lower_volume() {
+    volume -= 10;
+    if (volume < 0) volume = 0;
+    Mix_Volume(-1, volume);
+    Mix_VolumeMusic(volume);
+}
+
+void Sound::set_volume(int v) {
+    if (v < 0 || v > MIX_MAX_VOLUME) return;
+    volume = v;
+    Mix_Volume(-1, v);
+    Mix_VolumeMusic(v);
+}
+
+int Sound::get_num_samples() const { return NUM_SAMPLES; }
+
+std::string Sound::get_sample_name(int i) const {
+    if (i < 0 || i >= NUM_SAMPLES) return "";
+    return sfx_name[i];
+}
+
+int Sound::is_sample_loaded(int i) const {
+    if (i < 0 || i >= NUM_SAMPLES) return 0;
+    return sfx_loaded[i];
+}
+
+Mix_Chunk* Sound::get_sample(int i) const {
+    if (i < 0 || i >= NUM_SAMPLES) return nullptr;
+    return sfx[i].get();
+}
+
+const std::string& Sound::get_bgm_name() const { return bgm_name; }
+int Sound::is_bgm_loaded() const { return bgm_loaded; }
+Mix_Music* Sound::get_bgm() const { return bgm.get(); }
+int Sound::get_play_flag() const { return play_flag; }
+int Sound::get_volume() const { return volume; }

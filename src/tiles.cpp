@@ -1,0 +1,121 @@
+#include "tiles.h"
+
+#include <SDL_image.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "misc.h"
+
+namespace {
+
+// Reads one decimal integer the way "%d" would (optional sign, digits);
+// a number beyond the range of int is not read.
+bool read_int(std::istringstream& in, int* out) {
+    long long v;
+    if (!(in >> v)) return false;
+    if (v < INT_MIN || v > INT_MAX) {
+        in.setstate(std::ios::failbit);
+        return false;
+    }
+    *out = static_cast<int>(v);
+    return true;
+}
+
+}  // namespace
+
+TileLineKind classify_tilefile_line(const std::string& raw, tilefile_record* rec) {
+    std::string line = raw;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) return TILELINE_EMPTY;
+    if (line[0] == '#') return TILELINE_COMMENT;
+    if (line[0] == ' ') return TILELINE_BLANK;
+
+    tilefile_record r;
+    std::istringstream in(line);
+    if (!read_int(in, &r.index)) return TILELINE_BAD;
+    if (!(in >> r.name)) return TILELINE_BAD;
+    if (r.index < 0 || r.index >= Tiles::NUM_TILES) return TILELINE_BAD;
+    // The three numbers are optional; the first one missing ends the record.
+    if (read_int(in, &r.flag) && read_int(in, &r.hitpoints)) read_int(in, &r.damage);
+    if (rec) *rec = r;
+    return TILELINE_RECORD;
+}
+
+Tiles::Tiles() = default;
+
+void Tiles::load_tileimages(const std::string& filename) {
+    tilefile_name = filename;
+    std::ifstream in(filename, std::ios::binary);
+    if (!in) return;
+
+    std::string line;
+    int line_number = 0;
+    while (std::getline(in, line)) {
+        ++line_number;
+        tilefile_record rec;
+        switch (classify_tilefile_line(line, &rec)) {
+            case TILELINE_COMMENT:
+            case TILELINE_BLANK:
+            case TILELINE_EMPTY:
+                continue;
+            case TILELINE_BAD:
+                fprintf(stderr,
+                        "%s:%d: not a tile record (an index 0 to 255 and a name are needed)\n",
+                        filename.c_str(), line_number);
+                exit(1);
+            case TILELINE_RECORD:
+                break;
+        }
+
+        std::unique_ptr<tile_info> d = process_tile(rec.index, rec.flag, rec.name.c_str());
+        Tiledata& kind = tiles[rec.index];
+        kind.set_name(rec.name);
+        kind.set_num_images(d->num_images);
+        kind.set_tile_info(d.get());
+        for (int i = 0; i < d->num_images; ++i) {
+            std::string image_file = rec.name + d->suffix[i];
+            if (!kind.load_image(i, image_file)) {
+                fprintf(stderr, "Couldn't load tile %s: %s\n", image_file.c_str(), IMG_GetError());
+                exit(1);
+            }
+        }
+    }
+}
+
+const std::string& Tiles::get_tilefile_name() const { return tilefile_name; }
+
+Tiledata* Tiles::get_tiledata(int index) {
+    if (index < 0 || index >= NUM_TILES) return nullptr;
+    return &tiles[index];
+}
+
+SDL_Surface* Tiles::get_frame(int tile_index, int frame_index) {
+    Tiledata* t = get_tiledata(tile_index);
+    return t ? t->get_image(frame_index) : nullptr;
+}
+
+int Tiles::get_num_frames(int tile_index) {
+    Tiledata* t = get_tiledata(tile_index);
+    return t ? t->get_frames() : 0;
+}
+
+std::string Tiles::get_name(int tile_index) {
+    Tiledata* t = get_tiledata(tile_index);
+    return t ? t->get_name() : std::string();
+}
+
+void Tiles::set_name(int tile_index, const std::string& name) {
+    if (Tiledata* t = get_tiledata(tile_index)) t->set_name(name);
+}
+
+void Tiles::set_num_frames(int tile_index, int num_frames) {
+    if (Tiledata* t = get_tiledata(tile_index)) t->set_frames(num_frames);
+}
+
+void Tiles::set_num_images(int tile_index, int number) {
+    if (Tiledata* t = get_tiledata(tile_index)) t->set_num_images(number);
+}
