@@ -1,0 +1,98 @@
+#include "fgentity.h"
+
+namespace {
+constexpr int kCell = 32;  // cells are placed by the constant 32, not the record's tilesize
+}
+
+FGEntity::FGEntity() {
+    box = makerect(0, 0, 0, 0);
+    current_box = makerect(0, 0, 0, 0);
+    portion_box = makerect(0, 0, 32, 32);
+}
+
+FGEntity::~FGEntity() = default;
+
+void FGEntity::set_location(int x, int y) {
+    int w = kCell, h = kCell;
+    if (SDL_Surface* s = image(0)) {
+        w = s->w;
+        h = s->h;
+    }
+    box = makerect(x, y, w, h);
+    current_box = makerect(kCell * x, kCell * y, w, h);
+}
+
+int FGEntity::activate() { return 0; }
+void FGEntity::update(int, int) {}
+void FGEntity::set_teleport() { teleport = 1; }
+void FGEntity::set_exit() { exit = 1; }
+int FGEntity::find_dir(int&, int&) { return -1; }
+void FGEntity::update_frame() {}
+int FGEntity::get_intelligence() { return 1; }
+void FGEntity::update_hitpoints(int) {}
+int FGEntity::check_status() { return 0; }
+int FGEntity::attack_status() { return 0; }
+int FGEntity::spawn(int) { return 0; }
+void FGEntity::get_spawn_info(int&) {}
+
+void FGEntity::set_tiledata(Tiledata& t) {
+    tiledata = t;
+    name = tiledata.get_name();
+}
+
+void FGEntity::set_drux_info(drux_info* p) { pinfo = p; }
+void FGEntity::set_fgentity_list(FGEntityList* new_list) { fge_list = new_list; }
+void FGEntity::set_index(int i) { index = i; }
+int FGEntity::get_index() { return index; }
+void FGEntity::set_walkable(int i) { walkable = i; }
+int FGEntity::is_onscreen() { return onscreen; }
+SDL_Rect FGEntity::get_box() { return box; }
+void FGEntity::set_name(std::string str) { name = std::move(str); }
+void FGEntity::set_rate_div(int rate) { rate_div = rate; }
+
+SDL_Rect FGEntity::map_square() const {
+    int ts = pinfo ? pinfo->tilesize : kCell;
+    if (character) return makerect(box.x, box.y, ts, ts);
+    return makerect(box.x * ts, box.y * ts, ts, ts);
+}
+
+SDL_Surface* FGEntity::image(int i) { return i < 0 ? nullptr : tiledata.get_image(i); }
+
+bool square_visible(const drux_info* p, int ax, int ay) {
+    const int ts = p->tilesize;
+    auto inside = [](int lo, int v, int len) { return lo < v && v < lo + len; };
+    bool h = inside(p->win_ax, ax, p->win_width) || inside(p->win_ax, ax + ts, p->win_width);
+    bool v = inside(p->win_ay, ay, p->win_height) || inside(p->win_ay, ay + ts, p->win_height);
+    return h && v;
+}
+
+void clip_to_window(const drux_info* p, int ax, int ay, SDL_Rect& dest, SDL_Rect& src) {
+    const int ts = p->tilesize;
+    int dx = ax - p->win_ax, dy = ay - p->win_ay, dw = ts, dh = ts, sx = 0, sy = 0;
+    if (ax < p->win_ax) {
+        dw = ts - (p->win_ax - ax);
+        dx = 0;
+        sx = ts - dw;
+    }
+    if (ax + ts > p->win_ax + p->win_width) {
+        dw = p->win_ax + p->win_width - ax;
+        dx = p->win_width - dw;
+        sx = 0;
+    }
+    if (ay < p->win_ay) {
+        dh = ts - (p->win_ay - ay);
+        dy = 0;
+        sy = ts - dh;
+    }
+    if (ay + ts > p->win_ay + p->win_height) {
+        dh = p->win_ay + p->win_height - ay;
+        dy = p->win_height - dh;
+        sy = 0;
+    }
+    // A square that a move took wholly out of the window has nothing to show;
+    // a negative width must not wrap to 65535 in the 16-bit rectangle.
+    if (dw < 0) dw = 0;
+    if (dh < 0) dh = 0;
+    dest = makerect(dx, dy, dw, dh);
+    src = makerect(sx, sy, dw, dh);
+}

@@ -1,0 +1,104 @@
+// The play engine: every monster and item of the level in one chain, in the
+// order they were added, with what play needs around them (the cells, the
+// renderer, the hero sprite, the display, the sound manager, the catalogue and
+// the hero record). The hero is not in the chain; he is the player member.
+#ifndef QUENDRIK_FGENTITYLIST_H
+#define QUENDRIK_FGENTITYLIST_H
+
+#include <SDL.h>
+
+#include "fgentity.h"
+#include "misc.h"
+#include "player.h"
+
+class BGEntity;
+class BGDraw;
+class Screen;
+class Sound;
+class Tiles;
+
+class FGEntityList {
+  public:
+    // One link of the chain. The chain is singly linked; previous is never
+    // set. index is the entity's tile index when it was added.
+    struct node {
+        FGEntity* fgentity = nullptr;
+        node* next = nullptr;
+        node* previous = nullptr;
+        int index = 0;
+    };
+
+    FGEntityList();
+    // Destroys the nodes still in the chain and their entities.
+    ~FGEntityList();
+    FGEntityList(const FGEntityList&) = delete;
+    FGEntityList& operator=(const FGEntityList&) = delete;
+
+    // Appends the entity at the tail and tells it its list. The list owns the
+    // entity from now on (it must come from new): an entity that leaves the
+    // chain is destroyed with its node.
+    void add_fgentity(FGEntity* fgentity);
+    // Appends new_node at the tail; a null node is ignored.
+    void add_node(node* new_node);
+    // Unlinks bye_node (which must be in the chain) and destroys it together
+    // with its entity.
+    void remove_node(node* bye_node);
+    // Removes every node front to back; index and node_count become 0.
+    void delete_all();
+
+    void set_bgentity(BGEntity* bge);
+    void set_background_draw(BGDraw& bgd);
+    void set_screen(Screen& s);
+    void set_sound(Sound* snd);
+    void set_tiles(Tiles& t);
+    // The list's player becomes a copy of p (display, tile data, counters).
+    void set_player(Player& p);
+    void set_drux_info(drux_info* p);
+
+    // Collision and walkability queries.
+    // Cuts the step so that the mover ends flush against blocking cells; a
+    // probe outside the map counts as a blocking cell. 1 when a step is left.
+    int check_fg_bg_collisions(int dir, SDL_Rect fge_box, int move_amt, int& move_x, int& move_y,
+                               int player);
+    // Cancels a step that would overlap a blocking entity; for the hero
+    // (list_count 9999) knocks on doors and flags teleporters and exits.
+    int check_fg_walkable(int dir, SDL_Rect char_box, int& move_x, int& move_y, int move_amt,
+                          int list_count);
+    // The hero's strike: every monster and generator within reach is hit.
+    void check_fg_hit(int dir, SDL_Rect char_box);
+    // 1 unless some entity's map square lies within a tile of (chk_x, chk_y).
+    int check_door_space(int chk_x, int chk_y);
+
+    // Lets generators whose countdown ran out place a monster next to them.
+    void spawn();
+    // One frame of play: dir the direction code or -1, phase 1 while the
+    // attack key is down.
+    void test(int dir, int phase);
+
+    // Read access for the game and for tests.
+    node* get_first() { return first; }
+    Player& get_player() { return player; }
+    int get_index() const { return index; }
+    // The entity at chain position k (from 0), or nullptr.
+    FGEntity* get_entity(int k);
+
+    int node_count = 0;
+
+  private:
+    bool cell_blocks(int c, int r);
+    void play(const char* sample);
+    void redraw_background();
+    void draw_entity(FGEntity* e);
+
+    BGEntity* bgentity = nullptr;
+    BGDraw* bgdraw = nullptr;
+    node* first = nullptr;
+    int index = 0;
+    Player player;
+    Screen* screen = nullptr;
+    Sound* sound = nullptr;
+    Tiles* tiles = nullptr;
+    drux_info* pinfo = nullptr;
+};
+
+#endif

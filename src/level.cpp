@@ -1,0 +1,279 @@
+#include "level.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "bgentity.h"
+#include "character.h"
+#include "fgentitylist.h"
+#include "fgitem.h"
+#include "player.h"
+#include "screen.h"
+#include "tiledata.h"
+#include "tiles.h"
+
+namespace {
+
+enum State { MAP_SIZE = 0, HERO_START = 1, MUSIC = 2, CELLS = 3, ENTITIES = 4 };
+
+const char* header_name(int state) {
+    switch (state) {
+        case MAP_SIZE:
+            return "map size";
+        case HERO_START:
+            return "hero start";
+        default:
+            return "music";
+    }
+}
+
+}  // namespace
+
+Level::Level() {}
+Level::~Level() = default;
+
+void Level::fail(int line_number, const std::string& what) {
+    if (line_number > 0)
+        std::fprintf(stderr, "%s:%d: %s\n", filename.c_str(), line_number, what.c_str());
+    else
+        std::fprintf(stderr, "%s: %s\n", filename.c_str(), what.c_str());
+    std::exit(1);
+}
+
+bool Level::inside(int x, int y) const {
+    return x >= 0 && y >= 0 && x < map_width && y < map_height;
+}
+
+void Level::load(int level_number, drux_info* rec, Tiles& t, FGEntityList& l, Player& p,
+                 Screen& d) {
+    load_file(get_level_filename(level_number), rec, t, l, p, d);
+}
+
+void Level::load_file(const std::string& name, drux_info* rec, Tiles& t, FGEntityList& l, Player& p,
+                      Screen& d) {
+    filename = name;
+    record = rec;
+    tiles = &t;
+    list = &l;
+    player = &p;
+    display = &d;
+
+    std::ifstream in(filename, std::ios::binary);
+    if (!in) fail(0, "cannot open the level file");
+
+    std::string line;
+    int line_number = 0;
+    while (std::getline(in, line)) {
+        ++line_number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        handle_line(line, line_number);
+    }
+    if (input_state < CELLS)
+        fail(0, std::string("the ") + header_name(input_state) + " line is missing");
+    check_complete();
+}
+
+void Level::handle_line(const std::string& line, int line_number) {
+    if (line.empty() || line[0] == '#') return;
+    if (line.compare(0, 2, "L1") == 0) {
+        if (input_state < CELLS)
+            fail(line_number, std::string("the ") + header_name(input_state) +
+                                  " line is missing before the L1 marker");
+        input_state = ENTITIES;
+        return;
+    }
+    switch (input_state) {
+        case MAP_SIZE:
+            size_line(line, line_number);
+            break;
+        case HERO_START:
+            start_line(line, line_number);
+            break;
+        case MUSIC:
+            music_line(line, line_number);
+            break;
+        case CELLS:
+            cell_line(line, line_number);
+            break;
+        default:
+            entity_line(line, line_number);
+            break;
+    }
+}
+
+void Level::size_line(const std::string& line, int line_number) {
+    std::sscanf(line.c_str(), "%d %d", &map_width, &map_height);
+    input_state = HERO_START;
+    if (map_width <= 0 || map_height <= 0)
+        fail(line_number, "map size " + std::to_string(map_width) + " x " +
+                              std::to_string(map_height) + " is not positive");
+    if (map_width > kMaxMapTiles || map_height > kMaxMapTiles)
+        fail(line_number, "map size " + std::to_string(map_width) + " x " +
+                              std::to_string(map_height) + " is larger than " +
+                              std::to_string(kMaxMapTiles) + " tiles");
+    bge.reset(new BGEntity[static_cast<size_t>(map_width) * map_height]);
+    cell_given.assign(static_cast<size_t>(map_width) * map_height, 0);
+    list->set_bgentity(bge.get());
+}
+
+void Level::start_line(const std::string& line, int line_number) {
+    std::sscanf(line.c_str(), "%d %d", &char_x, &char_y);
+    input_state = MUSIC;
+    if (!inside(char_x, char_y))
+        fail(line_number, "hero start (" + std::to_string(char_x) + ", " + std::to_string(char_y) +
+                              ") is outside the map");
+    player->set_drux_info(record);
+    player->set_index(255);
+    player->set_tiledata(*tiles->get_tiledata(255));
+    player->set_location(char_x, char_y);
+    player->set_screen(*display);
+    list->set_player(*player);
+    list->set_drux_info(record);
+}
+
+void Level::music_line(const std::string& line, int line_number) {
+    input_state = CELLS;
+    // The first token of the line; a line of blanks leaves the name as it was.
+    const std::string blanks = " \t\n\v\f\r";
+    const size_t start = line.find_first_not_of(blanks);
+    if (start == std::string::npos) return;
+    const size_t end = line.find_first_of(blanks, start);
+    std::string token = line.substr(start, end == std::string::npos ? end : end - start);
+    if (token.size() > static_cast<size_t>(kMaxMusicName))
+        fail(line_number,
+             "the music file name is longer than " + std::to_string(kMaxMusicName) + " characters");
+    bgm_file = token;
+}
+
+void Level::cell_line(const std::string& line, int line_number) {
+    std::sscanf(line.c_str(), "%d %d %d %d %d %d", &tile_x, &tile_y, &tile_index, &wflag,
+                &hitpoints, &damage);
+    if (!inside(tile_x, tile_y))
+        fail(line_number, "cell (" + std::to_string(tile_x) + ", " + std::to_string(tile_y) +
+                              ") is outside the map");
+    if (tile_index < 0 || tile_index > 255)
+        fail(line_number, "tile index " + std::to_string(tile_index) + " is not 0 to 255");
+    const size_t at = static_cast<size_t>(tile_y) * map_width + tile_x;
+    BGEntity& cell = bge[at];
+    cell.set_tileinfo(process_tile(tile_index, wflag, "dummy"));
+    cell.set_tile_props(wflag, hitpoints);
+    cell.set_tiledata(tiles->get_tiledata(tile_index));
+    cell.set_index(tile_index);
+    cell.set_location(tile_x, tile_y);
+    cell_given[at] = 1;
+}
+
+void Level::entity_line(const std::string& line, int line_number) {
+    std::sscanf(line.c_str(), "%d %d %d %d %d %d", &tile_x, &tile_y, &tile_index, &wflag,
+                &hitpoints, &damage);
+    const int i = tile_index;
+    const bool known = (i >= 177 && i <= 220);
+    if (!known) return;  // any other index creates nothing
+    if (!inside(tile_x, tile_y))
+        fail(line_number, "entity (" + std::to_string(tile_x) + ", " + std::to_string(tile_y) +
+                              ") is outside the map");
+    Tiledata& kind = *tiles->get_tiledata(i);
+
+    if (i <= 192) {
+        Character* monster = new Character;
+        monster->set_index(i);
+        monster->set_tileinfo(wflag, hitpoints, damage);
+        monster->set_walkable(0);
+        monster->set_tiledata(kind);
+        monster->set_drux_info(record);
+        monster->set_location(tile_x, tile_y);
+        list->add_fgentity(monster);
+        return;
+    }
+
+    FGItem* item = new FGItem;
+    auto common_tail = [&]() {
+        item->set_index(i);
+        item->set_tiledata(kind);
+        item->set_drux_info(record);
+        item->set_location(tile_x, tile_y);
+        list->add_fgentity(item);
+    };
+    if (i == 193) {
+        item->set_numframes(1);
+        item->set_walkable(1);
+        common_tail();
+    } else if (i == 194) {
+        if (!inside(wflag, hitpoints)) {
+            delete item;
+            fail(line_number, "teleporter target (" + std::to_string(wflag) + ", " +
+                                  std::to_string(hitpoints) + ") is outside the map");
+        }
+        item->set_numframes(3);
+        item->set_walkable(1);
+        item->set_teleporterinfo(wflag, hitpoints);
+        common_tail();
+        // The space saver: an invisible companion on the teleporter's cell.
+        FGItem* saver = new FGItem;
+        saver->set_walkable(0);
+        saver->set_spacesaver();
+        saver->set_location(tile_x, tile_y);
+        saver->set_drux_info(record);
+        list->add_fgentity(saver);
+    } else if (i == 195) {
+        item->set_numframes(2);
+        item->set_walkable(1);
+        item->set_nextlevel(wflag);
+        common_tail();
+    } else if (i == 196) {
+        item->set_index(i);
+        item->set_numframes(1);
+        item->set_walkable(1);
+        item->set_tiledata(kind);
+        item->set_drux_info(record);
+        item->set_location(tile_x, tile_y);
+        list->add_fgentity(item);
+    } else if (i <= 200) {
+        item->set_numframes(3);
+        item->set_needkey(wflag);
+        common_tail();
+    } else if (i <= 207) {
+        item->set_numframes(1);
+        item->set_walkable(1);
+        item->set_pointchange(wflag);
+        common_tail();
+    } else if (i <= 215) {
+        item->set_numframes(1);
+        item->set_walkable(1);
+        item->set_scorechange(wflag);
+        common_tail();
+    } else if (i == 216) {
+        if (wflag < 177 || wflag > 192) {
+            delete item;
+            fail(line_number, "generator monster index " + std::to_string(wflag) +
+                                  " is not a monster kind (177 to 192)");
+        }
+        item->set_numframes(1);
+        item->set_generatorinfo(wflag, hitpoints);
+        common_tail();
+    } else {
+        item->set_numframes(1);
+        item->set_walkable(1);
+        item->set_damage(wflag);
+        common_tail();
+    }
+}
+
+void Level::check_complete() {
+    for (int y = 0; y < map_height; ++y)
+        for (int x = 0; x < map_width; ++x)
+            if (!cell_given[static_cast<size_t>(y) * map_width + x])
+                fail(0, "no line gives the cell at column " + std::to_string(x) + ", row " +
+                            std::to_string(y));
+}
+
+void Level::teardown() {
+    if (list) {
+        list->delete_all();
+        list->set_bgentity(nullptr);
+    }
+    bge.reset();
+    cell_given.clear();
+    input_state = MAP_SIZE;
+}

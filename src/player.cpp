@@ -1,0 +1,105 @@
+#include "player.h"
+
+Player::Player() {}
+
+Player::~Player() = default;
+
+void Player::set_screen(Screen& s) { screen = &s; }
+
+void Player::set_drux_info(drux_info* p) {
+    pinfo = p;
+    FGEntity::set_drux_info(p);
+}
+
+void Player::update() {
+    onscreen = 1;
+    current_box.x = static_cast<Sint16>(pinfo->drux_ax);
+    current_box.y = static_cast<Sint16>(pinfo->drux_ay);
+    drawn_count = 0;
+}
+
+int Player::get_phase() { return in_phase; }
+
+int Player::get_action() {
+    return (in_phase && phase_rate_count == 0 && current_frame == num_frames_action - 1) ? 1 : 0;
+}
+
+int Player::slot_for(int attack) const {
+    int slot = pinfo->direction * num_frames_action + current_frame;
+    return attack ? slot + num_frames_phase : slot;
+}
+
+void Player::draw(int attack) {
+    const int slot = slot_for(attack);
+    if (drawn_count < 4) drawn[drawn_count++] = slot;
+    SDL_Surface* img = image(slot);
+    if (!img || !screen) return;  // a kind without this image draws nothing
+    screen->blit(img, makerect(pinfo->drux_x, pinfo->drux_y, pinfo->tilesize, pinfo->tilesize));
+}
+
+void Player::move(int dir, int move_x, int move_y, int phase) {
+    if (dir != pinfo->direction) {
+        current_frame = 0;
+        pinfo->direction = dir;
+    } else {
+        undo_move_x = pinfo->drux_ax;
+        undo_move_y = pinfo->drux_ay;
+        const int ts = pinfo->tilesize;
+        // Each axis is tested and applied on its own, so a diagonal step can
+        // go on along one axis at a map edge. A step that would reach the edge
+        // is not shortened, it is not taken.
+        if (dir == DIR_NE || dir == DIR_E || dir == DIR_SE) {
+            if (pinfo->drux_ax + move_x + ts < pinfo->map_width) pinfo->drux_ax += move_x;
+        }
+        if (dir == DIR_SW || dir == DIR_W || dir == DIR_NW) {
+            if (pinfo->drux_ax - move_x > 0) pinfo->drux_ax -= move_x;
+        }
+        if (dir == DIR_NW || dir == DIR_N || dir == DIR_NE) {
+            if (pinfo->drux_ay - move_y > 0) pinfo->drux_ay -= move_y;
+        }
+        if (dir == DIR_SE || dir == DIR_S || dir == DIR_SW) {
+            if (pinfo->drux_ay + move_y + ts < pinfo->map_height) pinfo->drux_ay += move_y;
+        }
+    }
+    redraw(phase);
+}
+
+void Player::end_or_start_attack(int phase) {
+    if (in_phase && current_frame == 0) in_phase = 0;
+    if (phase && !in_phase) in_phase = 1;
+}
+
+void Player::redraw(int phase) {
+    if (current_frame == num_frames_action - 1) frame_dir = -1;
+    if (current_frame == 0) frame_dir = 1;
+    draw(phase == 1 || in_phase);
+    if (phase == 0 && in_phase == 0) {
+        current_frame += frame_dir;
+    } else if (phase_rate_count == phase_rate_div) {
+        current_frame += frame_dir;
+        phase_rate_count = 0;
+    } else {
+        phase_rate_count += 1;
+    }
+    end_or_start_attack(phase);
+}
+
+void Player::turn_to(int dir, int phase) {
+    if (dir != pinfo->direction && dir != -1 && phase == 0) {
+        current_frame = 0;
+        pinfo->direction = dir;
+    }
+}
+
+void Player::static_redraw(int dir, int phase) {
+    turn_to(dir, phase);
+    draw(phase == 1 || in_phase);
+    end_or_start_attack(phase);
+}
+
+void Player::static_redraw_cycle(int dir, int phase) {
+    turn_to(dir, phase);
+    redraw(phase);
+}
+
+void Player::overlay() { draw(in_phase); }

@@ -1,0 +1,64 @@
+// The hero on screen: applies his steps to the hero record, keeps the walk
+// and staff-attack animation and draws him at his window position.
+#ifndef QUENDRIK_PLAYER_H
+#define QUENDRIK_PLAYER_H
+
+#include "fgentity.h"
+#include "screen.h"
+
+class Player : public FGEntity {
+  public:
+    Player();
+    ~Player() override;
+    Player(const Player&) = default;
+    Player& operator=(const Player&) = default;
+
+    // The sprite draws on s (the game's one display; not owned).
+    void set_screen(Screen& s);
+    void set_drux_info(drux_info* p);
+
+    // current_box takes the hero's map position; called first in every turn.
+    void update();
+    int get_phase();
+    // 1 on the strike moment of an attack: the last attack frame, counter 0.
+    int get_action();
+
+    // Turn or step (each axis on its own, strict map bounds), then redraw.
+    void move(int dir, int move_x, int move_y, int phase);
+    // Draw and take one animation step.
+    void redraw(int phase);
+    // Turn if asked, draw, no animation step.
+    void static_redraw(int dir, int phase);
+    // Turn if asked, then redraw.
+    void static_redraw_cycle(int dir, int phase);
+    // Draw the current state again, above the entities.
+    void overlay();
+
+    int get_current_frame() const { return current_frame; }
+    int get_in_phase() const { return in_phase; }
+    // Image slots drawn since the last update(), in drawing order (a turn
+    // draws the hero twice: before the entities and as the overlay).
+    int get_drawn_count() const { return drawn_count; }
+    int get_drawn_slot(int i) const { return (i >= 0 && i < drawn_count) ? drawn[i] : -1; }
+
+  private:
+    int slot_for(int attack) const;
+    void draw(int attack);
+    void turn_to(int dir, int phase);
+    void end_or_start_attack(int phase);
+
+    Screen* screen = nullptr;
+    drux_info* pinfo = nullptr;
+    int num_frames_phase = 24;
+    int num_frames_action = 3;
+    int frame_dir = 1;
+    int in_phase = 0;
+    int phase_rate_count = 0;
+    int phase_rate_div = 1;
+    int undo_move_x = 0;
+    int undo_move_y = 0;
+    int drawn[4] = {-1, -1, -1, -1};
+    int drawn_count = 0;
+};
+
+#endif
