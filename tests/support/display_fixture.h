@@ -6,6 +6,9 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
 #include <deque>
 #include <functional>
 #include <stdexcept>
@@ -189,6 +192,9 @@ public:
     ScriptedInput in;
 
     TestDisplay() {
+        // Headless whatever the environment says otherwise.
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
         write_display_fonts();
         screen_.reset(new Screen());
         screen_->configure(640, 480, 16);
