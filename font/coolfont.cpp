@@ -1,19 +1,247 @@
 #include "coolfont.h"
 
-Coolfont::Coolfont() { init_font(); }
-Coolfont::Coolfont(const Coolfont&) { init_font(); }
-Coolfont& Coolfont::operator=(const Coolfont&) { return *this; }
-Coolfont::~Coolfont() = default;
+#include <cstring>
 
-int Coolfont::init_font() { return 0; }
+namespace {
 
-std::unique_ptr<Font_Set> Coolfont::load_font(FILE* fontfile, const char*) {
-    if (fontfile) fclose(fontfile);
-    return nullptr;
+const char* const font_file_name = "font/fontdata";
+
+// A line is read in pieces of at most 80 bytes, the line break included, and
+// only its first 13 characters are looked at.
+const int line_piece = 80;
+const int line_look = 13;
+
+const int glyph_count = 127;
+const int glyph_rows = 11;
+const int glyph_cols = 7;
+
+bool is_cell(char c) { return c == '0' || c == 'X' || c == '/'; }
+
+// Holds the surface locked while pixels are written straight into it, when
+// SDL says the surface needs it.
+class PixelLock {
+  public:
+    explicit PixelLock(SDL_Surface* s) : surface_(s) {
+        if (SDL_MUSTLOCK(surface_)) locked_ = SDL_LockSurface(surface_) == 0;
+        ok_ = !SDL_MUSTLOCK(surface_) || locked_;
+    }
+    ~PixelLock() {
+        if (locked_) SDL_UnlockSurface(surface_);
+    }
+    PixelLock(const PixelLock&) = delete;
+    PixelLock& operator=(const PixelLock&) = delete;
+    bool ok() const { return ok_; }
+
+  private:
+    SDL_Surface* surface_;
+    bool locked_ = false;
+    bool ok_ = false;
+};
+
+// Writes 16-bit pixels onto a locked surface; pixels outside it are skipped.
+class Plotter {
+  public:
+    Plotter(SDL_Surface* s, Uint16 color)
+        : pixels_(static_cast<Uint8*>(s->pixels)),
+          pitch_(s->pitch),
+          w_(s->w),
+          h_(s->h),
+          color_(color) {}
+    void set(int px, int py) const {
+        if (px < 0 || py < 0 || px >= w_ || py >= h_) return;
+        Uint16 value = color_;
+        memcpy(pixels_ + py * pitch_ + px * 2, &value, sizeof value);
+    }
+    // Columns from x0 to x1 (both included) of row py; an empty range draws nothing.
+    void span(int x0, int x1, int py) const {
+        for (int px = x0; px <= x1; ++px) set(px, py);
+    }
+
+  private:
+    Uint8* pixels_;
+    int pitch_;
+    int w_;
+    int h_;
+    Uint16 color_;
+};
+
+// The rounding wedges for the lit cell at column k of a glyph w cells wide,
+// whose block has its top-left pixel at (x0, y0); above tells which cells of
+// the row above are lit. A diagonal pair of blocks becomes one slanted band.
+void round_cell(const Plotter& plot, const Uint8* above, int k, int w, int x0, int y0, int s) {
+    const bool up_right = k + 1 < w && above[k + 1];
+    const bool up_left = k - 1 >= 0 && above[k - 1];
+    const int half = s / 2;
+    if (up_right && k == 0) {
+        for (int j = 0; j <= s - 2; ++j) plot.span(x0 + j + 1, x0 + s - 1, y0 - j);
+        for (int j = 0; j <= half - 1; ++j) plot.span(x0 + s, x0 + s + half - 1 - j, y0 + j);
+    } else if (up_left && k == w - 1) {
+        for (int j = 0; j <= s - 2; ++j) plot.span(x0, x0 + s - 2 - j, y0 - j);
+        for (int j = 0; j <= half - 1; ++j) plot.span(x0 - s + half + j, x0 - 1, y0 + j);
+    } else {
+        if (up_right && k != 0) {
+            for (int j = 0; j <= s - 2; ++j) plot.span(x0 + j + 1, x0 + s - 1, y0 - j);
+            for (int j = 0; j <= s - 2; ++j) plot.span(x0 + s, x0 + 2 * s - 2 - j, y0 + j);
+        }
+        if (up_left && k != 0) {
+            for (int j = 0; j <= s - 2; ++j) plot.span(x0, x0 + s - 2 - j, y0 - j);
+            for (int j = 0; j <= s - 2; ++j) plot.span(x0 - s + j + 1, x0 - 1, y0 + j);
+        }
+    }
 }
 
-void Coolfont::put_string2(SDL_Surface*, const char*, Uint16, Uint16, Uint16, Uint8, Uint8) {}
+// The glyph of a character, or null for codes the font has no glyph for
+// (127 and above).
+const Graphic_Letter* glyph_of(const Font_Set* font, char ch) {
+    const int code = static_cast<unsigned char>(ch);
+    if (code >= glyph_count) return nullptr;
+    return &font->letters[code];
+}
 
-void Coolfont::put_string(SDL_Surface*, const char*, Uint16, Uint16, Uint16) {}
+}  // namespace
 
-Uint32 Coolfont::get_text_width(const char*, Uint8) { return 0; }
+Coolfont::Coolfont() { init_font(); }
+
+Coolfont::Coolfont(const Coolfont&) { init_font(); }
+
+Coolfont& Coolfont::operator=(const Coolfont&) { return *this; }
+
+Coolfont::~Coolfont() = default;
+
+int Coolfont::init_font() {
+    FILE* f = fopen(font_file_name, "rb");
+    if (!f) {
+        fprintf(stderr, "Can't open fontdata file!\n");
+        fontdata.reset();
+        return 0;
+    }
+    // A malformed file has already been reported by the loader.
+    fontdata = load_font(f, font_file_name);
+    return fontdata ? 1 : 0;
+}
+
+std::unique_ptr<Font_Set> Coolfont::load_font(FILE* fontfile, const char* filename) {
+    if (!fontfile) return nullptr;
+    auto font = std::make_unique<Font_Set>();
+    font->max_width = glyph_cols;
+    font->max_height = glyph_rows;
+
+    char line[line_piece + 1];
+    int code = 0;
+    int row = 0;
+    bool want_width = true;
+    int line_number = 0;
+    bool line_done = true;  // the previous piece ended its line
+    const char* fault = nullptr;
+    bool at_end = false;
+    while (code < glyph_count) {
+        if (!fgets(line, sizeof line, fontfile)) {
+            at_end = true;
+            break;
+        }
+        if (line_done) ++line_number;
+        size_t len = strlen(line);
+        line_done = len > 0 && line[len - 1] == '\n';
+        if (len > static_cast<size_t>(line_look)) line[line_look] = '\0';
+        if (line[0] == '#') continue;
+        Graphic_Letter& letter = font->letters[code];
+        if (want_width) {
+            int width = (line[0] >= '0' && line[0] <= '9') ? line[0] - '0' : 0;
+            if (width > glyph_cols) {
+                fault = "a glyph is wider than 7 cells";
+                break;
+            }
+            letter.width = static_cast<Uint8>(width);
+            want_width = false;
+            continue;
+        }
+        int cells = 0;
+        for (const char* p = line; *p && cells < glyph_cols; ++p) {
+            if (is_cell(*p)) letter.data[row * glyph_cols + cells++] = static_cast<Uint8>(*p);
+        }
+        if (cells < glyph_cols) {
+            fault = "a glyph row has fewer than 7 cells";
+            break;
+        }
+        if (++row == glyph_rows) {
+            row = 0;
+            ++code;
+            want_width = true;
+        }
+    }
+    fclose(fontfile);
+    if (at_end) {
+        fprintf(stderr,
+                "%s: ends after line %d, before the glyph for code %d is complete; no "
+                "fixed-cell font loaded\n",
+                filename, line_number, code);
+        return nullptr;
+    }
+    if (fault) {
+        fprintf(stderr, "%s:%d: %s (glyph for code %d); no fixed-cell font loaded\n", filename,
+                line_number, fault, code);
+        return nullptr;
+    }
+    for (int r = 0; r < glyph_rows; ++r) font->y_table[r] = static_cast<Uint8>(glyph_cols * r);
+    return font;
+}
+
+void Coolfont::put_string2(SDL_Surface* surface, const char* string, Uint16 x, Uint16 y,
+                           Uint16 color, Uint8 size, Uint8 round) {
+    const Font_Set* font = fontdata.get();
+    if (!font || !surface || !string) return;
+    // Raw 16-bit pixel values: any other depth would be written past its rows.
+    if (!surface->format || surface->format->BytesPerPixel != 2) return;
+    PixelLock lock(surface);
+    if (!lock.ok()) return;
+    const Plotter plot(surface, color);
+    const int s = size;
+    const Uint16 length = static_cast<Uint16>(strlen(string));
+    Uint8 lastrow[glyph_cols];
+    Uint8 currentrow[glyph_cols];
+    for (Uint16 i = 0; i < length; ++i) {
+        const Graphic_Letter* letter = glyph_of(font, string[i]);
+        if (!letter) continue;
+        const int w = letter->width;
+        memset(lastrow, 0, sizeof lastrow);
+        memset(currentrow, 0, sizeof currentrow);
+        for (int r = 0; r < glyph_rows; ++r) {
+            const Uint8* cells = letter->data + font->y_table[r];
+            for (int k = 0; k < w; ++k) {
+                if (cells[k] != 'X') {
+                    currentrow[k] = 0;
+                    continue;
+                }
+                const int x0 = x + s * k;
+                const int y0 = y + s * r;
+                for (int py = y0; py < y0 + s; ++py) plot.span(x0, x0 + s - 1, py);
+                if (round) {
+                    round_cell(plot, lastrow, k, w, x0, y0, s);
+                    currentrow[k] = 1;
+                }
+            }
+            memcpy(lastrow, currentrow, static_cast<size_t>(w));
+        }
+        x = static_cast<Uint16>(x + s * w + 2);
+    }
+}
+
+void Coolfont::put_string(SDL_Surface* surface, const char* string, Uint16 x, Uint16 y,
+                          Uint16 color) {
+    printf("coolfont:putstring - %s\n", string ? string : "");
+    if (!fontdata) return;
+    put_string2(surface, string, x, y, color, 1, 0);
+    printf("coolfont:putstring - ready to return...\n");
+}
+
+Uint32 Coolfont::get_text_width(const char* string, Uint8 size) {
+    const Font_Set* font = fontdata.get();
+    if (!font || !string) return 0;
+    Uint16 total = 0;
+    for (const char* p = string; *p; ++p) {
+        const Graphic_Letter* letter = glyph_of(font, *p);
+        if (!letter) continue;
+        total = static_cast<Uint16>(total + size * letter->width + 2);
+    }
+    return total;
+}

@@ -35,6 +35,7 @@ void sdl_sleep(Uint32 ms) { SDL_Delay(ms); }
 frame_clock_fn frame_now = sdl_clock;
 frame_sleep_fn frame_sleep = sdl_sleep;
 Uint32 next_tick = 0;
+bool have_deadline = false;  // the first call of a run never sleeps
 
 }  // namespace
 
@@ -42,6 +43,7 @@ void set_frame_clock(frame_clock_fn now, frame_sleep_fn sleep) {
     frame_now = now;
     frame_sleep = sleep;
     next_tick = 0;
+    have_deadline = false;
 }
 
 void reset_frame_clock() { set_frame_clock(sdl_clock, sdl_sleep); }
@@ -51,8 +53,9 @@ void wait_frame() {
     // The deadline is compared by signed difference, so the cadence holds
     // when the 32-bit millisecond counter wraps after 49 days.
     Sint32 ahead = static_cast<Sint32>(next_tick - this_tick);
-    if (ahead > 0) frame_sleep(static_cast<Uint32>(ahead));
+    if (have_deadline && ahead > 0) frame_sleep(static_cast<Uint32>(ahead));
     next_tick = this_tick + 100;
+    have_deadline = true;
 }
 
 std::string get_level_filename(int level_number) {

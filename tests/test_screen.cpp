@@ -1,0 +1,415 @@
+// The display: blits, black rectangles, text routing, sharing between
+// copies and the fatal start-up paths.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "screen.h"
+#include "testutil.h"
+
+namespace {
+
+struct SurfaceFree {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+SurfacePtr new_surface(int w, int h) {
+    return SurfacePtr(SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, 0xF800, 0x07E0, 0x001F, 0));
+}
+
+Uint16 get16(SDL_Surface* s, int x, int y) {
+    Uint16 v;
+    memcpy(&v, static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 2, 2);
+    return v;
+}
+
+void set16(SDL_Surface* s, int x, int y, Uint16 v) {
+    memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 2, &v, 2);
+}
+
+// A w by h image whose pixel (x, y) is 0x100 * (y + 1) + x + 1.
+SurfacePtr numbered(int w, int h) {
+    SurfacePtr s = new_surface(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            set16(s.get(), x, y, static_cast<Uint16>(0x100 * (y + 1) + x + 1));
+    return s;
+}
+Uint16 number(int x, int y) { return static_cast<Uint16>(0x100 * (y + 1) + x + 1); }
+
+// A fixture font: every glyph 3 cells wide and empty, "A" a 2-wide diagonal.
+std::string fixture_font() {
+    std::string text;
+    for (int code = 0; code < 127; ++code) {
+        if (code == 'A') {
+            text += "2\nX 0 0 0 0 0 0\n0 X 0 0 0 0 0\n";
+            for (int r = 2; r < 11; ++r) text += "0 0 0 0 0 0 0\n";
+        } else {
+            text += "3\n";
+            for (int r = 0; r < 11; ++r) text += "0 0 0 0 0 0 0\n";
+        }
+    }
+    return text;
+}
+
+// A 24-bit strip-font image saved as BMP under the PNG name the display
+// loads (the image loader goes by content). Markers are magenta; "!" is
+// body_width wide and white, between runs 2 pixels wide; the bottom-left
+// pixel (blue) is transparent.
+void write_strip(const std::string& file, int body_width) {
+    const int w = 2 + body_width + 2;
+    const int h = 4;
+    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0);
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 255, 255, 255));
+    SDL_Rect left = {0, 0, 2, 1};
+    SDL_Rect right = {static_cast<Sint16>(w - 2), 0, 2, 1};
+    SDL_FillRect(s, &left, SDL_MapRGB(s->format, 255, 0, 255));
+    SDL_FillRect(s, &right, SDL_MapRGB(s->format, 255, 0, 255));
+    SDL_Rect corner = {0, static_cast<Sint16>(h - 1), 1, 1};
+    SDL_FillRect(s, &corner, SDL_MapRGB(s->format, 0, 0, 255));
+    SDL_SaveBMP(s, file.c_str());
+    SDL_FreeSurface(s);
+}
+
+class ScreenTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        write_file("font/fontdata", fixture_font());
+        SDL_Init(SDL_INIT_VIDEO);
+        write_strip("font/24P_Arial_NeonYellow.png", 5);
+        write_strip("font/24P_Copperplate_Blue.png", 9);
+    }
+
+    // Clears the window surface to a colour.
+    static void fill(Screen& s, Uint16 colour) { SDL_FillRect(s.get_screen(), nullptr, colour); }
+
+    ScratchDir dir;
+};
+
+TEST_F(ScreenTest, ConstructAndConfigure) {
+    Screen s;
+    EXPECT_EQ(s.get_width(), 0);
+    EXPECT_EQ(s.get_height(), 0);
+    EXPECT_EQ(s.get_depth(), 0);
+    EXPECT_EQ(s.get_screen(), nullptr);
+    EXPECT_NE(s.fontdata, nullptr);
+    EXPECT_NE(s.get_yfont(), nullptr);
+    EXPECT_NE(s.get_bfont(), nullptr);
+    char* title = nullptr;
+    SDL_WM_GetCaption(&title, nullptr);
+    ASSERT_NE(title, nullptr);
+    EXPECT_STREQ(title, "Project Quendrik");
+
+    EXPECT_EQ(s.configure(640, 480, 16), 1);
+    EXPECT_EQ(s.get_width(), 640);
+    EXPECT_EQ(s.get_height(), 480);
+    EXPECT_EQ(s.get_depth(), 16);
+    ASSERT_NE(s.get_screen(), nullptr);
+    EXPECT_EQ(s.get_screen()->w, 640);
+    EXPECT_EQ(s.get_screen()->h, 480);
+    EXPECT_EQ(s.get_screen()->format->BitsPerPixel, 16);
+}
+
+TEST_F(ScreenTest, BlitPlacesTheWholeImageAtDestPosition) {
+    Screen s;
+    s.configure(640, 480, 16);
+    fill(s, 0);
+    SurfacePtr img = numbered(4, 3);
+    EXPECT_EQ(s.blit(img.get(), makerect(10, 20, 1, 1)), 1);  // dest size does not matter
+    SDL_Surface* win = s.get_screen();
+    for (int y = 19; y <= 23; ++y) {
+        for (int x = 9; x <= 14; ++x) {
+            bool in = x >= 10 && x < 14 && y >= 20 && y < 23;
+            EXPECT_EQ(get16(win, x, y), in ? number(x - 10, y - 20) : 0) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(ScreenTest, BlitsAreClippedToTheWindow) {
+    Screen s;
+    s.configure(640, 480, 16);
+    fill(s, 0);
+    SurfacePtr img = numbered(4, 3);
+    SDL_Surface* win = s.get_screen();
+    s.blit(img.get(), makerect(638, 478, 0, 0));
+    EXPECT_EQ(get16(win, 638, 478), number(0, 0));
+    EXPECT_EQ(get16(win, 639, 479), number(1, 1));
+    s.blit(img.get(), makerect(-2, -1, 0, 0));
+    EXPECT_EQ(get16(win, 0, 0), number(2, 1));
+    EXPECT_EQ(get16(win, 1, 1), number(3, 2));
+    EXPECT_EQ(get16(win, 2, 0), 0);
+    EXPECT_EQ(get16(win, 0, 2), 0);
+}
+
+TEST_F(ScreenTest, PartBlitsTakeTheSourceRectangle) {
+    Screen s;
+    s.configure(640, 480, 16);
+    SurfacePtr img = numbered(4, 4);
+    SDL_Surface* win = s.get_screen();
+    struct Case {
+        const char* name;
+        int (*blit)(Screen&, SDL_Surface*);
+        int x, y;
+    };
+    const Case cases[] = {
+        {"blit_part",
+         [](Screen& sc, SDL_Surface* i) {
+             return sc.blit_part(i, makerect(1, 1, 2, 2), makerect(5, 6, 100, 100));
+         },
+         5, 6},
+        {"draw",
+         [](Screen& sc, SDL_Surface* i) {
+             return sc.draw(i, makerect(1, 1, 2, 2), makerect(5, 6, 100, 100));
+         },
+         5, 6},
+        // The map goes to the top-left corner whatever the source position.
+        {"blit_map",
+         [](Screen& sc, SDL_Surface* i) { return sc.blit_map(i, makerect(1, 1, 2, 2)); }, 0, 0},
+    };
+    for (const Case& c : cases) {
+        fill(s, 0);
+        EXPECT_EQ(c.blit(s, img.get()), 1) << c.name;
+        for (int y = 0; y < 10; ++y) {
+            for (int x = 0; x < 10; ++x) {
+                bool in = x >= c.x && x < c.x + 2 && y >= c.y && y < c.y + 2;
+                EXPECT_EQ(get16(win, x, y), in ? number(x - c.x + 1, y - c.y + 1) : 0)
+                    << c.name << " " << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST_F(ScreenTest, FailedBlitsReportAndReturnOne) {
+    Screen s;
+    s.configure(640, 480, 16);
+    SDL_Rect r = makerect(0, 0, 4, 4);
+    struct Case {
+        const char* message;
+        int (*blit)(Screen&, SDL_Rect);
+    };
+    const Case cases[] = {
+        {"darn, Screen::draw ", [](Screen& sc, SDL_Rect q) { return sc.draw(nullptr, q, q); }},
+        {"darn, Screen::blit ", [](Screen& sc, SDL_Rect q) { return sc.blit(nullptr, q); }},
+        {"darn, Screen::blit_part ",
+         [](Screen& sc, SDL_Rect q) { return sc.blit_part(nullptr, q, q); }},
+        {"darn, Screen::blankblit ",
+         [](Screen& sc, SDL_Rect q) { return sc.blankblit(nullptr, q); }},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(c.blit(s, r), 1);
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out.rfind(c.message, 0), 0u) << out;
+        EXPECT_GT(out.size(), strlen(c.message) + 1) << "the library's reason follows: " << out;
+        EXPECT_EQ(out.back(), '\n');
+    }
+}
+
+TEST_F(ScreenTest, BlitMapNamesTheMissingSurface) {
+    Screen unconfigured;
+    SurfacePtr img = numbered(2, 2);
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(unconfigured.blit_map(nullptr, makerect(0, 0, 2, 2)), 1);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Screen::blit_map dest surface is null!!!\n"
+              "Screen::blit_map source surface is null!!!\n");
+    EXPECT_EQ(out.rfind("darn, Screen::blit_map ", 0), 0u) << out;
+
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    unconfigured.blit_map(img.get(), makerect(0, 0, 2, 2));
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Screen::blit_map dest surface is null!!!\n");
+    EXPECT_EQ(out.rfind("darn, Screen::blit_map ", 0), 0u) << out;
+}
+
+TEST_F(ScreenTest, BlankblitBlackensAllOfDest) {
+    Screen s;
+    s.configure(640, 480, 16);
+    fill(s, 0xFFFF);
+    SurfacePtr img = numbered(2, 2);
+    EXPECT_EQ(s.blankblit(img.get(), makerect(10, 10, 6, 3)), 1);
+    SDL_Surface* win = s.get_screen();
+    for (int y = 9; y <= 13; ++y) {
+        for (int x = 9; x <= 16; ++x) {
+            Uint16 want = 0xFFFF;
+            if (x >= 10 && x < 16 && y >= 10 && y < 13) want = 0;
+            if (x >= 10 && x < 12 && y >= 10 && y < 12) want = number(x - 10, y - 10);
+            EXPECT_EQ(get16(win, x, y), want) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(ScreenTest, BlankFillsBlackAndIsClipped) {
+    Screen s;
+    s.configure(640, 480, 16);
+    fill(s, 0xFFFF);
+    s.blank(makerect(-3, -3, 5, 4));
+    SDL_Surface* win = s.get_screen();
+    EXPECT_EQ(get16(win, 0, 0), 0);
+    EXPECT_EQ(get16(win, 1, 0), 0);
+    EXPECT_EQ(get16(win, 2, 0), 0xFFFF);
+    EXPECT_EQ(get16(win, 0, 1), 0xFFFF);
+    s.blank(makerect(630, 470, 100, 100));
+    EXPECT_EQ(get16(win, 639, 479), 0);
+    EXPECT_EQ(get16(win, 629, 479), 0xFFFF);
+}
+
+TEST_F(ScreenTest, WriteRoundsOnlyAboveScale1) {
+    Screen s;
+    s.configure(640, 480, 16);
+    SDL_Surface* win = s.get_screen();
+    auto ink = [&](int x0, int y0, int w, int h) {
+        int n = 0;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) n += get16(win, x, y) == 0xFF00;
+        return n;
+    };
+    fill(s, 0);
+    s.write("A", 10, 10, 0xFF00, 1);
+    EXPECT_EQ(ink(0, 0, 40, 40), 2);
+    EXPECT_EQ(get16(win, 10, 10), 0xFF00);
+    EXPECT_EQ(get16(win, 11, 11), 0xFF00);
+    fill(s, 0);
+    s.write("A", 10, 10, 0xFF00, 2);
+    EXPECT_EQ(ink(0, 0, 40, 40), 9);        // two blocks and one wedge pixel
+    EXPECT_EQ(get16(win, 11, 12), 0xFF00);  // beside the lower block's top row
+    fill(s, 0);
+    s.write("A", 10, 10, 0x10F00, 6);  // the colour is cut to 16 bits
+    EXPECT_EQ(get16(win, 10, 10), 0x0F00);
+    EXPECT_EQ(get16(win, 16, 15), 0x0F00);  // the upper wedge, above the lower block
+    EXPECT_EQ(get16(win, 16, 11), 0);
+    EXPECT_EQ(s.textwidth("AA", 1), 8);
+    EXPECT_EQ(s.textwidth("AA", 6), 28);
+    EXPECT_EQ(s.textwidth("", 6), 0);
+}
+
+TEST_F(ScreenTest, StripTextGoesToItsFont) {
+    Screen s;
+    s.configure(640, 480, 16);
+    EXPECT_EQ(s.textwidthsy("!"), 5);
+    EXPECT_EQ(s.textwidthsb("!"), 9);
+    EXPECT_EQ(s.textwidthsb("! !"), 27);
+    fill(s, 0);
+    s.writesb("!", 100, 50);
+    SDL_Surface* win = s.get_screen();
+    // The picture runs from the middle of the left run (one pixel before the
+    // pen) to the middle of the right one; the marker row and the
+    // transparent corner colour never show.
+    EXPECT_EQ(get16(win, 98, 50), 0);
+    EXPECT_EQ(get16(win, 99, 50), 0xFFFF);
+    EXPECT_EQ(get16(win, 109, 50), 0xFFFF);
+    EXPECT_EQ(get16(win, 110, 50), 0);
+    EXPECT_EQ(get16(win, 100, 49), 0);
+    EXPECT_EQ(get16(win, 100, 52), 0xFFFF);
+    EXPECT_EQ(get16(win, 100, 53), 0);
+    fill(s, 0);
+    s.writesy("!", 100, 50);
+    EXPECT_EQ(get16(win, 105, 50), 0xFFFF);
+    EXPECT_EQ(get16(win, 106, 50), 0);
+}
+
+TEST_F(ScreenTest, MissingStripFontsDrawNothingAndMeasureZero) {
+    remove("font/24P_Arial_NeonYellow.png");
+    remove("font/24P_Copperplate_Blue.png");
+    testing::internal::CaptureStderr();
+    Screen s;
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("font/24P_Arial_NeonYellow.png"), std::string::npos) << err;
+    EXPECT_NE(err.find("font/24P_Copperplate_Blue.png"), std::string::npos) << err;
+    EXPECT_EQ(s.get_yfont(), nullptr);
+    EXPECT_EQ(s.get_bfont(), nullptr);
+    s.configure(640, 480, 16);
+    fill(s, 0);
+    s.writesy("!!!", 0, 0);
+    s.writesb("!!!", 0, 0);
+    EXPECT_EQ(s.textwidthsy("!!!"), 0);
+    EXPECT_EQ(s.textwidthsb("!!!"), 0);
+    SDL_Surface* win = s.get_screen();
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 40; ++x) EXPECT_EQ(get16(win, x, y), 0);
+}
+
+TEST_F(ScreenTest, AssignmentSharesSurfaceAndStripFonts) {
+    Screen display;
+    display.configure(640, 480, 16);
+    Screen copy;
+    const Font_Set* own_font = copy.fontdata.get();
+    copy = display;
+    EXPECT_EQ(copy.get_screen(), display.get_screen());
+    EXPECT_EQ(copy.get_width(), 640);
+    EXPECT_EQ(copy.get_height(), 480);
+    EXPECT_EQ(copy.get_depth(), 16);
+    EXPECT_EQ(copy.get_yfont(), display.get_yfont());
+    EXPECT_EQ(copy.get_bfont(), display.get_bfont());
+    EXPECT_EQ(copy.fontdata.get(), own_font);  // the fixed-cell font is never shared
+    // Text written through the copy shows on the program's window.
+    fill(display, 0);
+    copy.write("A", 3, 4, 0xFF00, 1);
+    copy.writesb("!", 100, 50);
+    EXPECT_EQ(get16(display.get_screen(), 3, 4), 0xFF00);
+    EXPECT_EQ(get16(display.get_screen(), 100, 50), 0xFFFF);
+}
+
+TEST_F(ScreenTest, SelfAssignmentChangesNothing) {
+    Screen display;
+    display.configure(640, 480, 16);
+    Screen& same = display;
+    SDL_Surface* surface = display.get_screen();
+    const SFont_Font* y = display.get_yfont();
+    const Font_Set* f = display.fontdata.get();
+    display = same;
+    EXPECT_EQ(display.get_screen(), surface);
+    EXPECT_EQ(display.get_yfont(), y);
+    EXPECT_EQ(display.fontdata.get(), f);
+    EXPECT_EQ(display.get_width(), 640);
+    EXPECT_EQ(display.textwidthsy("!"), 5);
+}
+
+TEST_F(ScreenTest, SharedFontsOutliveTheScreenTheyCameFrom) {
+    Screen holder;
+    {
+        Screen display;
+        display.configure(640, 480, 16);
+        holder = display;
+        Screen copied(display);  // a copy shares them too
+        EXPECT_EQ(copied.get_bfont(), display.get_bfont());
+        EXPECT_EQ(copied.get_screen(), display.get_screen());
+        EXPECT_EQ(copied.get_width(), 640);
+    }
+    // The window surface is SDL's and the fonts stay with their last holder.
+    ASSERT_NE(holder.get_screen(), nullptr);
+    EXPECT_EQ(holder.textwidthsb("!"), 9);
+    fill(holder, 0);
+    holder.writesb("!", 100, 50);
+    EXPECT_EQ(get16(holder.get_screen(), 100, 50), 0xFFFF);
+}
+
+TEST_F(ScreenTest, StartFailureEndsWithStatus1) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            SDL_Quit();
+            setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+            Screen s;
+        },
+        ::testing::ExitedWithCode(1), "^Unable to init SDL: .*\n$");
+}
+
+TEST_F(ScreenTest, VideoModeFailureEndsWithStatus1) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Screen s;
+            s.configure(64, 48, 7);
+        },
+        ::testing::ExitedWithCode(1), "^Unable to set 640x480 video: .+\n$");
+}
+
+}  // namespace
