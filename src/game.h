@@ -24,7 +24,7 @@ class Stats;
 class Tiles;
 
 class Game {
-public:
+  public:
     Game();
     ~Game();
     Game(const Game&) = delete;
@@ -35,7 +35,7 @@ public:
     // data errors) leave the process from inside with exit().
     int run();
 
-private:
+  private:
     void start_up();
     void load_sound_bank();
     void start_level();

@@ -177,7 +177,7 @@ void Help::dead() {
     blank_page();
     centred("Oh Snap!  Quendrik died!", 100);
     centred("You need to work on your", 200);
-    centred("staff skills." , 300);
+    centred("staff skills.", 300);
     centred("Press spacebar to continue", screen->get_height() - 40);
     screen->update_screen();
     wait_for_space();

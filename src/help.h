@@ -12,7 +12,7 @@ class Tiles;
 class Tiledata;
 
 class Help {
-public:
+  public:
     Help(Screen& scr, Sound* snd, Tiles& t);
 
     void new_level(int level);
@@ -27,7 +27,7 @@ public:
     static const char* const story[story_lines];
     static const int story_y[story_lines];
 
-private:
+  private:
     void blank_page();
     void centred(const char* text, int y);
     void text(const char* s, int x, int y);

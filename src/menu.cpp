@@ -152,7 +152,12 @@ int Menu::run(int start_selection) {
         }
         SDL_Surface* lit = menu_choices[current_selection][1].get();
         if (lit) {
-            SDL_SetAlpha(lit, SDL_SRCALPHA, static_cast<Uint8>(current_alpha));
+            // Full alpha is a plain opaque blit (SDL's compatibility layer
+            // would draw nothing for an opaque per-surface alpha).
+            if (current_alpha >= 255)
+                SDL_SetAlpha(lit, 0, SDL_ALPHA_OPAQUE);
+            else
+                SDL_SetAlpha(lit, SDL_SRCALPHA, static_cast<Uint8>(current_alpha));
             screen->blankblit(lit, choice_rects[current_selection]);
         }
         next_alpha(&current_alpha, &alpha_direction);

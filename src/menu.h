@@ -14,7 +14,7 @@ class Screen;
 class Sound;
 
 class Menu {
-public:
+  public:
     enum Choice { NEW = 0, OPTIONS = 1, QUIT = 2, RESUME = 3 };
 
     Menu(Screen& scr, Sound* snd);
@@ -39,7 +39,7 @@ public:
 
     static const char* const credit_line;
 
-private:
+  private:
     struct SurfaceFree {
         void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
     };

@@ -15,7 +15,7 @@ class Screen;
 class Sound;
 
 class Scroll {
-public:
+  public:
     static const int line_length = 60;
 
     Scroll(Screen& scr, Sound* snd);
@@ -40,7 +40,7 @@ public:
     // The first line shown after moving from `first` by delta (+1 down, -1 up).
     static int scroll_to(int first, int delta, int num_lines, int page_length);
 
-private:
+  private:
     void draw_page(int first, int page_length, bool long_footer);
 
     SDL_Event event{};

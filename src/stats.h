@@ -11,7 +11,7 @@
 class Screen;
 
 class Stats {
-public:
+  public:
     Stats();
     void set_stats_display(Screen& s);
     void set_drux_info(drux_info* p);
@@ -21,7 +21,7 @@ public:
     // The line as update draws it, for any hero record.
     static std::string format_line(const drux_info& info);
 
-private:
+  private:
     Screen* screen = nullptr;
     int x = 10;
     int y = 10;

@@ -1,7 +1,7 @@
 // The information pages: their texts, the picture legend of the help page,
 // sound pausing and the wait for the space bar.
-#include <gtest/gtest.h>
 #include <SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
@@ -34,7 +34,7 @@ void make_kind(Tiles& tiles, int index, int images, const std::string& name) {
 }
 
 class HelpTest : public ::testing::Test {
-protected:
+  protected:
     TestDisplay d;
     Tiles tiles;
     const Uint16 blue = 0x001F;  // the heading font's colour
@@ -65,7 +65,9 @@ protected:
         EXPECT_LE(e.first, x0 + 1) << text;
         EXPECT_GE(e.second, x0 + w - 2) << text;
         EXPECT_LE(e.second, x0 + w) << text;
-        EXPECT_EQ(extent(y - 2, blue).first, -1) << text;
+        if (y >= 2) {
+            EXPECT_EQ(extent(y - 2, blue).first, -1) << text;
+        }
     }
 };
 
@@ -111,7 +113,8 @@ TEST_F(HelpTest, HelpPageLegendSkipsPlaceholderKinds) {
     make_kind(tiles, 255, 13, "data/tiles/hero");
     for (int i = 177; i <= 192; ++i)
         make_kind(tiles, i, 13, i == 179 || i == 185 ? "data/TEMP" : "data/tiles/m");
-    for (int i = 193; i <= 220; ++i) make_kind(tiles, i, 3, i == 203 ? "data/TEMP" : "data/tiles/i");
+    for (int i = 193; i <= 220; ++i)
+        make_kind(tiles, i, 3, i == 203 ? "data/TEMP" : "data/tiles/i");
     d.in.key(SDLK_SPACE);
     Help help(d.screen(), &test_sound(), tiles);
     help.help(1);
@@ -151,8 +154,8 @@ TEST_F(HelpTest, HelpPageLegendSkipsPlaceholderKinds) {
     struct Pair {
         int index, x;
     };
-    for (const Pair& p : {Pair{216, 176}, Pair{195, 273}, Pair{196, 384}, Pair{194, 523},
-                          Pair{193, 613}}) {
+    for (const Pair& p :
+         {Pair{216, 176}, Pair{195, 273}, Pair{196, 384}, Pair{194, 523}, Pair{193, 613}}) {
         if (p.x + 16 < 640) {
             EXPECT_EQ(pixel(s, p.x + 1, 352 + 16), color_of(p.index)) << p.index;
         }

@@ -1,6 +1,6 @@
 // The menu page: pictures, buttons, the highlight pulse, keys and sound.
-#include <gtest/gtest.h>
 #include <SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -38,7 +38,7 @@ Sound& test_sound() {
 }
 
 class MenuTest : public ::testing::Test {
-protected:
+  protected:
     TestDisplay d;
     Uint16 map(SDL_Color c) { return SDL_MapRGB(d.surface()->format, c.r, c.g, c.b); }
     void SetUp() override { write_menu_pictures(); }
@@ -97,8 +97,9 @@ TEST_F(MenuTest, ThreeButtonsOrFourWithResumeHighlighted) {
     SDL_Surface* s = d.surface();
     for (int start : {0, 1, 3}) {
         bool checked = false;
+        const int first_poll = d.in.polls;
         d.in.on_poll = [&](int n) {
-            if (n != 1) return;  // after the first pulse step
+            if (n != first_poll + 1) return;  // after the first pulse step
             checked = true;
             for (int i = 0; i < 4; ++i) {
                 SDL_Rect r = menu.get_choice_rect(i);
@@ -183,16 +184,18 @@ TEST_F(MenuTest, AMissingPictureIsReportedSkippedAndTriedAgain) {
     EXPECT_EQ(err.rfind("Couldn't load tile data/menu/menu_quit_2.gif: ", 0), 0u) << err;
     EXPECT_EQ(err.find("resume"), std::string::npos);  // no later picture was tried
     EXPECT_EQ(menu.get_menu_loaded(), 0);
-    // New and Options were loaded and drawn; the rest stays black.
+    // The pictures loaded before the missing one are drawn, the rest are
+    // left out: Quit keeps its normal picture though it is highlighted.
     EXPECT_EQ(pixel(d.surface(), 310, 60), map(normal_color));
-    EXPECT_EQ(pixel(d.surface(), 310, 260), 0);
+    EXPECT_EQ(pixel(d.surface(), 310, 260), map(normal_color));
     EXPECT_EQ(pixel(d.surface(), 30, 60), 0);
+    EXPECT_EQ(pixel(d.surface(), 30, 180), 0);
 
     write_picture("data/menu/menu_quit_2.gif", 120, 50, lit_color);
     d.in.key(SDLK_RETURN);
     EXPECT_EQ(menu.run(0), Menu::NEW);
     EXPECT_EQ(menu.get_menu_loaded(), 1);
-    EXPECT_EQ(pixel(d.surface(), 310, 260), map(normal_color));
+    EXPECT_EQ(pixel(d.surface(), 30, 60), map(title_color));
 }
 
 TEST_F(MenuTest, EscapeOrClosingTheWindowEndsTheProgram) {

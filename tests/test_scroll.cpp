@@ -1,6 +1,6 @@
 // The scroll reader: the sayings file, wrapping, the page and scrolling.
-#include <gtest/gtest.h>
 #include <SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
@@ -72,8 +72,7 @@ TEST(ScrollWrap, LinesBreakAfterTheLastBlankWithinSixty) {
         // Runs of 60 and more without a blank are cut at 60.
         {std::string(61, 'f'), {std::string(60, 'f'), "f"}},
         {std::string(130, 'g'), {std::string(60, 'g'), std::string(60, 'g'), std::string(10, 'g')}},
-        {"hi " + std::string(70, 'h'),
-         {"hi ", std::string(60, 'h'), std::string(10, 'h')}},
+        {"hi " + std::string(70, 'h'), {"hi ", std::string(60, 'h'), std::string(10, 'h')}},
     };
     for (const auto& c : cases) EXPECT_EQ(Scroll::wrap(c.saying), c.lines) << c.saying;
 }
@@ -101,14 +100,12 @@ std::string numbered_saying(int lines) {
 }
 
 class ScrollPage : public ::testing::Test {
-protected:
+  protected:
     TestDisplay d;
     const Uint16 yellow = 65280;
     const Uint16 green = 3840;
     void SetUp() override { write_wav("data/sounds/abibeat.mod"); }
-    void sayings(const std::string& text) {
-        write_file("data/druxism.txt", "header\n" + text);
-    }
+    void sayings(const std::string& text) { write_file("data/druxism.txt", "header\n" + text); }
     // Blocks shown on page line n (1 to 12): 10 lit pixels each at scale 2.
     int blocks_on_line(int n) {
         return count_color(d.surface(), 0, 30 * n + 1, 640, 1, yellow) / 10;
@@ -163,7 +160,8 @@ TEST_F(ScrollPage, TwelveLinesFitAndIgnoreTheArrows) {
     d.in.on_poll = [&](int) { pages.push_back(page()); };
     d.in.key(SDLK_DOWN).key(SDLK_UP).key(SDLK_DOWN).key(SDLK_RETURN);
     scroll.display();
-    for (const auto& p : pages) EXPECT_EQ(p, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    for (const auto& p : pages)
+        EXPECT_EQ(p, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
     EXPECT_EQ(footer_left(), footer_x(short_footer));
 }
 

@@ -4,13 +4,14 @@
 #define QUENDRIK_DISPLAY_FIXTURE_H
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <memory>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -129,7 +130,7 @@ inline std::vector<int> lit_columns(SDL_Surface* s, int y, int x0 = 0, int x1 = 
 // stands still except for the page's own delays. Running out of script is a
 // test failure, reported as an exception so a page never waits forever.
 class ScriptedInput : public Input {
-public:
+  public:
     std::deque<SDL_Event> events;
     Uint32 now = 0;
     std::time_t calendar = 0;
@@ -187,7 +188,7 @@ public:
 // A scratch directory with test fonts and a configured 640 by 480 display,
 // and a scripted input in place while it lives.
 class TestDisplay {
-public:
+  public:
     ScratchDir dir;
     ScriptedInput in;
 
@@ -195,6 +196,13 @@ public:
         // Headless whatever the environment says otherwise.
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
+        // The mixer runs a thread of its own: a death test must start its
+        // child afresh rather than fork this process as it stands.
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        // As in the game, every end of the process shuts SDL (and with it
+        // the mixer's thread) down first.
+        static const bool quit_registered = std::atexit(SDL_Quit) == 0;
+        (void)quit_registered;
         write_display_fonts();
         screen_.reset(new Screen());
         screen_->configure(640, 480, 16);
@@ -206,7 +214,7 @@ public:
     // Fills the whole window with one raw colour.
     void fill(Uint16 c) { SDL_FillRect(surface(), nullptr, c); }
 
-private:
+  private:
     std::unique_ptr<Screen> screen_;
 };
 
