@@ -426,6 +426,8 @@ TEST(Qgfx, SourceMistakesStopWithFileAndLine) {
         {"palette.txt", "ramp stone #101010\n", "defined twice"},
         {"pics/items.txt", "pic bad\n  splat 1 2\nend\n", "unknown picture operation"},
         {"pics/items.txt", "pic bad2\n  ellipse 5 5 2 2 nosuchramp\nend\n", "unknown colour ramp"},
+        {"pics/items.txt", "pic bad3\n  ellipse 5 5 2 2 gold seeed=4\nend\n", "unknown option"},
+        {"pics/items.txt", "pic bad4\n  rect 9 9 2 2 gold\nend\n", "corners out of order"},
         {"models/monsters.txt", "model m\n  ell a 0 0 0 1 1 1 stone jump=3\nend\n",
          "unknown option"},
         {"catalogue.txt", "300 nope 0 pic key\n", "index must be 0 to 255"},

@@ -63,6 +63,9 @@ void PicBook::load(const std::string& path) {
             std::vector<std::string> pos;
             Options opt;
             split_options(line, 2, pos, opt);
+            only_options(line, opt, {"w", "h", "frames", "bg"});
+            if (opt.has("bg") && opt.str("bg", "") != "clear" && opt.str("bg", "") != "solid")
+                line.fail("bg= takes clear or solid");
             if (!pos.empty()) line.fail("unexpected \"" + pos[0] + "\" (options are key=value)");
             p.w = static_cast<int>(opt.num(line, "w", 32));
             p.h = static_cast<int>(opt.num(line, "h", 32));
@@ -121,6 +124,9 @@ void PicBook::draw_into(Canvas& c, const Pic& pic, int frame, int mask, int dept
 void PicBook::op(Canvas& c, const Line& line, int frame, int mask, int depth) const {
     Args a;
     split_options(line, 1, a.pos, a.opt);
+    only_options(line, a.opt, {"frame", "when",   "seed",   "shade", "bias",  "scale", "grain",
+                               "w",     "mortar", "offset", "level", "vary",  "len",   "diag",
+                               "onto",  "pframe", "mask",   "font",  "align", "top",   "bottom"});
     if (a.opt.has("frame")) {
         std::vector<int> fs = parse_list(line, a.opt.str("frame", ""), "frame");
         if (std::find(fs.begin(), fs.end(), frame) == fs.end()) return;
