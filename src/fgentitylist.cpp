@@ -115,6 +115,11 @@ FGEntity* FGEntityList::get_entity(int k) {
 
 void FGEntityList::play(const char* sample) {
     if (sound) sound->play_sample_name(sample);
+    if (sample_listener) sample_listener(sample);
+}
+
+void FGEntityList::set_sample_listener(std::function<void(const std::string&)> listener) {
+    sample_listener = std::move(listener);
 }
 
 void FGEntityList::redraw_background() {

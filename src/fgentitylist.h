@@ -7,6 +7,9 @@
 
 #include <SDL.h>
 
+#include <functional>
+#include <string>
+
 #include "fgentity.h"
 #include "misc.h"
 #include "player.h"
@@ -75,6 +78,11 @@ class FGEntityList {
     // attack key is down.
     void test(int dir, int phase);
 
+    // Called with the name of every sample the play logic plays (after it is
+    // handed to the sound manager); empty by default. Tests and recorders
+    // listen here.
+    void set_sample_listener(std::function<void(const std::string&)> listener);
+
     // Read access for the game and for tests.
     node* get_first() { return first; }
     Player& get_player() { return player; }
@@ -99,6 +107,7 @@ class FGEntityList {
     Sound* sound = nullptr;
     Tiles* tiles = nullptr;
     drux_info* pinfo = nullptr;
+    std::function<void(const std::string&)> sample_listener;
 };
 
 #endif

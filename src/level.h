@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "bgentity.h"
 #include "misc.h"
 
-class BGEntity;
 class FGEntityList;
 class Player;
 class Screen;

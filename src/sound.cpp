@@ -60,12 +60,23 @@ Sound::~Sound() {
     }
 }
 
+void Sound::fail(int status) {
+    // The mixer thread must be stopped before the process winds down, or it
+    // may call into libraries that are already gone and crash the exit.
+    if (opened_device) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        Mix_CloseAudio();
+    }
+    exit(status);
+}
+
 int Sound::load_bgm(const std::string& name) {
     bgm.reset();  // halts the old music if it still plays
     bgm.reset(Mix_LoadMUS(name.c_str()));
     if (!bgm) {
         fprintf(stderr, "Couldn't load bgm %s: %s\n", name.c_str(), SDL_GetError());
-        exit(1);
+        fail(1);
     }
     bgm_loaded = 1;
     bgm_name = name;
@@ -80,13 +91,13 @@ int Sound::load_sfx(const std::string& name) {
         // the list and the bank disagree, and the game cannot go on.
         fprintf(stderr, "Oh boy, we need a bigger sound effects array!  i: %d NUM_SAMPLES: %d\n", i,
                 NUM_SAMPLES);
-        exit(1);
+        fail(1);
     }
     SDL_RWops* source = SDL_RWFromFile(name.c_str(), "rb");
     Mix_Chunk* chunk = source ? Mix_LoadWAV_RW(source, 1) : nullptr;
     if (!chunk) {
         fprintf(stderr, "Couldn't load sample %s: %s\n", name.c_str(), SDL_GetError());
-        exit(1);
+        fail(1);
     }
     sfx[i].reset(chunk);
     sfx_name[i] = name;

@@ -69,6 +69,9 @@ class Sound {
     static int init_done;
 
   private:
+    // Ends the program with `status`, the audio device closed first.
+    [[noreturn]] void fail(int status);
+
     struct ChunkFree {
         void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
     };

@@ -297,10 +297,8 @@ TEST_F(CoolfontTest, EmptyStringAndCodesWithoutGlyphDrawNothing) {
 }
 
 TEST_F(CoolfontTest, SlashCellsAreNotDrawn) {
-    write_file("font/fontdata", font_text({}));
-    std::string text = font_text({});
-    // Replace glyph 'A' rows by slashes: rebuild the file by hand.
-    text = "";
+    // Glyph "A" is all "/" cells: stored, never drawn.
+    std::string text;
     for (int code = 0; code < 127; ++code) {
         if (code == 'A') {
             text += "7\n";

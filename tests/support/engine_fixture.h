@@ -1,0 +1,203 @@
+// A small world for the play tests: a fixture catalogue of tiny images written
+// by the test, a headless display, and helpers that build level files from
+// ASCII maps and play them turn by turn.
+#ifndef QUENDRIK_ENGINE_FIXTURE_H
+#define QUENDRIK_ENGINE_FIXTURE_H
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bgdraw.h"
+#include "character.h"
+#include "fgentitylist.h"
+#include "fgitem.h"
+#include "level.h"
+#include "misc.h"
+#include "player.h"
+#include "screen.h"
+#include "testutil.h"
+#include "tiles.h"
+
+namespace fixture {
+
+// Kinds of the fixture catalogue.
+constexpr int kFloor = 0;
+constexpr int kWall = 1;
+constexpr int kFast = 177;    // intelligence 50, ranged images present
+constexpr int kMiddle = 178;  // intelligence 40
+constexpr int kSlow = 179;    // intelligence 30
+constexpr int kPlain = 181;   // intelligence 40, 24 images
+constexpr int kKey = 193;
+constexpr int kTeleporter = 194;
+constexpr int kExit = 195;
+constexpr int kScroll = 196;
+constexpr int kDoor = 197;
+constexpr int kPowerup = 201;
+constexpr int kTreasure = 208;
+constexpr int kGenerator = 216;
+constexpr int kTrap = 217;
+constexpr int kHero = 255;
+
+// Every image of the catalogue is one flat colour whose 16-bit 5-6-5 value
+// tells which kind and slot it is, so a pixel of the window shows what was
+// drawn there last.
+inline Uint16 image_id(int kind, int slot) { return static_cast<Uint16>(kind * 64 + slot + 1); }
+
+inline void write_image(const std::string& file, Uint16 id) {
+    SDL_Surface* s =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, 32, 32, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0);
+    Uint8 r = static_cast<Uint8>(((id >> 11) & 31) << 3);
+    Uint8 g = static_cast<Uint8>(((id >> 5) & 63) << 2);
+    Uint8 b = static_cast<Uint8>((id & 31) << 3);
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, r, g, b));
+    SDL_SaveBMP(s, file.c_str());  // the image loader knows the format by its content
+    SDL_FreeSurface(s);
+}
+
+// The one world of a test program: the scratch directory with the
+// catalogue, the catalogue itself and the configured display.
+struct World {
+    ScratchDir dir;
+    Tiles tiles;
+    Screen screen;
+
+    World() {
+        struct Kind {
+            int index;
+            int flag;
+        };
+        const Kind kinds[] = {{kFloor, 0},    {kWall, 0},      {kFast, 1}, {kMiddle, 0},
+                              {kSlow, 0},     {kPlain, 0},     {kKey, 0},  {kTeleporter, 0},
+                              {kExit, 0},     {kScroll, 0},    {kDoor, 0}, {kPowerup, 0},
+                              {kTreasure, 0}, {kGenerator, 0}, {kTrap, 0}, {kHero, 0}};
+        write_file("t/.keep", "");
+        std::ostringstream tilefile;
+        tilefile << "# fixture catalogue\n";
+        for (const Kind& k : kinds) {
+            std::string name = "t/k" + std::to_string(k.index);
+            tilefile << k.index << " " << name << " " << k.flag << " 1 1\n";
+            std::unique_ptr<tile_info> d = process_tile(k.index, k.flag, name.c_str());
+            for (int i = 0; i < d->num_images; ++i)
+                write_image(name + d->suffix[i], image_id(k.index, i));
+        }
+        write_file("tilefile", tilefile.str());
+        tiles.load_tileimages("tilefile");
+        screen.configure(640, 480, 16);
+    }
+};
+
+// Lives for the whole test program; its scratch directory goes at exit.
+inline World& world() {
+    static World w;
+    return w;
+}
+
+// The 16-bit pixel of the window at (x, y).
+inline Uint16 pixel(int x, int y) {
+    SDL_Surface* s = world().screen.get_screen();
+    if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return 0;
+    SDL_LockSurface(s);
+    Uint16 v = *reinterpret_cast<Uint16*>(static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 2);
+    SDL_UnlockSurface(s);
+    return v;
+}
+
+// Builds a level file from an ASCII map: '.' floor, '#' wall; any other
+// character is floor too. The hero starts at (hx, hy); entity lines follow
+// the "L1" marker as given ("x y index a b c").
+inline std::string level_text(const std::vector<std::string>& rows, int hx, int hy,
+                              const std::vector<std::string>& entities = {}) {
+    std::ostringstream out;
+    const int h = static_cast<int>(rows.size());
+    const int w = h ? static_cast<int>(rows[0].size()) : 0;
+    out << "# test level\n" << w << " " << h << "\n" << hx << " " << hy << "\n";
+    out << "data/sounds/test.mod\n";
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool wall = rows[y][x] == '#';
+            out << x << " " << y << " " << (wall ? kWall : kFloor) << " " << (wall ? 0 : 1)
+                << " 0 0\n";
+        }
+    out << "L1\n";
+    for (const std::string& e : entities) out << e << "\n";
+    return out.str();
+}
+
+// An open floor of w by h cells enclosed by one ring of wall.
+inline std::vector<std::string> walled_room(int w, int h) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < h; ++y) {
+        std::string row(w, '.');
+        if (y == 0 || y == h - 1) row.assign(w, '#');
+        row[0] = row[w - 1] = '#';
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// One level being played the way the game plays it: loaded, rendered, the
+// list configured; turn() runs the turn and then the spawner.
+struct Play {
+    drux_info rec{};
+    Level level;
+    FGEntityList list;
+    Player player;
+    BGDraw bgdraw;
+    std::vector<std::string> samples;
+
+    explicit Play(const std::string& text, const std::string& file = "maps/test.ppm") {
+        World& w = world();
+        write_file(file, text);
+        set_start_values(&rec);
+        list.set_tiles(w.tiles);
+        level.load_file(file, &rec, w.tiles, list, player, w.screen);
+        bgdraw.set_display(w.screen);
+        bgdraw.set_drux_info(&rec);
+        bgdraw.set_size(640, 480, level.map_width, level.map_height, 32, level.char_x,
+                        level.char_y);
+        bgdraw.set_background(level.bge.get(), level.map_width, level.map_height, 16);
+        bgdraw.initialize();
+        list.set_screen(w.screen);
+        list.set_background_draw(bgdraw);
+        list.set_sample_listener([this](const std::string& s) { samples.push_back(s); });
+    }
+    ~Play() { level.teardown(); }
+
+    void turn(int dir, int phase = 0) {
+        samples.clear();
+        list.test(dir, phase);
+        list.spawn();
+    }
+    void turns(int n, int dir, int phase = 0) {
+        for (int i = 0; i < n; ++i) turn(dir, phase);
+    }
+    int count(const std::string& sample) const {
+        int n = 0;
+        for (const std::string& s : samples) n += (s == sample);
+        return n;
+    }
+    FGEntity* at(int k) { return list.get_entity(k); }
+    Character* monster(int k) { return dynamic_cast<Character*>(list.get_entity(k)); }
+    FGItem* item(int k) { return dynamic_cast<FGItem*>(list.get_entity(k)); }
+    // Entities of the chain whose tile index is i.
+    int count_index(int i) {
+        int n = 0;
+        for (FGEntityList::node* p = list.get_first(); p; p = p->next)
+            n += (p->fgentity->get_index() == i);
+        return n;
+    }
+};
+
+inline const char* const kChop = "data/sounds/samples/chop.wav";
+inline const char* const kSplat = "data/sounds/samples/splat.wav";
+inline const char* const kSlice = "data/sounds/samples/slice.wav";
+inline const char* const kUgh = "data/sounds/samples/ugh.wav";
+
+}  // namespace fixture
+
+#endif

@@ -1,0 +1,327 @@
+// The level loader: the line classes and the state machine, what each line
+// creates, teardown between levels, and the files it refuses with a message.
+#include <gtest/gtest.h>
+
+#include "engine_fixture.h"
+
+using namespace fixture;
+
+namespace {
+
+// A loader with its own list and hero, without renderer or display set-up.
+struct Loaded {
+    drux_info rec{};
+    Level level;
+    FGEntityList list;
+    Player player;
+    explicit Loaded(const std::string& text, const std::string& file = "maps/level.ppm") {
+        world();  // the scratch directory with the catalogue
+        set_start_values(&rec);
+        write_file(file, text);
+        level.load_file(file, &rec, world().tiles, list, player, world().screen);
+    }
+    FGEntity* at(int k) { return list.get_entity(k); }
+};
+
+// A 4 by 3 map of floor, with the given foreground lines.
+std::string small(const std::vector<std::string>& entities, const std::string& music = "m.mod") {
+    std::string s = "4 3\n1 1\n" + music + "\n";
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) s += std::to_string(x) + " " + std::to_string(y) + " 0 1 0 0\n";
+    s += "L1\n";
+    for (const std::string& e : entities) s += e + "\n";
+    return s;
+}
+
+TEST(LevelFile, HeaderLinesComeByPosition) {
+    // Comments and empty lines anywhere, text after the fields, CR line ends.
+    std::string s =
+        "# a comment before the size\n"
+        "10 2 trailing text is ignored\n"
+        "\n"
+        "3 1\r\n"
+        "data/sounds/crypt.mod and more words\n";
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 10; ++x) {
+            s += std::to_string(x) + " " + std::to_string(y) + " 0 1 0 0 extra\r\n";
+            if (x == 4) s += "# a comment between cells\n\n";
+        }
+    Loaded l(s);
+    EXPECT_EQ(l.level.map_width, 10);
+    EXPECT_EQ(l.level.map_height, 2);
+    EXPECT_EQ(l.level.char_x, 3);
+    EXPECT_EQ(l.level.char_y, 1);
+    EXPECT_EQ(l.level.bgm_file, "data/sounds/crypt.mod");
+    EXPECT_EQ(l.level.input_state, 3);
+    EXPECT_EQ(l.list.node_count, 0);
+}
+
+TEST(LevelFile, CellsFillTheirGridElement) {
+    // Column 3 of row 2 on a map 10 wide is element 23; a later line for a
+    // cell replaces the earlier one.
+    std::string s = "10 3\n0 0\nm.mod\n";
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 10; ++x)
+            s += std::to_string(x) + " " + std::to_string(y) + " 0 1 0 0\n";
+    s += "3 2 1 0 7 0\n";
+    s += "4 2 1 0 7 0\n4 2 0 1 2 0\n";
+    Loaded l(s);
+    const BGEntity& c = l.level.bge[23];
+    EXPECT_EQ(c.get_index(), kWall);
+    EXPECT_EQ(c.is_walkable(), 0);
+    EXPECT_EQ(c.get_damage(), 7);
+    EXPECT_EQ(c.get_name(), "t/k1");
+    EXPECT_EQ(c.get_box().x, 3);
+    EXPECT_EQ(c.get_box().y, 2);
+    EXPECT_EQ(l.level.bge[24].get_index(), kFloor);
+    EXPECT_EQ(l.level.bge[24].is_walkable(), 1);
+    EXPECT_EQ(l.level.bge[24].get_damage(), 2);
+    EXPECT_EQ(l.level.bge[22].is_walkable(), 1);
+}
+
+TEST(LevelFile, TheHeroIsSetUpAndCopiedIntoTheList) {
+    Loaded l(small({}));
+    EXPECT_EQ(l.player.get_index(), kHero);
+    EXPECT_EQ(l.player.name, "t/k255");
+    EXPECT_EQ(l.player.current_box.x, 32);
+    EXPECT_EQ(l.player.current_box.y, 32);
+    Player& copy = l.list.get_player();
+    EXPECT_EQ(copy.get_index(), kHero);
+    EXPECT_NE(copy.image(47), nullptr);
+    EXPECT_EQ(copy.image(48), nullptr);  // no ranged images for this hero
+}
+
+TEST(LevelFile, EveryEntityKindIsSetUp) {
+    Loaded l(small({
+        "1 0 180 1 40 7",  // a ranged monster
+        "2 0 193 0 0 0",   // key
+        "3 0 194 2 1 0",   // teleporter and its space saver
+        "0 1 195 4 0 0",   // exit to level 4
+        "1 1 196 0 0 0",   // scroll
+        "2 1 198 1 0 0",   // door that needs a key
+        "3 1 203 -20 0 0",
+        "0 2 210 50 0 0",
+        "1 2 216 179 12 0",
+        "2 2 219 9 0 0",
+    }));
+    ASSERT_EQ(l.list.node_count, 11);
+    ASSERT_EQ(l.list.get_index(), 11);
+
+    Character* m = dynamic_cast<Character*>(l.at(0));
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->get_index(), 180);
+    EXPECT_EQ(m->ranged, 1);
+    EXPECT_EQ(m->hitpoints, 40);
+    EXPECT_EQ(m->damage, 7);
+    EXPECT_EQ(m->box.x, 32);
+    EXPECT_EQ(m->box.y, 0);
+    EXPECT_EQ(m->walkable, 0);
+    EXPECT_EQ(m->pinfo, &l.rec);
+    EXPECT_EQ(m->fge_list, &l.list);
+
+    auto item = [&](int k) { return dynamic_cast<FGItem*>(l.at(k)); };
+    EXPECT_EQ(item(1)->walkable, 1);
+    EXPECT_EQ(item(1)->box.x, 2);
+    EXPECT_EQ(item(1)->name, "t/k193");
+
+    FGItem* tele = item(2);
+    EXPECT_EQ(tele->get_index(), kTeleporter);
+    EXPECT_EQ(tele->x, 2);
+    EXPECT_EQ(tele->y, 1);
+    EXPECT_EQ(tele->animate, 1);
+    EXPECT_EQ(tele->num_frames, 3);
+    FGItem* saver = item(3);
+    EXPECT_EQ(saver->spacesaver, 1);
+    EXPECT_EQ(saver->walkable, 0);
+    EXPECT_EQ(saver->get_index(), 0);
+    EXPECT_EQ(saver->box.x, 3);
+    EXPECT_EQ(saver->box.y, 0);
+    EXPECT_EQ(saver->pinfo, &l.rec);
+
+    EXPECT_EQ(item(4)->next_level, 4);
+    EXPECT_EQ(item(4)->animate, 1);
+    EXPECT_EQ(item(4)->num_frames, 2);
+    EXPECT_EQ(item(5)->get_index(), kScroll);
+    EXPECT_EQ(item(5)->walkable, 1);
+    EXPECT_EQ(item(6)->need_key, 1);
+    EXPECT_EQ(item(6)->walkable, 0);  // doors keep the item default
+    EXPECT_EQ(item(6)->rate_div, 15);
+    EXPECT_EQ(item(7)->point_change, -20);
+    EXPECT_EQ(item(8)->score_change, 50);
+    EXPECT_EQ(item(9)->generator_flag, 1);
+    EXPECT_EQ(item(9)->monster_index, 179);
+    EXPECT_EQ(item(9)->hitpoints, 12);
+    EXPECT_EQ(item(9)->walkable, 0);
+    EXPECT_EQ(item(10)->damage, 9);
+    EXPECT_EQ(item(10)->FGEntity::damage, 0);
+}
+
+TEST(LevelFile, OtherIndexesCreateNothing) {
+    Loaded l(small({"1 1 50 1 1 1", "1 1 255 0 0 0", "1 1 230 0 0 0", "1 1 176 1 1 1",
+                    "1 1 221 0 0 0", "1 1 193 0 0 0"}));
+    EXPECT_EQ(l.list.node_count, 1);
+    EXPECT_EQ(l.at(0)->get_index(), kKey);
+}
+
+TEST(LevelFile, MarkerLinesAndLineEnds) {
+    // "L1" with more text is the marker; CR line ends and a final line break
+    // add nothing.
+    std::string s = small({});
+    s.replace(s.find("L1\n"), 3, "L1 foreground follows\r\n");
+    s += "1 1 193 0 0 0\r\n\r\n2 2 193 0 0 0\n";
+    Loaded l(s);
+    EXPECT_EQ(l.list.node_count, 2);
+    EXPECT_EQ(l.level.input_state, 4);
+}
+
+TEST(LevelFile, UnparsableLinesKeepThePreviousValues) {
+    // A line that sscanf cannot read leaves the fields of the line before: the
+    // entity line "x" repeats the key of the line before it.
+    Loaded l(small({"2 1 193 0 0 0", "x"}));
+    EXPECT_EQ(l.list.node_count, 2);
+    EXPECT_EQ(l.at(1)->get_index(), kKey);
+    EXPECT_EQ(l.at(1)->box.x, 2);
+}
+
+TEST(LevelFile, TeardownThenTheNextLevel) {
+    world();
+    drux_info rec{};
+    set_start_values(&rec);
+    Level level;
+    FGEntityList list;
+    Player player;
+    write_file("maps/level1.ppm", small({"1 1 193 0 0 0", "2 2 177 0 5 1"}, "first.mod"));
+    write_file("maps/level2.ppm",
+               "3 2\n2 1\nsecond.mod\n0 0 0 1 0 0\n1 0 0 1 0 0\n2 0 0 1 0 0\n"
+               "0 1 0 1 0 0\n1 1 0 1 0 0\n2 1 0 1 0 0\n");
+    level.load(1, &rec, world().tiles, list, player, world().screen);
+    EXPECT_EQ(list.node_count, 2);
+    level.teardown();
+    EXPECT_EQ(list.node_count, 0);
+    EXPECT_EQ(list.get_first(), nullptr);
+    EXPECT_EQ(list.get_index(), 0);
+    EXPECT_EQ(level.bge, nullptr);
+    EXPECT_EQ(level.input_state, 0);
+    EXPECT_EQ(level.bgm_file, "first.mod");  // kept until the next file sets it
+    EXPECT_EQ(level.map_width, 4);
+    level.load(2, &rec, world().tiles, list, player, world().screen);
+    EXPECT_EQ(level.map_width, 3);
+    EXPECT_EQ(level.map_height, 2);
+    EXPECT_EQ(level.char_x, 2);
+    EXPECT_EQ(level.bgm_file, "second.mod");
+    EXPECT_EQ(list.node_count, 0);
+    level.teardown();
+}
+
+TEST(LevelFile, EachLevelGetsAFreshHeroCopy) {
+    world();
+    drux_info rec{};
+    set_start_values(&rec);
+    Level level;
+    FGEntityList list;
+    Player player;
+    write_file("maps/level1.ppm", small({}));
+    level.load(1, &rec, world().tiles, list, player, world().screen);
+    list.get_player().static_redraw_cycle(-1, 1);  // an attack under way
+    ASSERT_EQ(list.get_player().get_phase(), 1);
+    level.teardown();
+    level.load(1, &rec, world().tiles, list, player, world().screen);
+    EXPECT_EQ(list.get_player().get_phase(), 0);
+    EXPECT_EQ(list.get_player().get_current_frame(), 0);
+    level.teardown();
+}
+
+TEST(LevelFile, LimitsThatAreStillAccepted) {
+    // A 99-character music name, generators of the first and last monster
+    // kinds, a teleporter into the map's far corner.
+    const std::string name(99, 'a');
+    Loaded l(small({"1 1 216 177 5 0", "2 1 216 192 5 0", "3 2 194 3 2 0"}, name));
+    EXPECT_EQ(l.level.bgm_file, name);
+    EXPECT_EQ(l.list.node_count, 4);
+}
+
+// ---------------------------------------------------------------- refused files
+
+class LevelFileDeath : public ::testing::Test {
+  protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+void load_text(const std::string& text) { Loaded l(text, "maps/bad.ppm"); }
+
+TEST_F(LevelFileDeath, CannotBeOpened) {
+    EXPECT_EXIT(
+        {
+            drux_info rec{};
+            Level level;
+            FGEntityList list;
+            Player player;
+            level.load(77, &rec, world().tiles, list, player, world().screen);
+        },
+        ::testing::ExitedWithCode(1), "maps/level77.ppm: cannot open the level file\n");
+}
+
+TEST_F(LevelFileDeath, MissingHeaderLines) {
+    EXPECT_EXIT(load_text(""), ::testing::ExitedWithCode(1),
+                "maps/bad.ppm: the map size line is missing");
+    EXPECT_EXIT(load_text("# only a comment\n4 3\n1 1\n"), ::testing::ExitedWithCode(1),
+                "maps/bad.ppm: the music line is missing");
+    EXPECT_EXIT(load_text("4 3\nL1\n1 1 193 0 0 0\n"), ::testing::ExitedWithCode(1),
+                "maps/bad.ppm:2: the hero start line is missing before the L1 marker");
+}
+
+TEST_F(LevelFileDeath, MapSizeNotPositiveOrTooLarge) {
+    EXPECT_EXIT(load_text("0 5\n"), ::testing::ExitedWithCode(1),
+                "maps/bad.ppm:1: map size 0 x 5 is not positive");
+    EXPECT_EXIT(load_text("# c\n4 -2\n"), ::testing::ExitedWithCode(1),
+                "maps/bad.ppm:2: map size 4 x -2 is not positive");
+    EXPECT_EXIT(load_text("nonsense\n"), ::testing::ExitedWithCode(1),
+                "maps/bad.ppm:1: map size 0 x 0 is not positive");
+    EXPECT_EXIT(load_text("2000 10\n"), ::testing::ExitedWithCode(1),
+                "maps/bad.ppm:1: map size 2000 x 10 is larger than 1023 tiles");
+}
+
+TEST_F(LevelFileDeath, PositionsOutsideTheMap) {
+    std::string cell = small({});
+    cell.insert(cell.find("L1"), "4 0 0 1 0 0\n");
+    EXPECT_EXIT(load_text(cell), ::testing::ExitedWithCode(1),
+                "maps/bad.ppm:16: cell \\(4, 0\\) is outside the map");
+    EXPECT_EXIT(load_text(small({"1 3 193 0 0 0"})), ::testing::ExitedWithCode(1),
+                "maps/bad.ppm:17: entity \\(1, 3\\) is outside the map");
+    EXPECT_EXIT(load_text(small({"2 2 193 0 0 0", "-1 0 177 0 5 1"})), ::testing::ExitedWithCode(1),
+                "maps/bad.ppm:18: entity \\(-1, 0\\) is outside the map");
+    EXPECT_EXIT(load_text("4 3\n4 1\nm.mod\n"), ::testing::ExitedWithCode(1),
+                "maps/bad.ppm:2: hero start \\(4, 1\\) is outside the map");
+    EXPECT_EXIT(load_text(small({"1 1 194 4 0 0"})), ::testing::ExitedWithCode(1),
+                "maps/bad.ppm:17: teleporter target \\(4, 0\\) is outside the map");
+}
+
+TEST_F(LevelFileDeath, MusicNameTooLong) {
+    EXPECT_EXIT(load_text(small({}, std::string(100, 'a'))), ::testing::ExitedWithCode(1),
+                "maps/bad.ppm:3: the music file name is longer than 99 characters");
+}
+
+TEST_F(LevelFileDeath, GridCellWithoutALine) {
+    std::string s = small({});
+    s.erase(s.find("2 1 0 1 0 0\n"), 12);
+    EXPECT_EXIT(load_text(s), ::testing::ExitedWithCode(1),
+                "maps/bad.ppm: no line gives the cell at column 2, row 1");
+}
+
+TEST_F(LevelFileDeath, GeneratorOfNoMonsterKind) {
+    for (int bad : {176, 193, 0}) {
+        EXPECT_EXIT(load_text(small({"1 1 216 " + std::to_string(bad) + " 10 0"})),
+                    ::testing::ExitedWithCode(1),
+                    "maps/bad.ppm:17: generator monster index " + std::to_string(bad) +
+                        " is not a monster kind \\(177 to 192\\)");
+    }
+}
+
+TEST_F(LevelFileDeath, CellOfNoTileKind) {
+    std::string s = small({});
+    s.insert(s.find("L1"), "1 1 256 1 0 0\n");
+    EXPECT_EXIT(load_text(s), ::testing::ExitedWithCode(1),
+                "maps/bad.ppm:16: tile index 256 is not 0 to 255");
+}
+
+}  // namespace

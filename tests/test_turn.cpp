@@ -1,0 +1,366 @@
+// Whole turns of play on small levels: the hero walks, picks things up,
+// opens doors, teleports and leaves; monsters chase and strike; his staff
+// kills; everything is drawn bottom to top.
+#include <gtest/gtest.h>
+
+#include "engine_fixture.h"
+
+using namespace fixture;
+
+namespace {
+
+// ---------------------------------------------------------------- the hero
+
+TEST(TurnHero, StandingStillTouchesNothing) {
+    // A key right next to him is only picked up by a step.
+    Play p(level_text(walled_room(10, 8), 3, 3, {"4 3 193 0 0 0"}));
+    p.turns(5, -1);
+    EXPECT_EQ(p.rec.keys, 0);
+    EXPECT_EQ(p.list.node_count, 1);
+    EXPECT_EQ(p.rec.drux_ax, 96);
+    EXPECT_EQ(p.list.get_player().get_drawn_slot(0), DIR_S * 3);  // standing, frame 0
+}
+
+TEST(TurnHero, WalksFlushUpToAWallAndThenInPlace) {
+    // Row 3 of a walled room with a wall at column 5: from x 32 the hero gets
+    // to 128, his right edge on the wall's left edge.
+    std::vector<std::string> rows = walled_room(10, 8);
+    rows[3][5] = '#';
+    Play p(level_text(rows, 1, 3));
+    p.turn(DIR_E);  // turns east without stepping
+    EXPECT_EQ(p.rec.direction, DIR_E);
+    EXPECT_EQ(p.rec.drux_ax, 32);
+    std::vector<int> xs;
+    for (int t = 0; t < 12; ++t) {
+        p.turn(DIR_E);
+        xs.push_back(p.rec.drux_ax);
+    }
+    const std::vector<int> want = {42, 52, 62, 72, 82, 92, 102, 112, 122, 128, 128, 128};
+    EXPECT_EQ(xs, want);
+    // Walking in place still animates.
+    const int f = p.list.get_player().get_current_frame();
+    p.turn(DIR_E);
+    EXPECT_NE(p.list.get_player().get_current_frame(), f);
+    EXPECT_EQ(p.rec.drux_ax, 128);
+}
+
+TEST(TurnHero, DiagonalUnderAWallGoesOnAlongIt) {
+    // North-east, flush under the top wall: the north part is cut to 0 and the
+    // east part goes on until the probe corner meets the next column of the
+    // wall row within one step.
+    Play p(level_text(walled_room(10, 8), 3, 1));
+    p.rec.direction = DIR_NE;
+    p.rec.drux_ax = 100;
+    std::vector<int> xs;
+    for (int t = 0; t < 4; ++t) {
+        p.turn(DIR_NE);
+        xs.push_back(p.rec.drux_ax);
+        EXPECT_EQ(p.rec.drux_ay, 32);
+    }
+    const std::vector<int> want = {110, 120, 128, 128};
+    EXPECT_EQ(xs, want);
+}
+
+TEST(TurnHero, BlockedTurnTouchesNothingOneCellAway) {
+    // Hero at (1, 1) against the left wall, a key diagonally one cell away.
+    Play p(level_text(walled_room(10, 8), 1, 1, {"2 2 193 0 0 0"}));
+    p.rec.direction = DIR_W;
+    p.turn(DIR_W);  // blocked: walks in place
+    EXPECT_EQ(p.rec.drux_ax, 32);
+    EXPECT_EQ(p.rec.keys, 0);
+    // One free step east: the key at (64, 64) is within a cell on both axes.
+    p.rec.direction = DIR_E;
+    p.turn(DIR_E);
+    EXPECT_EQ(p.rec.drux_ax, 42);
+    EXPECT_EQ(p.rec.keys, 1);
+    EXPECT_EQ(p.list.node_count, 0);
+}
+
+TEST(TurnHero, TouchReachesExactlyOneCell) {
+    // The key at column 6 (x 192) of row 3; the hero's step ends 32 or 33
+    // pixels left of it.
+    for (int end : {160, 159}) {
+        Play p(level_text(walled_room(10, 8), 2, 3, {"6 3 193 0 0 0"}));
+        p.rec.direction = DIR_E;
+        p.rec.drux_ax = end - 10;
+        p.turn(DIR_E);
+        ASSERT_EQ(p.rec.drux_ax, end);
+        EXPECT_EQ(p.rec.keys, end == 160 ? 1 : 0) << end;
+    }
+}
+
+TEST(TurnHero, EveryKindOfPickUp) {
+    Play p(level_text(walled_room(12, 6), 1, 2,
+                      {"3 2 201 -30 0 0", "5 2 208 40 0 0", "7 2 217 15 0 0", "9 2 196 0 0 0"}));
+    p.rec.direction = DIR_E;
+    p.turns(30, DIR_E);
+    EXPECT_EQ(p.rec.hitpoints, 200 - 30 - 15);
+    EXPECT_EQ(p.rec.score, 40);
+    EXPECT_EQ(p.rec.read_scroll, 1);
+    EXPECT_EQ(p.rec.dead, 0);
+    EXPECT_EQ(p.list.node_count, 0);
+}
+
+TEST(TurnHero, KeyIsSpentAtTheKnockAndTheDoorOpensThirtyTwoStepsLater) {
+    // Row 3: hero at column 1, a key at 3, a locked door at 6, floor beyond.
+    Play p(level_text(walled_room(12, 8), 1, 3, {"3 3 193 0 0 0", "6 3 197 1 0 0"}));
+    p.rec.direction = DIR_E;
+    FGItem* door = p.item(1);
+    int knock = -1, open = -1, through = -1;
+    for (int t = 0; t < 80 && through < 0; ++t) {
+        const int keys_before = p.rec.keys;
+        p.turn(DIR_E);
+        if (keys_before == 1 && p.rec.keys == 0) knock = t;
+        if (open < 0 && door->walkable) open = t;
+        if (p.rec.drux_ax > 160) through = t;
+        if (t == 8) {
+            EXPECT_EQ(p.rec.keys, 1) << "the key is picked up on the way";
+        }
+    }
+    ASSERT_GE(knock, 0);
+    EXPECT_EQ(door->animate, 0);
+    EXPECT_EQ(door->current_frame, 2);
+    // One step in the knock's own turn, one per turn after: walkable at the
+    // end of the 31st turn after the knock, and the hero goes on in the next.
+    EXPECT_EQ(open, knock + 31);
+    EXPECT_EQ(through, knock + 32);
+    EXPECT_EQ(p.rec.drux_ax, 162);
+}
+
+TEST(TurnHero, LockedDoorWithoutAKeyStaysShut) {
+    Play p(level_text(walled_room(12, 8), 1, 3, {"6 3 197 1 0 0"}));
+    p.rec.direction = DIR_E;
+    p.turns(100, DIR_E);
+    EXPECT_EQ(p.item(0)->animate, 0);
+    EXPECT_EQ(p.item(0)->walkable, 0);
+    EXPECT_EQ(p.rec.drux_ax, 152);  // his next step would overlap it
+}
+
+TEST(TurnHero, TeleporterMovesTheHeroAndRecentresTheView) {
+    std::vector<std::string> rows = walled_room(40, 30);
+    Play p(level_text(rows, 1, 3, {"3 3 194 20 15 0"}));
+    p.rec.direction = DIR_E;
+    ASSERT_EQ(p.list.node_count, 2);  // the teleporter and its space saver
+    p.rec.drux_ax = 60;
+    p.turn(DIR_E);                      // pr 70 is 26 from the teleporter's 96: flagged, blocked
+    EXPECT_EQ(p.item(0)->teleport, 0);  // consumed in the same turn
+    EXPECT_EQ(p.rec.drux_ax, 640);
+    EXPECT_EQ(p.rec.drux_ay, 480);
+    EXPECT_EQ(p.rec.win_ax, 336);
+    EXPECT_EQ(p.rec.win_ay, 256);
+    p.turn(-1);  // the renderer agrees with the re-centred view
+    EXPECT_EQ(p.rec.win_ax, 336);
+    EXPECT_EQ(p.rec.win_ay, 256);
+    EXPECT_EQ(p.rec.drux_x, 304);
+}
+
+TEST(TurnHero, ExitRequestsTheNextLevel) {
+    for (int next : {3, 0}) {
+        Play p(level_text(walled_room(12, 8), 1, 3, {"4 3 195 " + std::to_string(next) + " 0 0"}));
+        p.rec.direction = DIR_E;
+        int t = 0;
+        for (; t < 20 && !p.rec.level_done; ++t) p.turn(DIR_E);
+        EXPECT_EQ(p.rec.level_done, 1);
+        EXPECT_EQ(p.rec.next_level, next);
+        EXPECT_EQ(p.rec.drux_ax, 102);  // the step onto the exit is taken
+        EXPECT_EQ(t, 7);
+    }
+}
+
+// ---------------------------------------------------------------- monsters
+
+TEST(TurnMonsters, ChaseEndsOneTileAwayAndStrikesByClass) {
+    const struct {
+        int kind, step, period;
+    } cases[] = {{kFast, 5, 25}, {kMiddle, 4, 30}, {kSlow, 3, 35}};
+    for (const auto& c : cases) {
+        // Hero at column 3, the monster at column 10 of the same row.
+        Play p(
+            level_text(walled_room(14, 8), 3, 3, {"10 3 " + std::to_string(c.kind) + " 0 50 7"}));
+        Character* m = p.monster(0);
+        std::vector<int> xs, strikes;
+        for (int t = 0; t < 150; ++t) {
+            const int hp = p.rec.hitpoints;
+            p.turn(-1);
+            xs.push_back(m->box.x);
+            if (p.rec.hitpoints != hp) {
+                strikes.push_back(t);
+                EXPECT_EQ(hp - p.rec.hitpoints, 7);
+                EXPECT_EQ(p.count(kSlice), 1);
+            }
+        }
+        EXPECT_EQ(xs[0], 320) << "its first turn on screen it does not move";
+        EXPECT_EQ(xs[1], 320 - c.step);
+        EXPECT_EQ(xs.back(), 96 + 32) << "it stops one tile from the hero";
+        for (int x : xs) EXPECT_GE(x, 128);
+        // The turn it arrives it has not struck yet; the next turn it does.
+        int arrive = 0;
+        while (xs[arrive] != 128) ++arrive;
+        ASSERT_GE(strikes.size(), 2u);
+        EXPECT_EQ(strikes[0], arrive + 1) << c.kind;
+        EXPECT_EQ(strikes[1], strikes[0] + c.period) << c.kind;
+        EXPECT_EQ(m->direction, DIR_W);
+    }
+}
+
+TEST(TurnMonsters, DeathOnlyBelowZero) {
+    Play p(level_text(walled_room(10, 8), 3, 3, {"4 3 177 0 50 7"}));
+    p.rec.hitpoints = 14;
+    std::vector<int> hp_at_strike;
+    for (int t = 0; t < 80; ++t) {
+        const int before = p.rec.hitpoints;
+        p.turn(-1);
+        if (p.rec.hitpoints != before) {
+            hp_at_strike.push_back(p.rec.hitpoints);
+            EXPECT_EQ(p.rec.dead, p.rec.hitpoints < 0 ? 1 : 0);
+        }
+    }
+    ASSERT_GE(hp_at_strike.size(), 3u);
+    EXPECT_EQ(hp_at_strike[0], 7);
+    EXPECT_EQ(hp_at_strike[1], 0);  // exactly 0: still alive
+    EXPECT_EQ(hp_at_strike[2], -7);
+    EXPECT_EQ(p.rec.dead, 1);
+}
+
+TEST(TurnMonsters, BlockedMonstersStayAndMakeNoQuery) {
+    // A monster walled in on its own cell never moves.
+    std::vector<std::string> rows = walled_room(12, 8);
+    for (auto [x, y] : std::vector<std::pair<int, int>>{
+             {7, 2}, {8, 2}, {9, 2}, {7, 3}, {9, 3}, {7, 4}, {8, 4}, {9, 4}})
+        rows[y][x] = '#';
+    Play p(level_text(rows, 2, 3, {"8 3 177 0 50 7"}));
+    p.turns(50, -1);
+    EXPECT_EQ(p.monster(0)->box.x, 256);
+    EXPECT_EQ(p.monster(0)->box.y, 96);
+    EXPECT_EQ(p.rec.hitpoints, 200);
+}
+
+TEST(TurnMonsters, MonstersDoNotWalkThroughEachOther) {
+    // Two monsters in a row east of the hero, one behind the other.
+    Play p(level_text(walled_room(16, 8), 2, 3, {"8 3 177 0 50 0", "9 3 177 0 50 0"}));
+    p.turns(80, -1);
+    const int a = p.monster(0)->box.x, b = p.monster(1)->box.x;
+    EXPECT_EQ(a, 64 + 32);
+    EXPECT_GE(b - a, 32);
+}
+
+// ---------------------------------------------------------------- strikes
+
+TEST(TurnAttack, EightTurnAttackStrikesOnTheFifth) {
+    Play p(level_text(walled_room(10, 8), 3, 3, {"4 3 177 0 12 0"}));
+    p.rec.direction = DIR_E;
+    Character* m = p.monster(0);
+    std::vector<int> hp;
+    for (int t = 0; t < 17; ++t) {
+        p.turn(-1, t == 0 ? 1 : 0);
+        hp.push_back(m->hitpoints);
+        EXPECT_EQ(p.count(kChop), t == 4 ? 1 : 0) << t;
+    }
+    EXPECT_EQ(hp[3], 12);
+    EXPECT_EQ(hp[4], 7);   // damage 5 on the fifth turn
+    EXPECT_EQ(hp[16], 7);  // one strike per attack
+    EXPECT_EQ(p.list.get_player().get_phase(), 0);
+}
+
+TEST(TurnAttack, TwoMonstersKilledByOneStrike) {
+    Play p(
+        level_text(walled_room(10, 8), 3, 3, {"4 3 177 0 5 7", "4 3 178 0 5 7", "8 6 193 0 0 0"}));
+    p.rec.direction = DIR_E;
+    for (int t = 0; t < 4; ++t) p.turn(-1, t == 0 ? 1 : 0);
+    const int hp = p.rec.hitpoints;
+    ASSERT_EQ(p.list.node_count, 3);
+    p.turn(-1, 0);  // the strike
+    EXPECT_EQ(p.count(kUgh), 2);
+    EXPECT_EQ(p.count(kChop), 1);
+    EXPECT_EQ(p.count(kSplat), 2);
+    EXPECT_EQ(p.count(kSlice), 0);  // the dead do not strike in that turn
+    EXPECT_EQ(p.list.node_count, 1);
+    EXPECT_EQ(p.at(0)->get_index(), kKey);
+    EXPECT_EQ(p.rec.hitpoints, hp);
+    EXPECT_EQ(p.rec.score, 0);  // killing gives no score
+}
+
+TEST(TurnAttack, StrikeDestroysAGenerator) {
+    Play p(level_text(walled_room(10, 8), 3, 3, {"4 3 216 177 5 0"}));
+    p.rec.direction = DIR_E;
+    for (int t = 0; t < 5; ++t) p.turn(-1, t == 0 ? 1 : 0);
+    EXPECT_EQ(p.count(kUgh), 0);
+    EXPECT_EQ(p.count(kSplat), 1);
+    EXPECT_EQ(p.list.node_count, 0);
+}
+
+TEST(TurnAttack, AttackKeyWhileWalkingStepsOnceThenStands) {
+    Play p(level_text(walled_room(14, 8), 2, 3));
+    p.rec.direction = DIR_E;
+    std::vector<int> xs;
+    p.turn(DIR_E, 1);  // this turn's step is taken, the attack starts
+    xs.push_back(p.rec.drux_ax);
+    for (int t = 0; t < 8; ++t) {
+        p.turn(DIR_E, 0);
+        xs.push_back(p.rec.drux_ax);
+    }
+    const std::vector<int> want = {74, 74, 74, 74, 74, 74, 74, 74, 84};
+    EXPECT_EQ(xs, want);
+}
+
+// ---------------------------------------------------------------- drawing
+
+TEST(TurnDrawing, BottomToTop) {
+    // Two items on one cell, the hero on the cell to their left.
+    Play p(level_text(walled_room(10, 8), 3, 3, {"5 3 193 0 0 0", "5 3 208 5 0 0"}));
+    p.turn(-1);
+    // The map where nothing stands, the later item over the earlier, the hero
+    // on top of everything.
+    EXPECT_EQ(pixel(7 * 32 + 5, 5 * 32 + 5), image_id(kFloor, 0));
+    EXPECT_EQ(pixel(5, 5), image_id(kWall, 0));
+    EXPECT_EQ(pixel(5 * 32 + 5, 3 * 32 + 5), image_id(kTreasure, 0));
+    EXPECT_EQ(pixel(3 * 32 + 5, 3 * 32 + 5), image_id(kHero, DIR_S * 3));
+    // A monster is drawn by direction and frame.
+    Play q(level_text(walled_room(10, 8), 3, 3, {"6 5 181 0 50 0"}));
+    q.turn(-1);
+    q.turn(-1);
+    Character* m = q.monster(0);
+    const int slot = m->direction * 3 + m->current_frame;
+    // update_frame ran after the draw; recover the drawn frame from the pixel.
+    const Uint16 drawn = pixel(m->box.x + 16, m->box.y + 16);
+    bool matches = false;
+    for (int f = 0; f < 3; ++f) matches |= drawn == image_id(kPlain, m->direction * 3 + f);
+    EXPECT_TRUE(matches) << "slot " << slot << " pixel " << drawn;
+}
+
+TEST(TurnDrawing, HeroOverlayCoversAMonsterOnHisSquare) {
+    Play p(level_text(walled_room(10, 8), 3, 3, {"3 3 181 0 50 0"}));
+    p.turn(-1);
+    EXPECT_EQ(pixel(3 * 32 + 16, 3 * 32 + 16), image_id(kHero, DIR_S * 3));
+}
+
+// ---------------------------------------------------------------- endurance
+
+TEST(TurnSoak, TenThousandTurnsWithGenerators) {
+    // Three generators in a room, the hero standing still: monsters are
+    // spawned, chase and strike; nothing leaves the map and the chain stays
+    // consistent.
+    std::vector<std::string> rows = walled_room(30, 20);
+    rows[8][10] = rows[8][11] = rows[9][10] = '#';
+    Play p(level_text(rows, 4, 4,
+                      {"20 10 216 177 10 0", "25 15 216 180 10 0", "6 14 216 185 10 0",
+                       "12 5 178 0 20 1", "3 3 193 0 0 0"}));
+    for (int t = 0; t < 10000; ++t) p.turn(-1);
+    int reachable = 0, monsters = 0;
+    for (FGEntityList::node* n = p.list.get_first(); n; n = n->next) {
+        ++reachable;
+        FGEntity* e = n->fgentity;
+        if (!e->character) continue;
+        ++monsters;
+        EXPECT_GE(e->box.x, 32);
+        EXPECT_GE(e->box.y, 32);
+        EXPECT_LE(e->box.x, 28 * 32);
+        EXPECT_LE(e->box.y, 18 * 32);
+    }
+    EXPECT_EQ(reachable, p.list.node_count);
+    EXPECT_GT(monsters, 10);
+    EXPECT_EQ(p.count_index(kGenerator), 3);
+    EXPECT_EQ(p.rec.dead, 1);
+}
+
+}  // namespace
