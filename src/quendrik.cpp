@@ -1,4 +1,7 @@
 // Entry point of Quendrik.
-#include "misc.h"
+#include "game.h"
 
-int main(int, char**) { return 0; }
+int main(int, char**) {
+    Game game;
+    return game.run();
+}
