@@ -235,6 +235,25 @@ TEST(TurnMonsters, BlockedMonstersStayAndMakeNoQuery) {
     EXPECT_EQ(p.rec.hitpoints, 200);
 }
 
+TEST(TurnMonsters, BlockedFarAwayForAHundredTurnsItDetours) {
+    // A wall across the room between the monster and the hero.
+    std::vector<std::string> rows = walled_room(14, 8);
+    for (int y = 1; y <= 6; ++y) rows[y][6] = '#';
+    Play p(level_text(rows, 2, 3, {"10 3 177 0 50 0"}));
+    Character* m = p.monster(0);
+    p.turns(21, -1);
+    EXPECT_EQ(m->box.x, 224);  // flush against the wall
+    p.turns(100, -1);          // a hundred turns without moving
+    EXPECT_EQ(m->box.y, 96);
+    EXPECT_EQ(m->random_count, 100);
+    p.turns(5, -1);
+    // Off to a random side at a right angle, along the wall.
+    EXPECT_EQ(m->box.x, 224);
+    EXPECT_EQ(std::abs(m->box.y - 96), 25);
+    EXPECT_EQ(m->random_count, 4);
+    EXPECT_TRUE(m->direction == DIR_N || m->direction == DIR_S);
+}
+
 TEST(TurnMonsters, MonstersDoNotWalkThroughEachOther) {
     // Two monsters in a row east of the hero, one behind the other.
     Play p(level_text(walled_room(16, 8), 2, 3, {"8 3 177 0 50 0", "9 3 177 0 50 0"}));
@@ -278,6 +297,8 @@ TEST(TurnAttack, TwoMonstersKilledByOneStrike) {
     EXPECT_EQ(p.at(0)->get_index(), kKey);
     EXPECT_EQ(p.rec.hitpoints, hp);
     EXPECT_EQ(p.rec.score, 0);  // killing gives no score
+    // Not drawn either: their square shows the floor.
+    EXPECT_EQ(pixel(4 * 32 + 16, 3 * 32 + 16), image_id(kFloor, 0));
 }
 
 TEST(TurnAttack, StrikeDestroysAGenerator) {
