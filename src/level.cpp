@@ -124,6 +124,10 @@ void Level::start_line(const std::string& line, int line_number) {
     if (!inside(char_x, char_y))
         fail(line_number, "hero start (" + std::to_string(char_x) + ", " + std::to_string(char_y) +
                               ") is outside the map");
+    // Without the hero's images (no catalogue, or one without him) there is
+    // nothing to play.
+    if (!tiles->get_tiledata(255)->get_image(0))
+        fail(line_number, "the hero (tile kind 255) has no image: the tilefile gives him none");
     player->set_drux_info(record);
     player->set_index(255);
     player->set_tiledata(*tiles->get_tiledata(255));
