@@ -16,7 +16,7 @@ namespace {
 
 // A session being recorded or played back, for the end-of-run handler.
 struct Session {
-    Input live;
+    Input sdl;
     std::unique_ptr<Recorder> recorder;
     std::unique_ptr<Playback> playback;
     std::function<const drux_info*()> record;
@@ -72,7 +72,7 @@ void on_session_exit(int status, void*) {
 }  // namespace
 
 int launch(int argc, char** argv, const std::function<int()>& play,
-           const std::function<const drux_info*()>& record) {
+           const std::function<const drux_info*()>& record, Input* live) {
     Options o;
     std::string error;
     if (!parse_options(argc, argv, &o, &error)) {
@@ -98,7 +98,7 @@ int launch(int argc, char** argv, const std::function<int()>& play,
     s->record = record;
     Input* source = nullptr;
     if (!o.playback_file.empty()) {
-        s->playback = std::make_unique<Playback>(s->live);
+        s->playback = std::make_unique<Playback>(s->sdl);
         if (!s->playback->load(o.playback_file, &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return bad_session_status;
@@ -106,7 +106,7 @@ int launch(int argc, char** argv, const std::function<int()>& play,
         s->playback->set_fast(o.fast);
         source = s->playback.get();
     } else {
-        s->recorder = std::make_unique<Recorder>(s->live, o.record_file);
+        s->recorder = std::make_unique<Recorder>(live ? *live : s->sdl, o.record_file);
         if (!s->recorder->ok()) {
             std::fprintf(stderr, "%s\n", s->recorder->error().c_str());
             return bad_session_status;
