@@ -39,7 +39,10 @@ int finish_session(int status) {
         std::printf("level reached: %d\n", p->level);
     }
     std::fflush(stdout);
-    if (s->recorder) s->recorder->finish(status);
+    if (s->recorder && !s->recorder->finish(status)) {
+        std::fprintf(stderr, "%s\n", s->recorder->error().c_str());
+        return bad_session_status;
+    }
     if (s->playback && status != bad_session_status) {
         const Playback& pb = *s->playback;
         if (!pb.at_end()) {
