@@ -16,7 +16,7 @@ namespace {
 
 // A session being recorded or played back, for the end-of-run handler.
 struct Session {
-    Input live;
+    Input sdl;
     std::unique_ptr<Recorder> recorder;
     std::unique_ptr<Playback> playback;
     std::function<const drux_info*()> record;
@@ -39,7 +39,10 @@ int finish_session(int status) {
         std::printf("level reached: %d\n", p->level);
     }
     std::fflush(stdout);
-    if (s->recorder) s->recorder->finish(status);
+    if (s->recorder && !s->recorder->finish(status)) {
+        std::fprintf(stderr, "%s\n", s->recorder->error().c_str());
+        return bad_session_status;
+    }
     if (s->playback && status != bad_session_status) {
         const Playback& pb = *s->playback;
         if (!pb.at_end()) {
@@ -72,7 +75,7 @@ void on_session_exit(int status, void*) {
 }  // namespace
 
 int launch(int argc, char** argv, const std::function<int()>& play,
-           const std::function<const drux_info*()>& record) {
+           const std::function<const drux_info*()>& record, Input* live) {
     Options o;
     std::string error;
     if (!parse_options(argc, argv, &o, &error)) {
@@ -98,7 +101,7 @@ int launch(int argc, char** argv, const std::function<int()>& play,
     s->record = record;
     Input* source = nullptr;
     if (!o.playback_file.empty()) {
-        s->playback = std::make_unique<Playback>(s->live);
+        s->playback = std::make_unique<Playback>(s->sdl);
         if (!s->playback->load(o.playback_file, &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return bad_session_status;
@@ -106,7 +109,7 @@ int launch(int argc, char** argv, const std::function<int()>& play,
         s->playback->set_fast(o.fast);
         source = s->playback.get();
     } else {
-        s->recorder = std::make_unique<Recorder>(s->live, o.record_file);
+        s->recorder = std::make_unique<Recorder>(live ? *live : s->sdl, o.record_file);
         if (!s->recorder->ok()) {
             std::fprintf(stderr, "%s\n", s->recorder->error().c_str());
             return bad_session_status;

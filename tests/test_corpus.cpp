@@ -28,6 +28,8 @@ void samplelist_setup();
 Outcome samplelist_one(const uint8_t*, size_t);
 void sfont_setup();
 Outcome sfont_one(const uint8_t*, size_t);
+void sayings_setup();
+Outcome sayings_one(const uint8_t*, size_t);
 }  // namespace fuzz
 
 namespace {
@@ -44,6 +46,7 @@ const Target targets[] = {
     {"fontdata", fuzz::fontdata_setup, fuzz::fontdata_one},
     {"samplelist", fuzz::samplelist_setup, fuzz::samplelist_one},
     {"sfont", fuzz::sfont_setup, fuzz::sfont_one},
+    {"sayings", fuzz::sayings_setup, fuzz::sayings_one},
 };
 
 void PrintTo(const Target& t, std::ostream* os) { *os << t.name; }

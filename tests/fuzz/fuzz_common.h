@@ -45,10 +45,10 @@ inline void make_dirs(const char* path) {
     if (std::system(cmd.c_str()) != 0) std::abort();
 }
 
-// A 4 by 4 image in the BMP format under `name` (the image loader knows a
-// file by its content, so "data/TEMP.gif" may hold a BMP).
-inline void put_small_image(const char* name) {
-    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 4, 16, 0xF800, 0x07E0, 0x001F, 0);
+// A small image (4 by 4 unless said) in the BMP format under `name` (the
+// image loader knows a file by its content, so "data/TEMP.gif" may hold a BMP).
+inline void put_small_image(const char* name, int size = 4) {
+    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, size, size, 16, 0xF800, 0x07E0, 0x001F, 0);
     if (!s || SDL_SaveBMP(s, name) != 0) std::abort();
     SDL_FreeSurface(s);
 }

@@ -122,6 +122,7 @@ class Builder {
                         "expected: strip FILE FONT px=N height=N top=#rgb bottom=#rgb edge=#rgb");
                 auto f = fonts_.find(pos[1]);
                 if (f == fonts_.end()) line.fail("unknown font \"" + pos[1] + "\"");
+                only_options(line, opt, {"px", "height", "top", "bottom", "edge"});
                 StripStyle st;
                 st.font = f->second;
                 st.px = static_cast<int>(opt.num(line, "px", 20));
@@ -179,6 +180,7 @@ class Builder {
                 k.flag = parse_int(line, pos[2], "flag");
                 k.how = how;
                 k.source = pos[4];
+                only_options(line, opt, {"range"});
                 k.range = opt.str("range", "");
                 if (!used.insert(i).second)
                     line.fail("index " + std::to_string(i) + " given twice");
@@ -288,6 +290,7 @@ class Builder {
             Options opt;
             split_options(line, 1, pos, opt);
             if (pos.size() != 2) line.fail("expected: pic|portrait FILE SOURCE [options]");
+            only_options(line, opt, {"dir", "size", "scale", "bg"});
             std::string out = game_ + "/data/menu/" + pos[0] + ".gif";
             if (line.words[0] == "pic") {
                 const Pic& p = pics_.get(line, pos[1]);

@@ -68,6 +68,7 @@ void ModelBook::load(const std::string& path) {
             if (cur) line.fail("\"model\" inside model \"" + cur->name + "\" (missing \"end\")");
             if (pos.size() != 1) line.fail("expected: model NAME [bob=N] [shadow=RX,RY]");
             if (models_.count(pos[0])) line.fail("model \"" + pos[0] + "\" defined twice");
+            only_options(line, opt, {"bob", "shadow", "shadowcolour", "outline", "scale"});
             Model m;
             m.name = pos[0];
             m.where = line;
