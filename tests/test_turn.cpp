@@ -203,6 +203,23 @@ TEST(TurnMonsters, ChaseEndsOneTileAwayAndStrikesByClass) {
     }
 }
 
+TEST(TurnMonsters, ScrolledIntoViewItWaitsOneTurn) {
+    // The hero walks east until the window scrolls over a monster far ahead:
+    // in that turn its decision still saw it off screen, so it stands, and the
+    // still turn counts; it chases from the next turn on.
+    Play p(level_text(walled_room(40, 10), 10, 4, {"31 4 181 0 50 0"}));
+    Character* m = p.monster(0);
+    p.rec.direction = DIR_E;
+    int t = 0;
+    for (; t < 100 && !m->onscreen; ++t) p.turn(DIR_E);
+    ASSERT_EQ(m->onscreen, 1);
+    EXPECT_EQ(m->box.x, 31 * 32);
+    EXPECT_EQ(m->stuck_count, 1);
+    p.turn(-1);
+    EXPECT_EQ(m->box.x, 31 * 32 - 4);
+    EXPECT_EQ(m->stuck_count, 0);
+}
+
 TEST(TurnMonsters, DeathOnlyBelowZero) {
     Play p(level_text(walled_room(10, 8), 3, 3, {"4 3 177 0 50 7"}));
     p.rec.hitpoints = 14;

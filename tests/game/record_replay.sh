@@ -28,12 +28,16 @@ hold Right 1.2
 hold Down 0.6
 hold space 0.4
 hold Left 0.5
-# Escape opens the menu in resume mode (held briefly: the menu itself ends
-# the game on an Escape press); Up goes to Quit.
-hold Escape 0.3
-wait_page menu
-key Up
-key Return
+# F1 opens the help page (its key repeats are dropped there); Escape on the
+# page ends the game at once with status 0.
+hold F1 0.3
+wait_page help
+key space
+wait_page play
+hold Up 0.4
+hold F1 0.3
+wait_page help
+key Escape
 expect_exit 0
 
 [ -s "$LIVE_REC" ] || fail "no session was written"
