@@ -74,10 +74,11 @@ void Game::start_up() {
 }
 
 void Game::load_sound_bank() {
+    // The bank names, "data/sounds/samples/" + each sample line.
     std::vector<std::string> lines = read_samplelist(SAMPLELIST_FILE);
     NUM_SAMPLES = static_cast<int>(lines.size());
     sound.reset(new Sound(NUM_SAMPLES));
-    for (const std::string& line : lines) sound->load_sfx(SAMPLE_DIR + line);
+    for (const std::string& name : lines) sound->load_sfx(name);
 }
 
 void Game::start_level() {
