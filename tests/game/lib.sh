@@ -292,7 +292,7 @@ hold() {
 
 # tap KEY: holds a key for a moment, long enough for a frame to see it held
 # and shorter than the three frames a pause or help key waits.
-tap() { hold "$1" 0.2; }
+tap() { hold "$1" 0.12; }
 
 # tap_until KEY PAGE: taps KEY until PAGE shows; the frame loop may miss a
 # short tap on a slow machine, so it tries again a few times.
@@ -303,7 +303,15 @@ tap_until() {
         start=$SECONDS
         while [ $((SECONDS - start)) -lt 6 ]; do
             game_running || fail "the game ended after $1"
-            if shoot && page_is "$2"; then return 0; fi
+            if shoot && page_is "$2"; then
+                # A key held over two samples acts twice: make sure it stays.
+                sleep 0.8
+                if shoot && page_is "$2"; then
+                    log "$1 brought the $2 page"
+                    return 0
+                fi
+                break
+            fi
             sleep 0.2
         done
         tries=$((tries + 1))
@@ -374,6 +382,7 @@ wait_page() {
     while [ $((SECONDS - start)) -lt "$limit" ]; do
         game_running || fail "the game ended (status: $(wait "$GAME_PID"; echo $?)) while waiting for the $1 page"
         if shoot && page_is "$1"; then
+            log "saw the $1 page"
             return 0
         fi
         sleep 0.2
