@@ -214,7 +214,7 @@ int FGEntityList::check_fg_walkable(int dir, SDL_Rect char_box, int& move_x, int
 
     int k = 0;
     for (node* n = first; n; n = n->next, ++k) {
-        if (k == list_count) continue;
+        if (!check_player && k == list_count) continue;  // the hero skips no node
         FGEntity* e = n->fgentity;
         const SDL_Rect fgr = e->map_square();
         int i = e->get_index();

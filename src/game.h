@@ -35,6 +35,10 @@ class Game {
     // data errors) leave the process from inside with exit().
     int run();
 
+    // The hero record; null until start-up has made it. It outlives the
+    // shutdown, so the end of a recorded session can still print it.
+    const drux_info* get_drux_info() const { return pinfo.get(); }
+
   private:
     void start_up();
     void load_sound_bank();

@@ -6,6 +6,7 @@
 
 #include "bgentity.h"
 #include "character.h"
+#include "fatal.h"
 #include "fgentitylist.h"
 #include "fgitem.h"
 #include "player.h"
@@ -38,7 +39,7 @@ void Level::fail(int line_number, const std::string& what) {
         std::fprintf(stderr, "%s:%d: %s\n", filename.c_str(), line_number, what.c_str());
     else
         std::fprintf(stderr, "%s: %s\n", filename.c_str(), what.c_str());
-    std::exit(1);
+    fatal_exit(1);
 }
 
 bool Level::inside(int x, int y) const {

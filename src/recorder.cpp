@@ -97,9 +97,12 @@ std::time_t Recorder::get_time() {
     return t;
 }
 
-void Recorder::finish(int status) {
-    if (finished) return;
+bool Recorder::finish(int status) {
+    if (finished || !out) return error_text.empty();
     line("end " + std::to_string(status));
     finished = true;
-    out.reset();
+    bool written = !std::ferror(out.get());
+    if (std::fclose(out.release()) != 0) written = false;
+    if (!written) error_text = file_name + ": cannot write the session: it is incomplete";
+    return written;
 }

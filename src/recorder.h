@@ -47,8 +47,9 @@ class Recorder : public Input {
     std::time_t get_time() override;
 
     // Closes the session with the exit status the game ends with. Only the
-    // first call writes; the file is complete afterwards.
-    void finish(int status);
+    // first call writes; the file is complete afterwards. False (with
+    // error() saying so) when the file could not be written in full.
+    bool finish(int status);
 
   private:
     void line(const std::string& text);

@@ -259,6 +259,77 @@ TEST(GeneratedTiles, TheGameLoadsTheCatalogue) {
     }
 }
 
+// Pixel rows [y0, y1] of two pictures differ somewhere.
+bool rows_differ(SDL_Surface* a, SDL_Surface* b, int y0, int y1) {
+    for (int y = y0; y <= y1; ++y)
+        for (int x = 0; x < a->w; ++x) {
+            Uint8 ra, ga, ba, rb, gb, bb;
+            SDL_GetRGB(raw_pixel(a, x, y), a->format, &ra, &ga, &ba);
+            SDL_GetRGB(raw_pixel(b, x, y), b->format, &rb, &gb, &bb);
+            if (ra != rb || ga != gb || ba != bb) return true;
+        }
+    return false;
+}
+
+SurfacePtr image_of(const std::map<int, Record>& cat, int index, int image) {
+    auto it = cat.find(index);
+    if (it == cat.end()) return nullptr;
+    const tilefile_record& rec = it->second.rec;
+    std::unique_ptr<tile_info> d = process_tile(index, rec.flag, rec.name.c_str());
+    if (image >= d->num_images) return nullptr;
+    return load(kGame + "/" + rec.name + d->suffix[image]);
+}
+
+// A wall shows its lit face only where the cell to the south is open, and
+// its rim only on the sides where it ends, so rooms read clearly.
+TEST(GeneratedTiles, WallsFollowTheirNeighbourMask) {
+    std::map<int, Record> cat = catalogue_by_index();
+    struct Side {
+        int bit;
+        int y0, y1;  // rows that must change when the neighbour on that side is wall
+        const char* name;
+    };
+    const Side sides[] = {{1, 0, 1, "north"}, {4, 24, 31, "south"}};
+    for (int base : {20, 36})
+        for (const Side& side : sides)
+            for (int mask = 0; mask < 16; ++mask) {
+                if (mask & side.bit) continue;
+                SCOPED_TRACE("wall " + std::to_string(base) + " mask " + std::to_string(mask) +
+                             " " + side.name);
+                SurfacePtr open = image_of(cat, base + mask, 0);
+                SurfacePtr closed = image_of(cat, base + (mask | side.bit), 0);
+                ASSERT_TRUE(open && closed);
+                EXPECT_TRUE(rows_differ(open.get(), closed.get(), side.y0, side.y1));
+            }
+}
+
+// The facings and walking frames are drawn, not copied: every monster and
+// the hero look different facing north and south, step between frames, and
+// the hero's attack frames differ from his walk.
+TEST(GeneratedTiles, CreaturesTurnWalkAndStrike) {
+    std::map<int, Record> cat = catalogue_by_index();
+    struct Pair {
+        int a, b;
+        const char* what;
+    };
+    const Pair creature_pairs[] = {
+        {0, 12, "north and south"}, {6, 18, "east and west"}, {12, 14, "walking frames 1 and 3"}};
+    const Pair hero_pairs[] = {{12, 36, "walking and striking"}, {36, 38, "attack frames 1 and 3"}};
+    std::vector<int> kinds;
+    for (int i = 177; i <= 192; ++i) kinds.push_back(i);
+    kinds.push_back(255);
+    for (int index : kinds) {
+        std::vector<Pair> pairs(std::begin(creature_pairs), std::end(creature_pairs));
+        if (index == 255) pairs.insert(pairs.end(), std::begin(hero_pairs), std::end(hero_pairs));
+        for (const Pair& p : pairs) {
+            SCOPED_TRACE(std::to_string(index) + ": " + p.what);
+            SurfacePtr a = image_of(cat, index, p.a), b = image_of(cat, index, p.b);
+            ASSERT_TRUE(a && b);
+            EXPECT_TRUE(rows_differ(a.get(), b.get(), 0, 31));
+        }
+    }
+}
+
 TEST(GeneratedTiles, PlaceholderLoads) {
     SurfacePtr s = load(kGame + "/data/TEMP.gif");
     ASSERT_TRUE(s) << IMG_GetError();
@@ -418,20 +489,27 @@ TEST(Qgfx, SameSourcesGiveTheSameBytes) {
 TEST(Qgfx, SourceMistakesStopWithFileAndLine) {
     struct Case {
         const char* file;    // below content/gfx
-        const char* append;  // lines added at its end; the first one is wrong
+        const char* append;  // lines added at its end
+        int wrong;           // which of them (0 the first) the message names
         const char* message;
     };
     const Case cases[] = {
-        {"palette.txt", "ramp oops #12345\n", "bad colour"},
-        {"palette.txt", "ramp stone #101010\n", "defined twice"},
-        {"pics/items.txt", "pic bad\n  splat 1 2\nend\n", "unknown picture operation"},
-        {"pics/items.txt", "pic bad2\n  ellipse 5 5 2 2 nosuchramp\nend\n", "unknown colour ramp"},
-        {"models/monsters.txt", "model m\n  ell a 0 0 0 1 1 1 stone jump=3\nend\n",
+        {"palette.txt", "ramp oops #12345\n", 0, "bad colour"},
+        {"palette.txt", "ramp stone #101010\n", 0, "defined twice"},
+        {"pics/items.txt", "pic bad\n  splat 1 2\nend\n", 1, "unknown picture operation"},
+        {"pics/items.txt", "pic bad2\n  ellipse 5 5 2 2 nosuchramp\nend\n", 1,
+         "unknown colour ramp"},
+        {"pics/items.txt", "pic bad3\n  ellipse 5 5 2 2 gold seeed=4\nend\n", 1, "unknown option"},
+        {"pics/items.txt", "pic bad4\n  rect 9 9 2 2 gold\nend\n", 1, "corners out of order"},
+        {"pics/items.txt", "pic bad5\n  fill gold\n", 0, "has no \"end\""},
+        {"models/monsters.txt", "model m\n  ell a 0 0 0 1 1 1 stone jump=3\nend\n", 1,
          "unknown option"},
-        {"catalogue.txt", "300 nope 0 pic key\n", "index must be 0 to 255"},
-        {"catalogue.txt", "193 key2 0 pic key\n", "index 193 given twice"},
-        {"catalogue.txt", "221 thing 0 pic nopicture\n", "unknown picture"},
-        {"font7x11.txt", "glyph A\nXX\n", "drawn twice"},
+        {"catalogue.txt", "300 nope 0 pic key\n", 0, "index must be 0 to 255"},
+        {"catalogue.txt", "193 key2 0 pic key\n", 0, "index 193 given twice"},
+        {"catalogue.txt", "221 thing 0 pic nopicture\n", 0, "unknown picture"},
+        {"catalogue.txt", "222 thing 0 pic tele\n", 0, "needs 1 frames"},
+        {"font7x11.txt", "glyph A\nXX\n", 0, "drawn twice"},
+        {"font7x11.txt", "glyph space 3\n", 0, "drawn twice"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file + std::string(": ") + c.append);
@@ -446,12 +524,8 @@ TEST(Qgfx, SourceMistakesStopWithFileAndLine) {
         }
         QgfxRun r = run_qgfx("src", "out");
         EXPECT_EQ(r.status, 1);
-        std::string where = file + ":" + std::to_string(line) + ": ";
-        // The message for a wrong line inside a block names that line.
-        if (std::string(c.append).find('\n') + 1 < std::string(c.append).size() &&
-            r.err.find(where) == std::string::npos)
-            where = file + ":" + std::to_string(line + 1) + ": ";
-        EXPECT_NE(r.err.find(where + ""), std::string::npos) << r.err;
+        std::string where = file + ":" + std::to_string(line + c.wrong) + ": ";
+        EXPECT_EQ(r.err.rfind(where, 0), 0u) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }

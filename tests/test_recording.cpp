@@ -149,7 +149,7 @@ TEST_F(Recording, PlaybackGivesTheGameWhatTheLiveSourceGaveWhileRecording) {
         Recorder rec(live, "s.rec");
         ASSERT_TRUE(rec.ok()) << rec.error();
         recorded = play_session(rec);
-        rec.finish(0);
+        EXPECT_TRUE(rec.finish(0)) << rec.error();
     }
     // Calls go through to the live source while recording.
     EXPECT_EQ(live.pumps, 2);
@@ -183,7 +183,7 @@ TEST_F(Recording, TheFileIsOneLinePerAnswerAfterTheVersionLine) {
     fill_fake(live);
     Recorder rec(live, "s.rec");
     play_session(rec);
-    rec.finish(3);
+    EXPECT_TRUE(rec.finish(3));
     rec.finish(0);  // only the first end counts
     rec.delay(5);   // nothing is written after the end
     const std::string expected =
@@ -308,6 +308,17 @@ TEST_F(Recording, MissingOrUnwritableFilesAreNamed) {
         << rec.error();
     rec.get_key_state(nullptr);  // a recorder without a file still passes calls on
     rec.finish(0);
+}
+
+TEST_F(Recording, ASessionThatCannotBeWrittenInFullIsReported) {
+    FakeInput live;
+    live.ticks = {1, 2};
+    Recorder rec(live, "/dev/full");
+    ASSERT_TRUE(rec.ok()) << rec.error();
+    EXPECT_EQ(rec.get_ticks(), 1u);  // the game goes on regardless
+    EXPECT_EQ(rec.get_ticks(), 2u);
+    EXPECT_FALSE(rec.finish(0));
+    EXPECT_EQ(rec.error(), "/dev/full: cannot write the session: it is incomplete");
 }
 
 using RecordingDeathTest = Recording;

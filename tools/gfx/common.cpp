@@ -82,6 +82,14 @@ void split_options(const Line& line, size_t first, std::vector<std::string>& pos
     }
 }
 
+void only_options(const Line& line, const Options& opt, std::initializer_list<const char*> known) {
+    for (const auto& kv : opt.values) {
+        bool ok = false;
+        for (const char* k : known) ok = ok || kv.first == k;
+        if (!ok) line.fail("unknown option \"" + kv.first + "=\"");
+    }
+}
+
 double hash01(int x, int y, int seed) {
     std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
                       static_cast<std::uint32_t>(y) * 668265263u +

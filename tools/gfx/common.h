@@ -4,6 +4,7 @@
 #define QGFX_COMMON_H
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -47,6 +48,8 @@ struct Options {
     double num(const Line& line, const std::string& k, double fallback) const;
     std::string str(const std::string& k, const std::string& fallback) const;
 };
+// Stops with an error naming the first option not in `known`.
+void only_options(const Line& line, const Options& opt, std::initializer_list<const char*> known);
 // Splits words[first..] into positional words and key=value options.
 void split_options(const Line& line, size_t first, std::vector<std::string>& pos, Options& opt);
 

@@ -101,6 +101,7 @@ class Builder {
         for (const auto& s : strips_) write_strip_font(game_ + "/" + s.first, s.second);
         contact_sheet(sheets_ + "/contact_sheet.png");
         sprite_sheet(sheets_ + "/sprite_sheet.png");
+        preview(src_ + "/preview.txt", sheets_ + "/gfx_preview.png");
     }
 
   private:
@@ -121,6 +122,7 @@ class Builder {
                         "expected: strip FILE FONT px=N height=N top=#rgb bottom=#rgb edge=#rgb");
                 auto f = fonts_.find(pos[1]);
                 if (f == fonts_.end()) line.fail("unknown font \"" + pos[1] + "\"");
+                only_options(line, opt, {"px", "height", "top", "bottom", "edge"});
                 StripStyle st;
                 st.font = f->second;
                 st.px = static_cast<int>(opt.num(line, "px", 20));
@@ -178,6 +180,7 @@ class Builder {
                 k.flag = parse_int(line, pos[2], "flag");
                 k.how = how;
                 k.source = pos[4];
+                only_options(line, opt, {"range"});
                 k.range = opt.str("range", "");
                 if (!used.insert(i).second)
                     line.fail("index " + std::to_string(i) + " given twice");
@@ -287,6 +290,7 @@ class Builder {
             Options opt;
             split_options(line, 1, pos, opt);
             if (pos.size() != 2) line.fail("expected: pic|portrait FILE SOURCE [options]");
+            only_options(line, opt, {"dir", "size", "scale", "bg"});
             std::string out = game_ + "/data/menu/" + pos[0] + ".gif";
             if (line.words[0] == "pic") {
                 const Pic& p = pics_.get(line, pos[1]);
@@ -407,6 +411,68 @@ class Builder {
             y += cell;
         }
         save_png(path, img);
+    }
+
+    // A room drawn from an ASCII plan with the finished tiles, at 1x, to see
+    // how the pictures read together. Walls (legend "wall") are autotiled.
+    void preview(const std::string& path, const std::string& out) const {
+        struct Key {
+            int index = 0, under = -1;
+            bool wall = false;
+        };
+        std::map<char, Key> keys;
+        std::vector<std::string> rows;
+        std::vector<Line> row_lines;
+        for (const Line& line : read_lines(path)) {
+            if (line.words[0] == "legend") {
+                if (line.words.size() < 3 || line.words[1].size() != 1)
+                    line.fail("expected: legend CHAR INDEX [wall] [on=INDEX]");
+                Key k;
+                k.index = line.integer(2, "tile index");
+                std::vector<std::string> pos;
+                Options opt;
+                split_options(line, 3, pos, opt);
+                k.wall = !pos.empty() && pos[0] == "wall";
+                k.under = static_cast<int>(opt.num(line, "on", -1));
+                keys[line.words[1][0]] = k;
+            } else if (line.words[0] == "row") {
+                rows.push_back(line.at(1, "row of cells"));
+                row_lines.push_back(line);
+            } else {
+                line.fail("expected \"legend\" or \"row\"");
+            }
+        }
+        if (rows.empty()) return;
+        auto kind = [&](const Line& where, int index) -> const Kind& {
+            for (const Kind& k : kinds_)
+                if (k.index == index) return k;
+            where.fail("no kind " + std::to_string(index) + " in the catalogue");
+        };
+        int h = static_cast<int>(rows.size()), w = static_cast<int>(rows[0].size());
+        qw::RgbImage img = blank(w * 32, h * 32, qw::Rgb{0, 0, 0});
+        auto key_at = [&](int x, int y) -> const Key* {
+            if (y < 0 || y >= h || x < 0 || x >= static_cast<int>(rows[y].size())) return nullptr;
+            auto it = keys.find(rows[y][x]);
+            return it == keys.end() ? nullptr : &it->second;
+        };
+        auto wall_at = [&](int x, int y) {
+            const Key* k = key_at(x, y);
+            return !k || k->wall;  // outside the plan counts as wall
+        };
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < static_cast<int>(rows[y].size()); ++x) {
+                const Key* k = key_at(x, y);
+                if (!k) row_lines[y].fail(std::string("no legend for '") + rows[y][x] + "'");
+                int index = k->index;
+                if (k->wall && index != 79 && (index == 20 || index == 36))
+                    index += (wall_at(x, y - 1) ? 1 : 0) | (wall_at(x + 1, y) ? 2 : 0) |
+                             (wall_at(x, y + 1) ? 4 : 0) | (wall_at(x - 1, y) ? 8 : 0);
+                if (k->under >= 0)
+                    put(img, kind(row_lines[y], k->under).images[0].second, x * 32, y * 32, 1);
+                const Kind& kd = kind(row_lines[y], index);
+                put(img, kd.images[static_cast<size_t>(kd.show)].second, x * 32, y * 32, 1);
+            }
+        save_png(out, img);
     }
 
     std::string src_, game_, sheets_;

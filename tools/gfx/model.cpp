@@ -68,10 +68,13 @@ void ModelBook::load(const std::string& path) {
             if (cur) line.fail("\"model\" inside model \"" + cur->name + "\" (missing \"end\")");
             if (pos.size() != 1) line.fail("expected: model NAME [bob=N] [shadow=RX,RY]");
             if (models_.count(pos[0])) line.fail("model \"" + pos[0] + "\" defined twice");
+            only_options(line, opt, {"bob", "shadow", "shadowcolour", "outline", "scale"});
             Model m;
             m.name = pos[0];
             m.where = line;
             m.bob = opt.num(line, "bob", 0);
+            m.scale = opt.num(line, "scale", 1);
+            if (m.scale <= 0 || m.scale > 4) line.fail("scale must be above 0 and at most 4");
             if (opt.has("shadow")) {
                 std::vector<double> s = nums(line, opt.str("shadow", ""), 2, "shadow");
                 m.shadow_rx = s[0];
@@ -150,6 +153,8 @@ void ModelBook::load(const std::string& path) {
         p.walk = opt.num(line, "walk", 0);
         p.walk_lift = opt.num(line, "hop", 0);
         p.walk_shift = opt.num(line, "slide", 0);
+        p.flap = opt.num(line, "flap", 0);
+        p.sway = opt.num(line, "sway", 0);
         auto three = [&](const char* key, double* out) {
             if (!opt.has(key)) return;
             std::vector<double> v = nums(line, opt.str(key, ""), 3, key);
@@ -166,9 +171,9 @@ void ModelBook::load(const std::string& path) {
         else if (!only.empty())
             line.fail("only= takes attack or walk");
         for (const auto& kv : opt.values) {
-            static const char* known[] = {"yaw",   "pitch", "roll",   "pivot", "flat",
-                                          "walk",  "hop",   "slide",  "swing", "tilt",
-                                          "reach", "only",  "mirror", "size"};
+            static const char* known[] = {"yaw",    "pitch", "roll",  "pivot", "flat",  "walk",
+                                          "hop",    "slide", "swing", "tilt",  "reach", "only",
+                                          "mirror", "size",  "flap",  "sway"};
             if (std::find_if(std::begin(known), std::end(known),
                              [&](const char* k) { return kv.first == k; }) == std::end(known))
                 line.fail("unknown option \"" + kv.first + "\"");
@@ -182,6 +187,7 @@ void ModelBook::load(const std::string& path) {
             q.pivot.x = -q.pivot.x;
             for (Vec& a : q.axis) a.x = -a.x;
             for (double& s : q.swing) s = -s;
+            q.flap = -q.flap;
             if (mirror == "alt") {
                 q.walk = -q.walk;
                 q.walk_shift = -q.walk_shift;
@@ -199,6 +205,7 @@ const Model& ModelBook::get(const Line& from, const std::string& name) const {
 }
 
 Canvas ModelBook::draw(const Model& m, const Pose& pose, int size, double scale, int bg) const {
+    scale *= m.scale;
     static const double fx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
     static const double fy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
     Vec f = norm(Vec{fx[pose.dir], fy[pose.dir], 0});
@@ -213,8 +220,10 @@ Canvas ModelBook::draw(const Model& m, const Pose& pose, int size, double scale,
         if (src.walk_only && pose.attack >= 0) continue;
         Part p = src;
         if (ph != 0 && p.walk != 0) rotate_part(p, p.pivot, p.walk * ph, rot_x);
+        if (ph != 0 && p.flap != 0) rotate_part(p, p.pivot, p.flap * ph, rot_y);
         p.centre.z += p.walk_lift * std::fabs(ph);
         p.centre.y += p.walk_shift * ph;
+        p.centre.x += p.sway * ph;
         if (pose.attack < 0 && pose.walk == 1) p.centre.z += m.bob;
         if (pose.attack >= 0) {
             int a = pose.attack;
@@ -336,11 +345,15 @@ Canvas ModelBook::draw(const Model& m, const Pose& pose, int size, double scale,
         double t = dot(p.centre, D);
         int x = static_cast<int>(std::floor(u * scale + cx)),
             y = static_cast<int>(std::floor(v * scale + cy));
-        int s = p.dot_size;
+        // A dot is a pixel block at game size and a round spot when enlarged.
+        int s = std::max(1, static_cast<int>(std::lround(p.dot_size * scale * 0.8)));
+        double rad = s / 2.0;
         int x0 = x - (s - 1) / 2, y0 = y - (s - 1) / 2;
         for (int yy = y0; yy < y0 + s; ++yy)
             for (int xx = x0; xx < x0 + s; ++xx) {
                 if (!c.inside(xx, yy)) continue;
+                double dx = xx + 0.5 - (x0 + rad), dy = yy + 0.5 - (y0 + rad);
+                if (s >= 3 && dx * dx + dy * dy > rad * rad + 0.3) continue;
                 if (t <= depth[yy * size + xx] + 1.5) c.set(xx, yy, p.colour);
             }
     }

@@ -30,6 +30,8 @@ struct Part {
     double walk = 0;              // swing about the side axis through the pivot, degrees per phase
     double walk_lift = 0;         // rise per phase (|phase|), for hopping parts
     double walk_shift = 0;        // slide forward per phase
+    double sway = 0;              // slide sideways per phase
+    double flap = 0;              // beat about the forward axis through the pivot, per phase
     double swing[3] = {0, 0, 0};  // attack: turn about the up axis through the pivot, per frame
     double lift[3] = {0, 0, 0};   // attack: tilt about the side axis through the pivot, per frame
     double reach[3] = {0, 0, 0};  // attack: slide forward, per frame
@@ -40,7 +42,8 @@ struct Part {
 struct Model {
     std::string name;
     Line where;
-    double bob = 0;  // the whole body rises this much in the middle walking frame
+    double bob = 0;    // the whole body rises this much in the middle walking frame
+    double scale = 1;  // drawn this much larger
     double shadow_rx = 0, shadow_ry = 0;
     int shadow_colour = 1;
     int outline_colour = 1;

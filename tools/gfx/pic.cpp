@@ -63,6 +63,9 @@ void PicBook::load(const std::string& path) {
             std::vector<std::string> pos;
             Options opt;
             split_options(line, 2, pos, opt);
+            only_options(line, opt, {"w", "h", "frames", "bg"});
+            if (opt.has("bg") && opt.str("bg", "") != "clear" && opt.str("bg", "") != "solid")
+                line.fail("bg= takes clear or solid");
             if (!pos.empty()) line.fail("unexpected \"" + pos[0] + "\" (options are key=value)");
             p.w = static_cast<int>(opt.num(line, "w", 32));
             p.h = static_cast<int>(opt.num(line, "h", 32));
@@ -121,6 +124,10 @@ void PicBook::draw_into(Canvas& c, const Pic& pic, int frame, int mask, int dept
 void PicBook::op(Canvas& c, const Line& line, int frame, int mask, int depth) const {
     Args a;
     split_options(line, 1, a.pos, a.opt);
+    only_options(line, a.opt,
+                 {"frame",  "when",   "seed",  "shade", "bias",   "scale", "grain", "w",
+                  "mortar", "offset", "level", "vary",  "len",    "diag",  "onto",  "pframe",
+                  "mask",   "font",   "align", "top",   "bottom", "tint"});
     if (a.opt.has("frame")) {
         std::vector<int> fs = parse_list(line, a.opt.str("frame", ""), "frame");
         if (std::find(fs.begin(), fs.end(), frame) == fs.end()) return;
@@ -294,6 +301,7 @@ void PicBook::op(Canvas& c, const Line& line, int frame, int mask, int depth) co
         int off = static_cast<int>(a.opt.num(line, "offset", bw / 2));
         int base = static_cast<int>(a.opt.num(line, "level", static_cast<double>(r.size()) / 2));
         int vary = static_cast<int>(a.opt.num(line, "vary", 1));
+        bool tint = a.opt.num(line, "tint", 0) != 0;  // keep the texture underneath
         int n = static_cast<int>(r.size());
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
@@ -303,8 +311,15 @@ void PicBook::op(Canvas& c, const Line& line, int frame, int mask, int depth) co
                     c.set(x, y, mortar);
                     continue;
                 }
+                // Bricks cut by the right edge continue at the left edge, so
+                // that tiles laid side by side join without a seam.
+                int wrap = (x1 - x0 + 1) % bw == 0 ? (x1 - x0 + 1) / bw : 64;
+                int start = base;
+                int under = c.get(x, y);
+                if (tint && under && pal_.ramp_id(under) == pal_.ramp_id(r[0]))
+                    start = pal_.level(under);
                 int lv =
-                    base + static_cast<int>(hash01(col % 64, row, seed) * (2 * vary + 1)) - vary;
+                    start + static_cast<int>(hash01(col % wrap, row, seed) * (2 * vary + 1)) - vary;
                 if (iy == 0 || ix == 0) lv += 1;
                 if (iy == bh - 2 || ix == bw - 2) lv -= 1;
                 if (hash01(x, y, seed + 3) < 0.12) lv += hash01(x, y, seed + 4) < 0.5 ? -1 : 1;
