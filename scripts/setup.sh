@@ -5,6 +5,8 @@
 QUENDRIK_PACKAGES="build-essential cmake pkg-config libsdl1.2-compat-dev libsdl-image1.2-dev
 libsdl-mixer1.2-dev libgif-dev libpng-dev libfreetype-dev fonts-dejavu-core
 googletest libgtest-dev libbenchmark-dev"
+# Packages the fuzz targets need (clang with its libFuzzer runtime).
+QUENDRIK_FUZZ_PACKAGES="clang libclang-rt-14-dev"
 
 # install_packages PKG... : installs the ones that are missing, saying which.
 install_packages() {

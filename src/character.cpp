@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "input.h"
+
 namespace {
 int wrap8(int d) { return ((d % 8) + 8) % 8; }
 }  // namespace
@@ -84,7 +86,7 @@ int Character::find_dir(int& move_x, int& move_y) {
                 random_count += 1;
             }
             if (dir_count == 0 || stuck_count == 100) {
-                srand(static_cast<unsigned>(time(nullptr)));
+                seed_random();  // the calendar second, through the input layer
                 if (stuck_count == 100) {
                     // Turn to a random side: 45 degrees off a diagonal, 90 off
                     // a straight direction; remember the other side.
@@ -184,7 +186,7 @@ void Character::update_hitpoints(int force) {
     if (hitpoints - force <= 0) {
         dead = 1;
     } else {
-        hitpoints -= force;
+        hitpoints = add_clamped(hitpoints, -static_cast<long long>(force));
     }
 }
 

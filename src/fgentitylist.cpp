@@ -214,7 +214,7 @@ int FGEntityList::check_fg_walkable(int dir, SDL_Rect char_box, int& move_x, int
 
     int k = 0;
     for (node* n = first; n; n = n->next, ++k) {
-        if (k == list_count) continue;
+        if (!check_player && k == list_count) continue;  // the hero skips no node
         FGEntity* e = n->fgentity;
         const SDL_Rect fgr = e->map_square();
         int i = e->get_index();
@@ -403,7 +403,8 @@ void FGEntityList::test(int dir, int phase) {
         if (e->character) {
             const int d = e->find_dir(move_x, move_y);
             if (e->attack_status()) {
-                pinfo->hitpoints -= e->damage;
+                pinfo->hitpoints =
+                    add_clamped(pinfo->hitpoints, -static_cast<long long>(e->damage));
                 if (pinfo->hitpoints < 0) pinfo->dead = 1;
                 play(kSlice);
             }

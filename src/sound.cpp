@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "fatal.h"
+
 int Sound::init_done = 0;
 
 std::vector<std::string> read_samplelist(const std::string& filename) {
@@ -38,7 +40,7 @@ Sound::Sound(int num_samples) : Sound() {
     spec.samples = 1024;
     if (Mix_OpenAudio(spec.freq, spec.format, spec.channels, spec.samples) == -1) {
         fprintf(stderr, "Mix_OpenAudio: %s\n", SDL_GetError());
-        exit(2);
+        fatal_exit(2);
     }
     opened_device = 1;
     Mix_AllocateChannels(NUM_SAMPLES);
@@ -67,8 +69,11 @@ void Sound::fail(int status) {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
         Mix_CloseAudio();
+        // Closed once: the destructor must not close it again.
+        opened_device = 0;
+        init_done = 0;
     }
-    exit(status);
+    fatal_exit(status);
 }
 
 int Sound::load_bgm(const std::string& name) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "fatal.h"
 #include "misc.h"
 
 namespace {
@@ -66,7 +67,7 @@ void Tiles::load_tileimages(const std::string& filename) {
                 fprintf(stderr,
                         "%s:%d: not a tile record (an index 0 to 255 and a name are needed)\n",
                         filename.c_str(), line_number);
-                exit(1);
+                fatal_exit(1);
             case TILELINE_RECORD:
                 break;
         }
@@ -80,7 +81,7 @@ void Tiles::load_tileimages(const std::string& filename) {
             std::string image_file = rec.name + d->suffix[i];
             if (!kind.load_image(i, image_file)) {
                 fprintf(stderr, "Couldn't load tile %s: %s\n", image_file.c_str(), IMG_GetError());
-                exit(1);
+                fatal_exit(1);
             }
         }
     }

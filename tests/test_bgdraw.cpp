@@ -425,3 +425,15 @@ TEST(BGDrawDeath, MapBeyond32767PixelsIsRefused) {
                     "^Map of [0-9]+ by [0-9]+ cells is too large[^\n]*\n$");
     }
 }
+
+TEST(BGDrawDeath, MapImageThatCannotBeMadeEndsWithStatus1) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    drux_info rec{};
+    BGDraw bg;
+    bg.set_drux_info(&rec);
+    bg.set_size(640, 480, 2, 2, 32, 0, 0);
+    std::vector<BGEntity> cells(4);
+    // No surface has 99 bits per pixel: the library refuses to make it.
+    EXPECT_EXIT(bg.set_background(cells.data(), 2, 2, 99), ::testing::ExitedWithCode(1),
+                "^Unable to set background map surface: [^\n]+\n$");
+}

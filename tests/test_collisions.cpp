@@ -187,6 +187,32 @@ TEST(EntityCollisions, HeroOnATeleporterStopsAndFlagsIt) {
     EXPECT_EQ(p.item(0)->teleport, 1);
 }
 
+TEST(EntityCollisions, TheHerosScanSkipsNoNodeHoweverLongTheChain) {
+    // 9999 is the hero's list position only as "no mover of the chain": with
+    // 9999 keys in a corner before it, the monster at chain position 9999
+    // still stops his step.
+    Play p(level_text(walled_room(12, 10), 1, 1));
+    for (int i = 0; i < 9999; ++i) {
+        FGItem* key = new FGItem;
+        key->set_index(kKey);
+        key->set_walkable(1);
+        key->set_drux_info(&p.rec);
+        key->set_location(10, 8);
+        p.list.add_fgentity(key);
+    }
+    Character* m = new Character;
+    m->set_index(kFast);
+    m->set_tileinfo(0, 10, 1);
+    m->set_walkable(0);
+    m->set_drux_info(&p.rec);
+    m->set_location(4, 3);
+    p.list.add_fgentity(m);
+    ASSERT_EQ(p.list.get_entity(9999), m);
+    int mx = 10, my = 0;
+    EXPECT_EQ(p.list.check_fg_walkable(DIR_E, makerect(100, 96, 32, 32), mx, my, 10, 9999), 0);
+    EXPECT_EQ(mx, 0);
+}
+
 TEST(EntityCollisions, HeroOnAnExitFlagsItAndStopsTheScan) {
     // An exit, then a monster on the same square later in the chain: the scan
     // stops at the exit and the step stands.

@@ -157,15 +157,21 @@ TEST(HeroSprite, StepsStopShortOfTheMapEdge) {
     // not taken at all; each axis is decided on its own.
     struct Case {
         int dir, ax, ay, want_ax, want_ay;
-    } cases[] = {
-        {DIR_E, 1240, 300, 1240, 300},  // 1240 + 10 + 32 = 1282 is not less than 1280
-        {DIR_E, 1237, 300, 1247, 300}, {DIR_W, 10, 300, 10, 300},  // 10 - 10 is not greater than 0
-        {DIR_W, 11, 300, 1, 300},      {DIR_N, 300, 10, 300, 10},      {DIR_N, 300, 11, 300, 1},
-        {DIR_S, 300, 918, 300, 918},                                    // 918 + 10 + 32 = 960
-        {DIR_S, 300, 917, 300, 927},   {DIR_NE, 1240, 300, 1240, 290},  // at the right edge it
-                                                                        // still goes north
+    };
+    // clang-format off
+    const Case cases[] = {
+        {DIR_E, 1240, 300, 1240, 300},   // 1240 + 10 + 32 = 1282 is not less than 1280
+        {DIR_E, 1237, 300, 1247, 300},
+        {DIR_W, 10, 300, 10, 300},       // 10 - 10 is not greater than 0
+        {DIR_W, 11, 300, 1, 300},
+        {DIR_N, 300, 10, 300, 10},
+        {DIR_N, 300, 11, 300, 1},
+        {DIR_S, 300, 918, 300, 918},     // 918 + 10 + 32 = 960
+        {DIR_S, 300, 917, 300, 927},
+        {DIR_NE, 1240, 300, 1240, 290},  // still north at the right edge
         {DIR_SW, 5, 500, 5, 510},
     };
+    // clang-format on
     for (const Case& c : cases) {
         HeroRig h;
         h.r.direction = c.dir;

@@ -115,6 +115,7 @@ TEST(Sound, WithoutSamplesEverySampleIsSilentButMusicPlays) {
     write_mod("data/sounds/back2.mod");
     Sound s(0);
     EXPECT_EQ(s.get_num_samples(), 0);
+    EXPECT_EQ(Mix_AllocateChannels(-1), 0);
     EXPECT_EQ(s.play_sample_name("data/sounds/samples/chop.wav"), 0);
     EXPECT_EQ(s.play_sample_number(0), 0);
     EXPECT_EQ(playing_channels(), 0);

@@ -203,6 +203,23 @@ TEST(TurnMonsters, ChaseEndsOneTileAwayAndStrikesByClass) {
     }
 }
 
+TEST(TurnMonsters, ScrolledIntoViewItWaitsOneTurn) {
+    // The hero walks east until the window scrolls over a monster far ahead:
+    // in that turn its decision still saw it off screen, so it stands, and the
+    // still turn counts; it chases from the next turn on.
+    Play p(level_text(walled_room(40, 10), 10, 4, {"31 4 181 0 50 0"}));
+    Character* m = p.monster(0);
+    p.rec.direction = DIR_E;
+    int t = 0;
+    for (; t < 100 && !m->onscreen; ++t) p.turn(DIR_E);
+    ASSERT_EQ(m->onscreen, 1);
+    EXPECT_EQ(m->box.x, 31 * 32);
+    EXPECT_EQ(m->stuck_count, 1);
+    p.turn(-1);
+    EXPECT_EQ(m->box.x, 31 * 32 - 4);
+    EXPECT_EQ(m->stuck_count, 0);
+}
+
 TEST(TurnMonsters, DeathOnlyBelowZero) {
     Play p(level_text(walled_room(10, 8), 3, 3, {"4 3 177 0 50 7"}));
     p.rec.hitpoints = 14;
@@ -233,6 +250,25 @@ TEST(TurnMonsters, BlockedMonstersStayAndMakeNoQuery) {
     EXPECT_EQ(p.monster(0)->box.x, 256);
     EXPECT_EQ(p.monster(0)->box.y, 96);
     EXPECT_EQ(p.rec.hitpoints, 200);
+}
+
+TEST(TurnMonsters, BlockedFarAwayForAHundredTurnsItDetours) {
+    // A wall across the room between the monster and the hero.
+    std::vector<std::string> rows = walled_room(14, 8);
+    for (int y = 1; y <= 6; ++y) rows[y][6] = '#';
+    Play p(level_text(rows, 2, 3, {"10 3 177 0 50 0"}));
+    Character* m = p.monster(0);
+    p.turns(21, -1);
+    EXPECT_EQ(m->box.x, 224);  // flush against the wall
+    p.turns(100, -1);          // a hundred turns without moving
+    EXPECT_EQ(m->box.y, 96);
+    EXPECT_EQ(m->random_count, 100);
+    p.turns(5, -1);
+    // Off to a random side at a right angle, along the wall.
+    EXPECT_EQ(m->box.x, 224);
+    EXPECT_EQ(std::abs(m->box.y - 96), 25);
+    EXPECT_EQ(m->random_count, 4);
+    EXPECT_TRUE(m->direction == DIR_N || m->direction == DIR_S);
 }
 
 TEST(TurnMonsters, MonstersDoNotWalkThroughEachOther) {
@@ -278,6 +314,8 @@ TEST(TurnAttack, TwoMonstersKilledByOneStrike) {
     EXPECT_EQ(p.at(0)->get_index(), kKey);
     EXPECT_EQ(p.rec.hitpoints, hp);
     EXPECT_EQ(p.rec.score, 0);  // killing gives no score
+    // Not drawn either: their square shows the floor.
+    EXPECT_EQ(pixel(4 * 32 + 16, 3 * 32 + 16), image_id(kFloor, 0));
 }
 
 TEST(TurnAttack, StrikeDestroysAGenerator) {

@@ -1,0 +1,292 @@
+#include "game.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bgdraw.h"
+#include "bgentity.h"
+#include "fgentitylist.h"
+#include "help.h"
+#include "input.h"
+#include "keys.h"
+#include "menu.h"
+#include "player.h"
+#include "screen.h"
+#include "scroll.h"
+#include "sound.h"
+#include "stats.h"
+#include "tiles.h"
+
+namespace {
+
+const int yellow = 65280;
+const int green = 3840;
+
+}  // namespace
+
+Game::Game() = default;
+
+Game::~Game() {
+    if (!shut_down) shutdown();
+}
+
+int Game::run() {
+    start_up();
+    start_level();
+    do {
+        frame_loop();
+    } while (after_frame_loop());
+    shutdown();
+    return 0;
+}
+
+void Game::start_up() {
+    set_input(&input());  // pacing goes through the input layer from here on
+
+    pinfo.reset(new drux_info());
+    tiles.reset(new Tiles());
+    fge_list.reset(new FGEntityList());
+    player.reset(new Player());
+    stats.reset(new Stats());
+    bgdraw.reset(new BGDraw());
+
+    set_start_values(pinfo.get());
+
+    tiles->load_tileimages("tilefile");
+    fge_list->set_tiles(*tiles);
+
+    screen.reset(new Screen());
+    std::atexit(SDL_Quit);
+    if (!screen->configure(640, 480, 16)) std::exit(1);
+
+    load_sound_bank();
+    sound->load_bgm("data/sounds/back2.mod");
+    sound->play_bgm();
+    // No bank name starts like this, so the start-up sound is silent.
+    sound->play_sample_name("data/sounds/shot.wav");
+    fge_list->set_sound(sound.get());
+
+    scroll_win.reset(new Scroll(*screen, sound.get()));
+    help_win.reset(new Help(*screen, sound.get(), *tiles));
+    menu.reset(new Menu(*screen, sound.get()));
+}
+
+void Game::load_sound_bank() {
+    // The bank names, "data/sounds/samples/" + each sample line.
+    std::vector<std::string> lines = read_samplelist(SAMPLELIST_FILE);
+    NUM_SAMPLES = static_cast<int>(lines.size());
+    sound.reset(new Sound(NUM_SAMPLES));
+    for (const std::string& name : lines) sound->load_sfx(name);
+}
+
+void Game::start_level() {
+    level.load(pinfo->level, pinfo.get(), *tiles, *fge_list, *player, *screen);
+    fge_list->set_screen(*screen);
+    sound->load_bgm(level.bgm_file);
+    sound->play_bgm();
+    stats->set_drux_info(pinfo.get());
+    stats->set_stats_display(*screen);
+    SDL_ShowCursor(0);
+
+    if (first_time) first_start_screens();
+    help_win->new_level(pinfo->level);
+    if (first_time) {
+        scroll_win->load_data();
+        bgdraw->set_display(*screen);
+        bgdraw->set_drux_info(pinfo.get());
+    }
+
+    bgdraw->set_size(640, 480, level.map_width, level.map_height, tile_size, level.char_x,
+                     level.char_y);
+    bgdraw->set_background(level.bge.get(), level.map_width, level.map_height, 16);
+    bgdraw->initialize();
+    fge_list->set_background_draw(*bgdraw);
+    screen->update_screen();
+
+    if (first_time) {
+        SDL_EventState(SDL_KEYUP, SDL_IGNORE);
+        SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+        SDL_EventState(SDL_MOUSEBUTTONDOWN, SDL_IGNORE);
+        SDL_EventState(SDL_MOUSEBUTTONUP, SDL_IGNORE);
+        SDL_EventState(SDL_ACTIVEEVENT, SDL_IGNORE);
+        SDL_EventState(SDL_SYSWMEVENT, SDL_IGNORE);
+        SDL_EnableKeyRepeat(500, 30);
+    }
+    // The level's music starts again, after whatever the pages played.
+    sound->load_bgm(level.bgm_file);
+    sound->play_bgm();
+}
+
+void Game::first_start_screens() {
+    for (;;) {
+        int r = menu->run(0);
+        if (r == Menu::OPTIONS) {
+            message("Options currently not implemented. =(", 1, 2000);
+            continue;
+        }
+        if (r == Menu::QUIT) {
+            message("Quitting!  Bye bye!", 2, 100);
+            std::exit(0);
+        }
+        break;
+    }
+    help_win->intro(1);
+    help_win->help(1);
+}
+
+void Game::message(const char* text, int scale, Uint32 delay_ms) {
+    screen->write(text, 300, 450, yellow, scale);
+    screen->update_screen();
+    input().delay(delay_ms);
+}
+
+void Game::frame_loop() {
+    while (done == 0 && menu_loop == 0) {
+        input().pump_events();
+        int numkeys = 0;
+        const Uint8* keys = input().get_key_state(&numkeys);
+        SDLMod mkeys = input().get_mod_state();
+        FrameRequests r = frame_requests(sample_frame_keys(keys, numkeys, mkeys));
+
+        direction = -1;
+        phase = 0;
+        if (r.iconify) {
+            SDL_WM_IconifyWindow();
+            pause = 1 - pause;
+            if (pause)
+                sound->pause_all();
+            else
+                sound->resume_all();
+        } else {
+            direction = r.direction;
+        }
+        if (r.help) {
+            help = 1;
+            sound->pause_all();
+            for (int i = 0; i < 3; ++i) wait_frame();
+        }
+        if (r.toggle_pause) {
+            pause = 1 - pause;
+            if (pause)
+                sound->pause_all();
+            else
+                sound->resume_all();
+            for (int i = 0; i < 3; ++i) wait_frame();
+        }
+        phase = r.phase;
+
+        if (pause == 0 && help == 0) {
+            fge_list->test(direction, phase);
+            fge_list->spawn();
+        } else if (help == 1) {
+            if (pause) save_frame();
+            help_win->help(0);
+            help = 0;
+            if (pause) restore_frame();
+        } else {
+            // Drawn over the last frame, which is not redrawn while paused.
+            screen->write("PAUSED", 320 - screen->textwidth("PAUSED", 6) / 2, 240, green, 6);
+        }
+        if (r.menu) menu_loop = 3;
+
+        stats->update();
+        screen->update_screen();
+        while (input().poll_event(&event)) {
+        }
+        wait_frame();
+
+        handle_requests();
+    }
+}
+
+bool Game::handle_requests() {
+    if (pinfo->read_scroll) {
+        scroll_win->display();
+        sound->load_bgm(level.bgm_file);
+        sound->play_bgm();
+        pinfo->read_scroll = 0;
+    }
+    if (pinfo->level_done) {
+        pinfo->level_done = 0;
+        if (pinfo->next_level == 0) {
+            done = 1;
+        } else {
+            pinfo->level = pinfo->next_level;
+            first_time = 0;
+            teardown_level();
+            start_level();
+            return true;
+        }
+    }
+    if (pinfo->dead) {
+        done = 1;
+        menu_loop = 1;
+        pinfo->dead = 0;
+        help_win->dead();
+    }
+    return false;
+}
+
+void Game::teardown_level() { level.teardown(); }
+
+void Game::save_frame() {
+    SDL_Surface* window = screen->get_screen();
+    saved_frame.reset(window ? SDL_ConvertSurface(window, window->format, SDL_SWSURFACE) : nullptr);
+}
+
+void Game::restore_frame() {
+    if (saved_frame) screen->blit(saved_frame.get(), makerect(0, 0, 0, 0));
+    saved_frame.reset();
+}
+
+bool Game::after_frame_loop() {
+    if (menu_loop == 3 && pause) save_frame();
+    while (menu_loop > 0) {
+        done = 0;
+        int r = menu->run(menu_loop);
+        switch (r) {
+            case Menu::NEW:
+                // A new game starts from the start values, not with what the
+                // last game left (after a death the health is below 0).
+                set_start_values(pinfo.get());
+                level.input_state = 0;
+                first_time = 0;
+                pinfo->level = 1;
+                teardown_level();
+                menu_loop = 0;
+                start_level();
+                return true;
+            case Menu::OPTIONS:
+                message("Options currently not implemented. =(", 1, 2000);
+                break;
+            case Menu::QUIT:
+                message("Quitting!  Bye bye!", 2, 100);
+                return false;
+            case Menu::RESUME:
+                menu_loop = 0;
+                if (pause) restore_frame();
+                return true;
+            default:
+                return false;
+        }
+    }
+    return false;
+}
+
+void Game::shutdown() {
+    shut_down = true;
+    fge_list.reset();
+    bgdraw.reset();
+    level.bge.reset();
+    sound.reset();
+    screen.reset();
+    SDL_Quit();
+    menu.reset();
+    help_win.reset();
+    scroll_win.reset();
+    stats.reset();
+    player.reset();
+    tiles.reset();
+}

@@ -1,0 +1,93 @@
+// The whole game around the frame loop: start-up, starting each level, the
+// frame loop with its keys, the menu, story, help, level-start, scroll and
+// death pages at their moments, new games, the end of the game and the
+// orderly shutdown. main() only creates a Game and runs it.
+#ifndef QUENDRIK_GAME_H
+#define QUENDRIK_GAME_H
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "level.h"
+#include "misc.h"
+
+class BGDraw;
+class FGEntityList;
+class Help;
+class Menu;
+class Player;
+class Screen;
+class Scroll;
+class Sound;
+class Stats;
+class Tiles;
+
+class Game {
+  public:
+    Game();
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // Plays the game from start-up to shutdown; returns main's exit status.
+    // Some ends of the game (quit at the first menu, Escape on a page, fatal
+    // data errors) leave the process from inside with exit().
+    int run();
+
+    // The hero record; null until start-up has made it. It outlives the
+    // shutdown, so the end of a recorded session can still print it.
+    const drux_info* get_drux_info() const { return pinfo.get(); }
+
+  private:
+    void start_up();
+    void load_sound_bank();
+    void start_level();
+    void first_start_screens();
+    // Plays frames until done or menu_loop is set.
+    void frame_loop();
+    // The three requests the play logic left in the hero record; returns true
+    // when the next level has been started.
+    bool handle_requests();
+    void teardown_level();
+    // The menu after the frame loop; returns true when play goes on.
+    bool after_frame_loop();
+    void message(const char* text, int scale, Uint32 delay_ms);
+    // A paused game is not redrawn: the frame under a page shown while paused
+    // is kept and put back when the page closes.
+    void save_frame();
+    void restore_frame();
+    void shutdown();
+
+    // The objects of the game, in the order they are created.
+    std::unique_ptr<drux_info> pinfo;
+    std::unique_ptr<Tiles> tiles;
+    std::unique_ptr<FGEntityList> fge_list;
+    std::unique_ptr<Player> player;
+    std::unique_ptr<Stats> stats;
+    std::unique_ptr<BGDraw> bgdraw;
+    std::unique_ptr<Screen> screen;
+    std::unique_ptr<Sound> sound;
+    std::unique_ptr<Scroll> scroll_win;
+    std::unique_ptr<Help> help_win;
+    std::unique_ptr<Menu> menu;
+    Level level;  // the loader's values and the current grid
+
+    int first_time = 1;
+    int pause = 0;
+    int help = 0;
+    int done = 0;
+    int menu_loop = 0;
+    int direction = -1;
+    int phase = -1;
+    int tile_size = 32;
+    int NUM_SAMPLES = 0;
+    SDL_Event event{};
+    bool shut_down = false;
+    struct SurfaceFree {
+        void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+    };
+    std::unique_ptr<SDL_Surface, SurfaceFree> saved_frame;
+};
+
+#endif

@@ -1,0 +1,185 @@
+#include "help.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "input.h"
+#include "keys.h"
+#include "misc.h"
+#include "screen.h"
+#include "sound.h"
+#include "tiledata.h"
+#include "tiles.h"
+
+namespace {
+
+const int yellow = 65280;
+const char* const placeholder_name = "data/TEMP";
+
+}  // namespace
+
+const char* const Help::story[Help::story_lines] = {
+    "Quendrik was an engineer, and a careful one. He checked his",
+    "work twice, took his walking staff along on every site visit",
+    "and never stood under the old mast on the hill in a storm.",
+    "Until the night he did. The lightning found the mast, the mast",
+    "found Quendrik, and the world he knew went white and silent.",
+    "He woke in a dungeon that was strangely familiar: its halls",
+    "were made of pieces of his own life, his office, his cellar,",
+    "the caves where he played as a boy, all twisted and dark.",
+    "Things walked there that wanted him dead. He still had his",
+    "staff, and he found that he knew how to swing it.",
+    "To get back to his normal life he must make his way down",
+    "through the levels, collecting treasure and slaying enemies.",
+    "The scrolls he finds on the way hold entries from his log.",
+};
+
+const int Help::story_y[Help::story_lines] = {48,  64,  80,  96,  112, 144, 160,
+                                              176, 192, 208, 240, 256, 288};
+
+Help::Help(Screen& scr, Sound* snd, Tiles& t) : screen(&scr), sound(snd), tiles(&t) {}
+
+void Help::pause_sound() {
+    if (sound) sound->pause_all();
+}
+
+void Help::resume_sound() {
+    if (sound) sound->resume_all();
+}
+
+void Help::blank_page() {
+    screen->blank(makerect(0, 0, screen->get_width(), screen->get_height()));
+}
+
+void Help::centred(const char* s, int y) {
+    int x = screen->get_width() / 2 - screen->textwidthsb(s) / 2;
+    screen->writesb(s, x, y);
+}
+
+void Help::text(const char* s, int x, int y) { screen->write(s, x, y, yellow, 1); }
+
+void Help::picture(int index, int image, int x, int y) {
+    tiledata = tiles->get_tiledata(index);
+    if (!tiledata) return;
+    SDL_Surface* s = tiledata->get_image(image);
+    // A kind without that image leaves its place empty.
+    if (s) screen->blit_part(s, makerect(0, 0, 32, 32), makerect(x, y, 32, 32));
+}
+
+void Help::picture_row(const char* label, int first, int last, int image, int line) {
+    text(label, 40, line + 6);
+    int x = 100;
+    for (int i = first; i <= last; ++i) {
+        tiledata = tiles->get_tiledata(i);
+        if (!tiledata || tiledata->get_name() == placeholder_name) continue;
+        picture(i, image, x, line);
+        x += 48;
+    }
+}
+
+void Help::wait_for_space() {
+    bool space = false;
+    while (!space) {
+        if (input().poll_event(&event)) {
+            switch (page_key(event)) {
+                case PAGE_SPACE:
+                    space = true;
+                    break;
+                case PAGE_ESCAPE:
+                case PAGE_QUIT:
+                    std::exit(0);
+                default:
+                    break;
+            }
+        }
+        input().delay(40);
+    }
+}
+
+void Help::new_level(int level) {
+    pause_sound();
+    blank_page();
+    char buf[80];
+    std::snprintf(buf, sizeof buf, "Ready for level %d?", level);
+    centred(buf, screen->get_height() / 2);
+    centred("Press spacebar to begin", screen->get_height() - 40);
+    screen->update_screen();
+    wait_for_space();
+}
+
+void Help::help(int music) {
+    if (music == 0) pause_sound();
+    blank_page();
+    centred("Quendrik Help", 0);
+
+    int line = 64;
+    text("CONTROLS:", 40, 48);
+    text("Use arrow keys to move.  Spacebar to attack.", 50, line);
+    line += 16;
+    text("F1: Help screen      P: Pause the game      ESC: Quit game", 50, line);
+    line += 32;
+
+    text("PLAYER: ", 40, line + 6);
+    picture(255, 12, 100, line);
+    line += 40;
+    picture_row("ENEMIES: ", 177, 192, 12, line);
+    line += 40;
+    picture_row("POWERUPS: ", 201, 207, 0, line);
+    line += 40;
+    picture_row("TRAPS: ", 217, 220, 0, line);
+    line += 40;
+    picture_row("TREASURE: ", 208, 215, 0, line);
+    line += 40;
+    picture_row("DOORS: ", 197, 200, 0, line);
+    line += 40;
+
+    struct Pair {
+        const char* label;
+        const char* measured;
+        int index;
+        int image;
+    };
+    static const Pair pairs[] = {
+        {"MONSTER GENERATOR: ", "MONSTER GENERATOR:", 216, 0},
+        {"EXIT: ", "EXIT:", 195, 0},
+        {"SCROLL: ", "SCROLL:", 196, 0},
+        {"TELEPORTER: ", "TELEPORTER:", 194, 2},
+        {"KEY: ", "KEY:", 193, 0},
+    };
+    int x = 40;
+    for (const Pair& p : pairs) {
+        text(p.label, x, line + 6);
+        x += screen->textwidth(p.measured, 1) + 12;
+        picture(p.index, p.image, x, line);
+        x += 50;
+    }
+
+    centred("Press spacebar to continue", screen->get_height() - 40);
+    screen->update_screen();
+    wait_for_space();
+    if (music == 0) resume_sound();
+}
+
+void Help::intro(int music) {
+    if (music == 0) pause_sound();
+    blank_page();
+    centred("Project Quendrik", 0);
+    for (int i = 0; i < story_lines; ++i) text(story[i], 40, story_y[i]);
+    centred("Press spacebar to continue", screen->get_height() - 40);
+    screen->update_screen();
+    wait_for_space();
+    if (music == 0) resume_sound();
+}
+
+void Help::dead() {
+    pause_sound();
+    blank_page();
+    centred("Oh Snap!  Quendrik died!", 100);
+    centred("You need to work on your", 200);
+    centred("staff skills.", 300);
+    centred("Press spacebar to continue", screen->get_height() - 40);
+    screen->update_screen();
+    wait_for_space();
+    resume_sound();
+}

@@ -1,0 +1,50 @@
+// The full-screen pages that interrupt play: level start, help with the
+// picture legend of the tile kinds, the story and the death page. Each waits
+// for the space bar; Escape or closing the window ends the program.
+#ifndef QUENDRIK_HELP_H
+#define QUENDRIK_HELP_H
+
+#include <SDL.h>
+
+class Screen;
+class Sound;
+class Tiles;
+class Tiledata;
+
+class Help {
+  public:
+    Help(Screen& scr, Sound* snd, Tiles& t);
+
+    void new_level(int level);
+    // music 0: pause all sound first and resume it at the end; otherwise
+    // the sound is left alone.
+    void help(int music);
+    void intro(int music);
+    void dead();
+
+    // The story page's thirteen lines and where they stand.
+    static const int story_lines = 13;
+    static const char* const story[story_lines];
+    static const int story_y[story_lines];
+
+  private:
+    void blank_page();
+    void centred(const char* text, int y);
+    void text(const char* s, int x, int y);
+    // Draws the top-left 32 by 32 of image `image` of the kind at (x, y).
+    void picture(int index, int image, int x, int y);
+    // A legend row over the tile indices first..last from x = 100, skipping
+    // placeholder kinds without a gap.
+    void picture_row(const char* label, int first, int last, int image, int line);
+    void wait_for_space();
+    void pause_sound();
+    void resume_sound();
+
+    SDL_Event event{};
+    Screen* screen;
+    Sound* sound;
+    Tiles* tiles;
+    Tiledata* tiledata = nullptr;
+};
+
+#endif

@@ -1,0 +1,126 @@
+#include "launcher.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "input.h"
+#include "options.h"
+#include "playback.h"
+#include "recorder.h"
+
+namespace {
+
+// A session being recorded or played back, for the end-of-run handler.
+struct Session {
+    Input sdl;
+    std::unique_ptr<Recorder> recorder;
+    std::unique_ptr<Playback> playback;
+    std::function<const drux_info*()> record;
+    bool finished = false;
+};
+
+Session* session = nullptr;
+
+// The end of a recorded or played-back run: the hero record and the level
+// reached on standard output, the end line of a recording, and for a
+// playback the check that the game ended where and how the recording did.
+// Returns the status the process is to end with.
+int finish_session(int status) {
+    Session* s = session;
+    if (!s || s->finished) return status;
+    s->finished = true;
+    const drux_info* p = s->record ? s->record() : nullptr;
+    if (p) {
+        print_drux_info(p);
+        std::printf("level reached: %d\n", p->level);
+    }
+    std::fflush(stdout);
+    if (s->recorder && !s->recorder->finish(status)) {
+        std::fprintf(stderr, "%s\n", s->recorder->error().c_str());
+        return bad_session_status;
+    }
+    if (s->playback && status != bad_session_status) {
+        const Playback& pb = *s->playback;
+        if (!pb.at_end()) {
+            std::fprintf(stderr,
+                         "%s: the game ended (status %d) before the session did: the replay has "
+                         "left the recorded session\n",
+                         pb.position().c_str(), status);
+            return bad_session_status;
+        }
+        if (status != pb.recorded_status()) {
+            std::fprintf(stderr, "%s: the game ended with status %d, the recorded one with %d\n",
+                         pb.position().c_str(), status, pb.recorded_status());
+            return bad_session_status;
+        }
+    }
+    return status;
+}
+
+// Runs when the game leaves with exit() from inside (a page's Escape, quit
+// at the first menu, a fatal data error), after SDL has shut down.
+void on_session_exit(int status, void*) {
+    int final_status = finish_session(status);
+    if (final_status != status) {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        _exit(final_status);
+    }
+}
+
+}  // namespace
+
+int launch(int argc, char** argv, const std::function<int()>& play,
+           const std::function<const drux_info*()>& record, Input* live) {
+    Options o;
+    std::string error;
+    if (!parse_options(argc, argv, &o, &error)) {
+        std::fprintf(stderr, "quendrik: %s\nTry 'quendrik --help'.\n", error.c_str());
+        return usage_status;
+    }
+    if (o.help) {
+        std::fputs(usage_text().c_str(), stdout);
+        return 0;
+    }
+    if (o.version) {
+        std::printf("quendrik %s (session format %d)\n", QUENDRIK_VERSION, session_version);
+        return 0;
+    }
+    if (o.record_file.empty() && o.playback_file.empty()) return play();
+
+    if (o.headless) {
+        // Before anything starts SDL: no window and no audio device.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    auto s = std::make_unique<Session>();
+    s->record = record;
+    Input* source = nullptr;
+    if (!o.playback_file.empty()) {
+        s->playback = std::make_unique<Playback>(s->sdl);
+        if (!s->playback->load(o.playback_file, &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return bad_session_status;
+        }
+        s->playback->set_fast(o.fast);
+        source = s->playback.get();
+    } else {
+        s->recorder = std::make_unique<Recorder>(live ? *live : s->sdl, o.record_file);
+        if (!s->recorder->ok()) {
+            std::fprintf(stderr, "%s\n", s->recorder->error().c_str());
+            return bad_session_status;
+        }
+        source = s->recorder.get();
+    }
+    session = s.get();
+    on_exit(on_session_exit, nullptr);
+    set_input(source);
+    int status = finish_session(play());
+    set_input(nullptr);
+    session = nullptr;
+    return status;
+}

@@ -1,0 +1,21 @@
+// What main does with the command line: plain play (no arguments, exactly the
+// game as it always was), or a recorded or played-back session, or the help
+// and version texts.
+#ifndef QUENDRIK_LAUNCHER_H
+#define QUENDRIK_LAUNCHER_H
+
+#include <functional>
+
+#include "input.h"
+#include "misc.h"
+
+// Reads the options and runs play() under them; returns the exit status.
+// play runs the whole game and returns its status; record gives the hero
+// record (null before there is one) at any moment, also while the game ends
+// with exit() from inside a page, so the end of a session can print it.
+// A recording reads the keyboard and clocks through live, or through SDL
+// when live is null.
+int launch(int argc, char** argv, const std::function<int()>& play,
+           const std::function<const drux_info*()>& record, Input* live = nullptr);
+
+#endif

@@ -1,0 +1,66 @@
+// The menu page: title, hero picture, a credit line and a column of image
+// buttons (New, Options, Quit, and Resume during play). Up and Down move the
+// highlight, which pulses; Enter picks; Escape or closing the window ends the
+// program.
+#ifndef QUENDRIK_MENU_H
+#define QUENDRIK_MENU_H
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+class Screen;
+class Sound;
+
+class Menu {
+  public:
+    enum Choice { NEW = 0, OPTIONS = 1, QUIT = 2, RESUME = 3 };
+
+    Menu(Screen& scr, Sound* snd);
+    Menu(const Menu&) = delete;
+    Menu& operator=(const Menu&) = delete;
+
+    // Loads the ten pictures, fixes the button rectangles and loads the menu
+    // music. Stops at the first picture that does not load (menu_loaded stays 0).
+    void load_menu_data();
+    // Shows the menu with start_selection highlighted (3 adds Resume) and
+    // returns the chosen button.
+    int run(int start_selection);
+
+    int get_current_alpha() const { return current_alpha; }
+    int get_alpha_direction() const { return alpha_direction; }
+    int get_menu_loaded() const { return menu_loaded; }
+    SDL_Rect get_choice_rect(int i) const { return choice_rects[i]; }
+
+    // One pulse step: the alpha after `alpha` moving in `direction` (1 up, 0
+    // down), between 155 and 245 in steps of 10, each end held for two steps.
+    static void next_alpha(int* alpha, int* direction);
+
+    static const char* const credit_line;
+
+  private:
+    struct SurfaceFree {
+        void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+    };
+    using Picture = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+    void draw_buttons(int count);
+    void draw_picture(SDL_Surface* s, int x, int y);
+
+    SDL_Event event{};
+    Screen* screen;
+    Sound* sound;
+    int current_selection = 0;
+    int current_alpha = 255;
+    int alpha_direction = 0;
+    int menu_loaded = 0;
+    SDL_Rect choice_rects[4];
+    Picture menu_choices[4][2];
+    Picture title;
+    Picture char_image;
+    std::string sfx = "data/sounds/samples/shot.wav";
+    std::string bgm = "data/sounds/abibeat.mod";
+};
+
+#endif

@@ -1,0 +1,84 @@
+#include "options.h"
+
+#include <cstring>
+
+bool parse_options(int argc, const char* const* argv, Options* o, std::string* error) {
+    *o = Options();
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::string value;
+        bool has_value = false;
+        std::size_t eq = arg.find('=');
+        if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            has_value = true;
+        }
+        if (arg == "--record" || arg == "--playback") {
+            if (!has_value) {
+                if (i + 1 >= argc) {
+                    *error = arg + " needs a file name";
+                    return false;
+                }
+                value = argv[++i];
+            }
+            if (value.empty()) {
+                *error = arg + " needs a file name";
+                return false;
+            }
+            std::string& slot = arg == "--record" ? o->record_file : o->playback_file;
+            if (!slot.empty()) {
+                *error = arg + " is given twice";
+                return false;
+            }
+            slot = value;
+            continue;
+        }
+        if (has_value) {
+            *error = arg + " takes no value";
+            return false;
+        }
+        if (arg == "--headless") {
+            o->headless = true;
+        } else if (arg == "--fast") {
+            o->fast = true;
+        } else if (arg == "--help" || arg == "-h") {
+            o->help = true;
+        } else if (arg == "--version") {
+            o->version = true;
+        } else if (arg.rfind("-", 0) == 0) {
+            *error = "unknown option " + arg;
+            return false;
+        } else {
+            *error = "unexpected argument " + arg;
+            return false;
+        }
+    }
+    if (o->help || o->version) return true;
+    if (!o->record_file.empty() && !o->playback_file.empty()) {
+        *error = "--record and --playback do not go together";
+        return false;
+    }
+    if (o->playback_file.empty() && (o->headless || o->fast)) {
+        *error = std::string(o->headless ? "--headless" : "--fast") + " needs --playback";
+        return false;
+    }
+    return true;
+}
+
+std::string usage_text() {
+    return "Usage: quendrik [OPTION]...\n"
+           "Quendrik, a dungeon action game. With no options it plays from the menu,\n"
+           "reading its data below the working directory.\n"
+           "\n"
+           "  --record FILE    play, and write the session (keys, events, clocks) to FILE\n"
+           "  --playback FILE  play the session in FILE instead of the keyboard and clock;\n"
+           "                   at the end print the hero record and the level reached\n"
+           "  --headless       with --playback: no window and no audio device\n"
+           "  --fast           with --playback: no sleeping, as fast as the game can go\n"
+           "  --help           show this text and exit\n"
+           "  --version        show the version and exit\n"
+           "\n"
+           "Exit status: the game's own (0 when it ends in order); 64 for a bad command\n"
+           "line; 65 for a session file that cannot be used or a playback that leaves it.\n";
+}

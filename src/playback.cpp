@@ -1,0 +1,259 @@
+#include "playback.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "recorder.h"
+
+namespace {
+
+// One whole decimal number in [lo, hi]; false for anything else.
+bool parse_number(const std::string& word, long long lo, long long hi, long long* out) {
+    if (word.empty()) return false;
+    std::size_t i = word[0] == '-' ? 1 : 0;
+    if (i == word.size()) return false;
+    for (std::size_t j = i; j < word.size(); ++j)
+        if (word[j] < '0' || word[j] > '9') return false;
+    if (word.size() - i > 18) return false;
+    long long v = std::strtoll(word.c_str(), nullptr, 10);
+    if (v < lo || v > hi) return false;
+    *out = v;
+    return true;
+}
+
+std::vector<std::string> split(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    std::string w;
+    while (in >> w) words.push_back(w);
+    return words;
+}
+
+}  // namespace
+
+Playback::Playback(Input& live_) : live(live_), key_state(SDLK_LAST, 0) {}
+
+bool Playback::load(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        *error = path + ": cannot read the session: " + std::strerror(errno);
+        return false;
+    }
+    return parse(in, path, error);
+}
+
+bool Playback::parse(std::istream& in, const std::string& name, std::string* error) {
+    file_name = name;
+    entries.clear();
+    next = 0;
+    std::string text;
+    int line_no = 0;
+    bool have_header = false;
+    bool have_end = false;
+    auto fail = [&](const std::string& why) {
+        *error = name + ":" + std::to_string(line_no) + ": " + why;
+        return false;
+    };
+    const std::string expected_header =
+        std::string(session_magic) + " " + std::to_string(session_version);
+
+    while (std::getline(in, text)) {
+        ++line_no;
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        std::vector<std::string> w = split(text);
+        if (!have_header) {
+            if (w.size() == 2 && w[0] == session_magic) {
+                long long v = 0;
+                if (!parse_number(w[1], 0, 1000000, &v))
+                    return fail("bad version \"" + w[1] + "\"");
+                if (v != session_version)
+                    return fail("session version " + w[1] + ", this game plays version " +
+                                std::to_string(session_version));
+                have_header = true;
+                continue;
+            }
+            return fail("not a Quendrik session: the first line must be \"" + expected_header +
+                        "\"");
+        }
+        if (w.empty() || w[0][0] == '#') continue;
+        if (have_end) return fail("\"" + w[0] + "\" after the end line");
+
+        Entry e{};
+        e.line = line_no;
+        const std::string& word = w[0];
+        auto one_number = [&](long long lo, long long hi) {
+            if (w.size() != 2) return fail("\"" + word + "\" takes one number");
+            if (!parse_number(w[1], lo, hi, &e.value))
+                return fail("bad number \"" + w[1] + "\" after \"" + word + "\"");
+            return true;
+        };
+        if (word == "pump") {
+            if (w.size() != 1) return fail("\"pump\" takes nothing");
+            e.kind = PUMP;
+        } else if (word == "keys") {
+            e.kind = KEYS;
+            for (std::size_t i = 1; i < w.size(); ++i) {
+                std::string key = w[i], val = "1";
+                std::size_t eq = key.find('=');
+                if (eq != std::string::npos) {
+                    val = key.substr(eq + 1);
+                    key = key.substr(0, eq);
+                }
+                long long k = 0, v = 0;
+                if (!parse_number(key, 0, SDLK_LAST - 1, &k))
+                    return fail("bad key \"" + w[i] + "\": a key is 0 to " +
+                                std::to_string(SDLK_LAST - 1));
+                if (!parse_number(val, 1, 255, &v)) return fail("bad key value \"" + w[i] + "\"");
+                e.keys.emplace_back(static_cast<int>(k), static_cast<Uint8>(v));
+            }
+        } else if (word == "mod") {
+            e.kind = MOD;
+            if (!one_number(0, 65535)) return false;
+        } else if (word == "ticks") {
+            e.kind = TICKS;
+            if (!one_number(0, 4294967295LL)) return false;
+        } else if (word == "delay") {
+            e.kind = DELAY;
+            if (!one_number(0, 4294967295LL)) return false;
+        } else if (word == "time") {
+            e.kind = TIME;
+            if (!one_number(-(1LL << 62), 1LL << 62)) return false;
+        } else if (word == "event") {
+            e.kind = EVENT;
+            if (w.size() < 2) return fail("\"event\" needs a kind");
+            const std::string& type = w[1];
+            if (type == "none" && w.size() == 2) {
+                e.has_event = false;
+            } else if (type == "quit" && w.size() == 2) {
+                e.has_event = true;
+                e.event.type = SDL_QUIT;
+            } else if (type == "other" && w.size() == 3) {
+                long long t = 0;
+                if (!parse_number(w[2], 0, 255, &t) || t == SDL_KEYDOWN || t == SDL_KEYUP ||
+                    t == SDL_QUIT)
+                    return fail("bad event type \"" + w[2] + "\"");
+                e.has_event = true;
+                e.event.type = static_cast<Uint8>(t);
+            } else if ((type == "keydown" || type == "keyup") && w.size() == 6) {
+                long long sym = 0, mod = 0, uni = 0, scan = 0;
+                if (!parse_number(w[2], 0, SDLK_LAST - 1, &sym) ||
+                    !parse_number(w[3], 0, 65535, &mod) || !parse_number(w[4], 0, 65535, &uni) ||
+                    !parse_number(w[5], 0, 255, &scan))
+                    return fail("bad key event: \"" + text + "\"");
+                e.has_event = true;
+                e.event.type = type == "keydown" ? SDL_KEYDOWN : SDL_KEYUP;
+                e.event.key.state = type == "keydown" ? SDL_PRESSED : SDL_RELEASED;
+                e.event.key.keysym.sym = static_cast<SDLKey>(sym);
+                e.event.key.keysym.mod = static_cast<SDLMod>(mod);
+                e.event.key.keysym.unicode = static_cast<Uint16>(uni);
+                e.event.key.keysym.scancode = static_cast<Uint8>(scan);
+            } else {
+                return fail("bad event: \"" + text + "\"");
+            }
+        } else if (word == "end") {
+            long long status = 0;
+            if (w.size() != 2 || !parse_number(w[1], 0, 255, &status))
+                return fail("\"end\" takes the exit status, 0 to 255");
+            have_end = true;
+            end_line = line_no;
+            end_status = static_cast<int>(status);
+            continue;
+        } else {
+            return fail("unknown entry \"" + word + "\"");
+        }
+        entries.push_back(std::move(e));
+    }
+    if (in.bad()) return fail("read error");
+    if (!have_header) {
+        line_no = 1;
+        return fail("empty file, not a Quendrik session");
+    }
+    if (!have_end) {
+        ++line_no;
+        return fail("the session ends early: no end line (the recording was cut short)");
+    }
+    return true;
+}
+
+std::string Playback::position() const {
+    int line = next < entries.size() ? entries[next].line : end_line;
+    return file_name + ":" + std::to_string(line);
+}
+
+const char* Playback::kind_name(Kind k) {
+    switch (k) {
+        case PUMP:
+            return "pump";
+        case KEYS:
+            return "keys";
+        case MOD:
+            return "mod";
+        case EVENT:
+            return "event";
+        case TICKS:
+            return "ticks";
+        case DELAY:
+            return "delay";
+        case TIME:
+            return "time";
+    }
+    return "?";
+}
+
+void Playback::leave(const std::string& why) const {
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: %s\n", position().c_str(), why.c_str());
+    std::exit(bad_session_status);
+}
+
+const Playback::Entry& Playback::take(Kind k) {
+    if (next >= entries.size())
+        leave(std::string("the session ends here, but the game goes on and asks for ") +
+              kind_name(k));
+    const Entry& e = entries[next];
+    if (e.kind != k)
+        leave(std::string("the game asks for ") + kind_name(k) + " but the session has " +
+              kind_name(e.kind) + ": the replay has left the recorded session");
+    ++next;
+    return e;
+}
+
+void Playback::pump_events() {
+    take(PUMP);
+    live.pump_events();
+}
+
+const Uint8* Playback::get_key_state(int* numkeys) {
+    const Entry& e = take(KEYS);
+    std::fill(key_state.begin(), key_state.end(), 0);
+    for (const auto& k : e.keys) key_state[k.first] = k.second;
+    if (numkeys) *numkeys = static_cast<int>(key_state.size());
+    return key_state.data();
+}
+
+SDLMod Playback::get_mod_state() { return static_cast<SDLMod>(take(MOD).value); }
+
+int Playback::poll_event(SDL_Event* event) {
+    const Entry& e = take(EVENT);
+    if (!e.has_event) return 0;
+    if (event) *event = e.event;
+    return 1;
+}
+
+Uint32 Playback::get_ticks() { return static_cast<Uint32>(take(TICKS).value); }
+
+void Playback::delay(Uint32 ms) {
+    if (next < entries.size() && entries[next].kind == DELAY &&
+        entries[next].value != static_cast<long long>(ms))
+        leave("the game sleeps " + std::to_string(ms) + " ms but the session has delay " +
+              std::to_string(entries[next].value) + ": the replay has left the recorded session");
+    take(DELAY);
+    if (!fast) live.delay(ms);
+}
+
+std::time_t Playback::get_time() { return static_cast<std::time_t>(take(TIME).value); }

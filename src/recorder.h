@@ -1,0 +1,67 @@
+// Recording a session: an input source that passes every question the game
+// asks of the keyboard, the event queue and the clocks on to the live source
+// and writes each answer, in order, as one line of a plain text file. A
+// Playback of that file gives the game the same answers again, so the game
+// plays exactly the same session. docs/RECORDING.md describes the format.
+#ifndef QUENDRIK_RECORDER_H
+#define QUENDRIK_RECORDER_H
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "input.h"
+
+// The first line of every session file; the number is the format version.
+extern const char* const session_magic;  // "quendrik-session"
+constexpr int session_version = 1;
+
+// Writes one event the way a session file holds it: "none" for no event,
+// "keydown SYM MOD UNICODE SCANCODE", "keyup ...", "quit", or "other TYPE"
+// for the event types the game only drops.
+std::string format_event(const SDL_Event* event);
+
+class Recorder : public Input {
+  public:
+    // Passes every call on to source (not owned) and records the answers in
+    // the file at path. ok() tells whether the file could be created.
+    Recorder(Input& source, const std::string& path);
+    ~Recorder() override;
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+
+    bool ok() const { return out != nullptr; }
+    // Why the file could not be written: "FILE: reason".
+    const std::string& error() const { return error_text; }
+    const std::string& path() const { return file_name; }
+
+    void pump_events() override;
+    const Uint8* get_key_state(int* numkeys) override;
+    SDLMod get_mod_state() override;
+    int poll_event(SDL_Event* event) override;
+    Uint32 get_ticks() override;
+    void delay(Uint32 ms) override;
+    std::time_t get_time() override;
+
+    // Closes the session with the exit status the game ends with. Only the
+    // first call writes; the file is complete afterwards. False (with
+    // error() saying so) when the file could not be written in full.
+    bool finish(int status);
+
+  private:
+    void line(const std::string& text);
+
+    Input& source;
+    std::string file_name;
+    std::string error_text;
+    struct FileCloser {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, FileCloser> out;
+    bool finished = false;
+};
+
+#endif

@@ -1,0 +1,70 @@
+// A scripted player for making sessions: an input source that plays a route
+// file (keys held for a number of frames, key presses for the pages) on a
+// clock of its own, so a session recorded through it is the same on every
+// machine. scripts/rerecord-goldens.sh records the golden sessions this way.
+//
+// Route lines ("#" starts a remark):
+//   hold KEY [KEY...] FRAMES   the frame loop sees these keys held for FRAMES frames,
+//                              or until a page comes up
+//   wait FRAMES                nothing held for FRAMES frames, or until a page
+//                              comes up; begun on a page, FRAMES passes of it
+//   press KEY                  the next page that reads a key gets this one
+// KEY is one of: up down left right space return escape p f1 tab alt.
+#ifndef QUENDRIK_ROUTE_INPUT_H
+#define QUENDRIK_ROUTE_INPUT_H
+
+#include <SDL.h>
+
+#include <ctime>
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "input.h"
+
+// Exit status when the game and the route part ways.
+constexpr int route_status = 66;
+
+class RouteInput : public Input {
+  public:
+    RouteInput();
+
+    bool load(const std::string& path, std::string* error);
+    bool parse(std::istream& in, const std::string& name, std::string* error);
+
+    void pump_events() override;
+    const Uint8* get_key_state(int* numkeys) override;
+    SDLMod get_mod_state() override;
+    int poll_event(SDL_Event* event) override;
+    Uint32 get_ticks() override;
+    void delay(Uint32 ms) override;
+    std::time_t get_time() override;
+
+    // The calendar second the route's clock starts at.
+    static constexpr std::time_t start_time = 1766400000;
+
+  private:
+    enum Kind { HOLD, WAIT, PRESS };
+    struct Step {
+        Kind kind;
+        int line;
+        std::vector<SDLKey> keys;
+        int frames;
+    };
+    [[noreturn]] void fail(const std::string& why) const;
+    const Step& current() const;
+
+    std::string file_name;
+    std::vector<Step> steps;
+    std::size_t step = 0;
+    int done_frames = 0;  // frames spent on the current step
+    int page_passes = 0;  // page passes spent on a wait that began on a page
+    int idle_passes = 0;  // page passes while the route holds keys
+    int idle_frames = 0;  // frames while the route waits to press a key
+    bool in_frame = false;
+    Uint32 now = 0;
+    std::vector<Uint8> key_state;
+    SDLMod mod = KMOD_NONE;
+};
+
+#endif

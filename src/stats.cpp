@@ -1,0 +1,34 @@
+#include "stats.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "screen.h"
+
+Stats::Stats() { (void)color3; }
+
+void Stats::set_stats_display(Screen& s) { screen = &s; }
+
+void Stats::set_drux_info(drux_info* p) { pinfo = p; }
+
+std::string Stats::format_line(const drux_info& info) {
+    static const char* const format =
+        "Health: %d/%d   Damage: %-2d   Keys: %d   Score: %-6d   Level: %-2d";
+    // The line grows with its values: measure first, then format into a
+    // buffer of the exact size.
+    int n = std::snprintf(nullptr, 0, format, info.hitpoints, info.base_health, info.damage,
+                          info.keys, info.score, info.level);
+    if (n <= 0) return std::string();
+    std::vector<char> buf(static_cast<size_t>(n) + 1);
+    std::snprintf(buf.data(), buf.size(), format, info.hitpoints, info.base_health, info.damage,
+                  info.keys, info.score, info.level);
+    return std::string(buf.data(), static_cast<size_t>(n));
+}
+
+void Stats::update() {
+    if (!pinfo || !screen) return;
+    stat_string = format_line(*pinfo);
+    screen->write(stat_string.c_str(), x, y, color1, scale);
+    int color = pinfo->hitpoints > 19 ? color2 : color4;
+    screen->write(stat_string.c_str(), x + 2, y + 2, color, scale);
+}

@@ -1,0 +1,37 @@
+// The status line over the play area: health, damage, keys, score and level
+// in the fixed-cell font at scale 2 with a black drop shadow; yellow while the
+// hero is healthy, red when his health is low.
+#ifndef QUENDRIK_STATS_H
+#define QUENDRIK_STATS_H
+
+#include <string>
+
+#include "misc.h"
+
+class Screen;
+
+class Stats {
+  public:
+    Stats();
+    void set_stats_display(Screen& s);
+    void set_drux_info(drux_info* p);
+    // Formats the line from the hero record and draws it over the frame.
+    void update();
+
+    // The line as update draws it, for any hero record.
+    static std::string format_line(const drux_info& info);
+
+  private:
+    Screen* screen = nullptr;
+    int x = 10;
+    int y = 10;
+    int color1 = 0;      // shadow, black
+    int color2 = 65280;  // healthy, yellow
+    int color3 = 3840;   // green, unused
+    int color4 = 61440;  // health below 20, red
+    int scale = 2;
+    drux_info* pinfo = nullptr;
+    std::string stat_string;
+};
+
+#endif

@@ -1,0 +1,89 @@
+// Level files: arbitrary bytes as "maps/level1.ppm", read by the level loader
+// into a grid, the hero sprite and the entity list. A level the loader takes
+// is then started as the game starts it (renderer size, map image, view) and
+// played for a few dozen frames, the hero walking every way and striking,
+// before it is torn down.
+#include <cstdio>
+#include <memory>
+
+#include "bgdraw.h"
+#include "fgentitylist.h"
+#include "fuzz_common.h"
+#include "level.h"
+#include "misc.h"
+#include "player.h"
+#include "screen.h"
+#include "tiles.h"
+
+namespace fuzz {
+
+namespace {
+
+struct LevelWorld {
+    drux_info record{};
+    Tiles tiles;
+    FGEntityList list;
+    Player player;
+    BGDraw bgdraw;
+    std::unique_ptr<Screen> display;
+};
+
+// Built once and kept for the run, as the game keeps its own.
+LevelWorld* world = nullptr;
+
+const int frames_played = 40;
+
+}  // namespace
+
+// Every tile index names the one-image placeholder kind (32 by 32, as the
+// game's tiles), so every cell and entity a level may name has a kind with an
+// image; monsters then have fewer images than their animations ask for.
+void level_setup() {
+    make_dirs("data");
+    make_dirs("maps");
+    put_small_image("data/TEMP.gif", 32);
+    FILE* f = std::fopen("tilefile", "w");
+    if (!f) std::abort();
+    for (int i = 0; i < 256; ++i) std::fprintf(f, "%d data/TEMP 0 0 0\n", i);
+    std::fclose(f);
+    world = new LevelWorld;
+    world->tiles.load_tileimages("tilefile");
+    world->list.set_tiles(world->tiles);
+    world->display = std::make_unique<Screen>();
+    if (!world->display->configure(640, 480, 16)) std::abort();
+    world->bgdraw.set_display(*world->display);
+    world->bgdraw.set_drux_info(&world->record);
+}
+
+Outcome level_one(const uint8_t* data, size_t size) {
+    put_bytes("maps/level1.ppm", data, size);
+    Outcome out;
+    LevelWorld& w = *world;
+    set_start_values(&w.record);
+    Level level;
+    try {
+        level.load(1, &w.record, w.tiles, w.list, w.player, *w.display);
+    } catch (const FatalExit& e) {
+        out.fatal_status = e.status;
+    }
+    if (out.fatal_status < 0) {
+        w.list.set_screen(*w.display);
+        w.bgdraw.set_size(640, 480, level.map_width, level.map_height, 32, level.char_x,
+                          level.char_y);
+        w.bgdraw.set_background(level.bge.get(), level.map_width, level.map_height, 16);
+        w.bgdraw.initialize();
+        w.list.set_background_draw(w.bgdraw);
+        for (int f = 0; f < frames_played; ++f) {
+            const int dir = (f / 3) % 9 - 1;  // none, then north clockwise to north-west
+            const int phase = (f % 4 == 0) ? 1 : -1;
+            w.list.test(dir, phase);
+            w.list.spawn();
+        }
+    }
+    level.teardown();
+    return out;
+}
+
+}  // namespace fuzz
+
+QUENDRIK_FUZZ_TARGET(level)

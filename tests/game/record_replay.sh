@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# A session recorded live under Xvfb, with keys typed by xdotool at the
+# pace of a real X server, plays back headless and fast to the same final
+# hero record and the same exit status; the recording is taken whole.
+. "$(dirname "$0")/lib.sh"
+
+LIVE_REC=$WORK/live.rec
+
+start_recording() {
+    GAME_STATUS=""
+    (cd "$RUN" && exec env SDL_AUDIODRIVER=dummy ./quendrik --record "$LIVE_REC" \
+        >"$WORK/game.out" 2>"$WORK/game.err") &
+    GAME_PID=$!
+}
+
+start_recording
+wait_window
+wait_page menu
+key Return
+wait_page story
+key space
+wait_page help
+key space
+wait_page levelstart
+key space
+wait_page play
+hold Right 1.2
+hold Down 0.6
+hold space 0.4
+hold Left 0.5
+# F1 opens the help page (its key repeats are dropped there); Escape on the
+# page ends the game at once with status 0.
+hold F1 0.3
+wait_page help
+key space
+wait_page play
+hold Up 0.4
+hold F1 0.3
+wait_page help
+key Escape
+expect_exit 0
+
+[ -s "$LIVE_REC" ] || fail "no session was written"
+head -n 1 "$LIVE_REC" | grep -qx 'quendrik-session 1' || fail "the session has no version line"
+tail -n 1 "$LIVE_REC" | grep -qx 'end 0' || fail "the session does not end with the game's status"
+grep -q '^keys.* 275' "$LIVE_REC" || fail "the session holds no Right arrow"
+grep -q '^event keydown 13 ' "$LIVE_REC" || fail "the session has no Return press"
+grep -q '^level reached: 1$' "$WORK/game.out" || fail "the live run printed no final record"
+if grep -qx 'drux_ax: 32' "$WORK/game.out"; then fail "the hero did not move in the live run"; fi
+log "recorded $(grep -c '^pump' "$LIVE_REC") frames"
+
+(cd "$RUN" && timeout "$TIMEOUT" ./quendrik --playback "$LIVE_REC" --headless --fast) \
+    >"$WORK/replay.out" 2>"$WORK/replay.err"
+status=$?
+[ "$status" = 0 ] || fail "the replay ended with status $status: $(tail -n 2 "$WORK/replay.err")"
+diff -u "$WORK/game.out" "$WORK/replay.out" >"$WORK/diff" ||
+    fail "the replay ended with another record than the live run: $(cat "$WORK/diff")"
+pass

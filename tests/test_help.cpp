@@ -1,0 +1,224 @@
+// The information pages: their texts, the picture legend of the help page,
+// sound pausing and the wait for the space bar.
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "display_fixture.h"
+#include "help.h"
+#include "sound.h"
+#include "tiles.h"
+
+namespace {
+
+Sound& test_sound() {
+    static Sound* sound = new Sound(0);
+    return *sound;
+}
+
+// A colour of its own for every tile kind, so each legend picture is known.
+SDL_Color kind_color(int index) {
+    return SDL_Color{static_cast<Uint8>(index), static_cast<Uint8>(255 - index), 128, 0};
+}
+
+// Gives kind `index` `images` pictures of 32 by 32 in its own colour.
+void make_kind(Tiles& tiles, int index, int images, const std::string& name) {
+    std::string file = "data/tiles/k" + std::to_string(index) + ".gif";
+    write_picture(file, 32, 32, kind_color(index));
+    tiles.set_name(index, name);
+    tiles.set_num_images(index, images);
+    for (int i = 0; i < images; ++i) ASSERT_EQ(tiles.get_tiledata(index)->load_image(i, file), 1);
+}
+
+class HelpTest : public ::testing::Test {
+  protected:
+    TestDisplay d;
+    Tiles tiles;
+    const Uint16 blue = 0x001F;  // the heading font's colour
+    const Uint16 yellow = 65280;
+
+    void SetUp() override { write_wav("data/sounds/music.wav"); }
+    Uint16 color_of(int index) {
+        SDL_Color c = kind_color(index);
+        return SDL_MapRGB(d.surface()->format, c.r, c.g, c.b);
+    }
+    // Leftmost and rightmost column of colour c in row y.
+    std::pair<int, int> extent(int y, Uint16 c) {
+        int lo = -1, hi = -1;
+        for (int x = 0; x < 640; ++x) {
+            if (pixel(d.surface(), x, y) == c) {
+                if (lo < 0) lo = x;
+                hi = x;
+            }
+        }
+        return {lo, hi};
+    }
+    void expect_centred(const char* text, int y) {
+        int w = d.screen().textwidthsb(text);
+        auto e = extent(y + 2, blue);
+        ASSERT_GE(e.first, 0) << text;
+        const int x0 = 320 - w / 2;
+        EXPECT_GE(e.first, x0 - 1) << text;
+        EXPECT_LE(e.first, x0 + 1) << text;
+        EXPECT_GE(e.second, x0 + w - 2) << text;
+        EXPECT_LE(e.second, x0 + w) << text;
+        if (y >= 2) {
+            EXPECT_EQ(extent(y - 2, blue).first, -1) << text;
+        }
+    }
+};
+
+TEST_F(HelpTest, LevelStartPageWaitsForSpaceAndLeavesTheSoundPaused) {
+    Sound& sound = test_sound();
+    sound.load_bgm("data/sounds/music.wav");
+    sound.play_bgm();
+    d.in.key(SDLK_a).release(SDLK_SPACE).key(SDLK_RETURN).key(SDLK_SPACE);
+    Help help(d.screen(), &sound, tiles);
+    help.new_level(7);
+    EXPECT_EQ(d.in.polls, 4);  // only the key press of the space bar ended it
+    EXPECT_EQ(d.in.delays, 4);
+    EXPECT_EQ(d.in.now, 160u);
+    expect_centred("Ready for level 7?", 240);
+    expect_centred("Press spacebar to begin", 440);
+    EXPECT_NE(Mix_PausedMusic(), 0);
+    sound.resume_all();
+}
+
+TEST_F(HelpTest, EveryPageEndsTheProgramOnEscapeOrClose) {
+    Help help(d.screen(), &test_sound(), tiles);
+    const std::vector<std::function<void()>> pages = {
+        [&] { help.new_level(1); }, [&] { help.help(0); }, [&] { help.help(1); },
+        [&] { help.intro(1); },     [&] { help.dead(); },
+    };
+    for (const auto& page : pages) {
+        EXPECT_EXIT(
+            {
+                d.in.key(SDLK_a).key(SDLK_ESCAPE);
+                page();
+            },
+            testing::ExitedWithCode(0), "");
+        EXPECT_EXIT(
+            {
+                d.in.quit();
+                page();
+            },
+            testing::ExitedWithCode(0), "");
+    }
+}
+
+TEST_F(HelpTest, HelpPageLegendSkipsPlaceholderKinds) {
+    make_kind(tiles, 255, 13, "data/tiles/hero");
+    for (int i = 177; i <= 192; ++i)
+        make_kind(tiles, i, 13, i == 179 || i == 185 ? "data/TEMP" : "data/tiles/m");
+    for (int i = 193; i <= 220; ++i)
+        make_kind(tiles, i, 3, i == 203 ? "data/TEMP" : "data/tiles/i");
+    d.in.key(SDLK_SPACE);
+    Help help(d.screen(), &test_sound(), tiles);
+    help.help(1);
+    SDL_Surface* s = d.surface();
+
+    expect_centred("Quendrik Help", 0);
+    expect_centred("Press spacebar to continue", 440);
+    EXPECT_EQ(pixel(s, 41, 49), yellow);  // "CONTROLS:"
+    EXPECT_EQ(pixel(s, 51, 65), yellow);
+    EXPECT_EQ(pixel(s, 51, 81), yellow);
+
+    EXPECT_EQ(pixel(s, 116, 112 + 16), color_of(255));
+    EXPECT_EQ(pixel(s, 41, 112 + 7), yellow);  // "PLAYER: "
+    EXPECT_EQ(pixel(s, 164, 112 + 16), 0);
+
+    struct Row {
+        int first, last, line;
+    };
+    for (const Row& r : {Row{177, 192, 152}, Row{201, 207, 192}, Row{217, 220, 232},
+                         Row{208, 215, 272}, Row{197, 200, 312}}) {
+        EXPECT_EQ(pixel(s, 41, r.line + 7), yellow);
+        int x = 100;
+        for (int i = r.first; i <= r.last; ++i) {
+            if (tiles.get_tiledata(i)->get_name() == "data/TEMP") continue;
+            if (x + 32 <= 640) {
+                EXPECT_EQ(pixel(s, x + 16, r.line + 16), color_of(i)) << "kind " << i;
+                EXPECT_EQ(pixel(s, x + 40, r.line + 16), 0) << "gap after kind " << i;
+            }
+            x += 48;
+        }
+        if (r.first == 177) {
+            EXPECT_EQ(x, 100 + 14 * 48);  // two placeholders left out
+        }
+    }
+
+    // Last row: label widths of the block font (7 a letter, 5 the blank) + 12.
+    struct Pair {
+        int index, x;
+    };
+    for (const Pair& p :
+         {Pair{216, 176}, Pair{195, 273}, Pair{196, 384}, Pair{194, 523}, Pair{193, 613}}) {
+        if (p.x + 16 < 640) {
+            EXPECT_EQ(pixel(s, p.x + 1, 352 + 16), color_of(p.index)) << p.index;
+        }
+        EXPECT_EQ(pixel(s, p.x - 1, 352 + 16), 0) << p.index;
+    }
+    EXPECT_EQ(pixel(s, 41, 358 + 1), yellow);
+}
+
+TEST_F(HelpTest, MusicZeroPausesForThePageAndResumesAfter) {
+    Sound& sound = test_sound();
+    sound.load_bgm("data/sounds/music.wav");
+    sound.play_bgm();
+    Help help(d.screen(), &sound, tiles);
+    struct Case {
+        std::function<void()> page;
+        bool paused_on_page;
+    };
+    const std::vector<Case> cases = {
+        {[&] { help.help(0); }, true},  {[&] { help.help(1); }, false},
+        {[&] { help.intro(0); }, true}, {[&] { help.intro(1); }, false},
+        {[&] { help.dead(); }, true},
+    };
+    for (const auto& c : cases) {
+        bool paused = false;
+        d.in.on_poll = [&](int) { paused = Mix_PausedMusic() != 0; };
+        d.in.key(SDLK_SPACE);
+        c.page();
+        EXPECT_EQ(paused, c.paused_on_page);
+        EXPECT_EQ(Mix_PausedMusic(), 0);
+    }
+    // A page with music 1 leaves a paused sound paused.
+    sound.pause_all();
+    d.in.on_poll = nullptr;
+    d.in.key(SDLK_SPACE);
+    help.intro(1);
+    EXPECT_NE(Mix_PausedMusic(), 0);
+    sound.resume_all();
+}
+
+TEST_F(HelpTest, StoryHasThirteenLinesInFourParagraphsThatFit) {
+    d.in.key(SDLK_SPACE);
+    Help help(d.screen(), &test_sound(), tiles);
+    help.intro(1);
+    SDL_Surface* s = d.surface();
+    expect_centred("Project Quendrik", 0);
+    const std::vector<int> ys = {48, 64, 80, 96, 112, 144, 160, 176, 192, 208, 240, 256, 288};
+    for (int i = 0; i < Help::story_lines; ++i) {
+        EXPECT_EQ(Help::story_y[i], ys[i]);
+        EXPECT_GT(count_color(s, 40, ys[i] + 1, 600, 1, yellow), 0) << "line " << i;
+        EXPECT_LE(40 + d.screen().textwidth(Help::story[i], 1), 640) << Help::story[i];
+    }
+    for (int y : {128, 135, 224, 272, 300, 400})
+        EXPECT_EQ(count_color(s, 0, y, 640, 1, yellow), 0) << "row " << y;
+}
+
+TEST_F(HelpTest, DeathPageLines) {
+    d.in.key(SDLK_SPACE);
+    Help help(d.screen(), &test_sound(), tiles);
+    help.dead();
+    expect_centred("Oh Snap!  Quendrik died!", 100);
+    expect_centred("You need to work on your", 200);
+    expect_centred("staff skills.", 300);
+    expect_centred("Press spacebar to continue", 440);
+}
+
+}  // namespace

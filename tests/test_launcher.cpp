@@ -1,0 +1,178 @@
+// The command line around the game: plain play, help and version, and a
+// session recorded and played back around a stand-in for the game, including
+// the end of the game by exit() from inside a page.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "input.h"
+#include "launcher.h"
+#include "misc.h"
+#include "testutil.h"
+
+namespace {
+
+std::string read_file(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A stand-in for the game: asks the clock for the seed and sleeps a little,
+// keeps what it got in a hero record, and ends with a given status.
+struct FakeGame {
+    drux_info info{};
+    bool have_info = false;
+    int played = 0;
+    int asks = 2;
+    int status = 0;
+    bool exit_inside = false;
+    long long seen_time = 0;
+
+    int run() {
+        ++played;
+        set_start_values(&info);
+        have_info = true;
+        for (int i = 0; i < asks; ++i) {
+            seen_time = input().get_time();
+            input().delay(1);
+        }
+        info.score = static_cast<int32_t>(seen_time % 100000);
+        info.level = 4;
+        if (exit_inside) std::exit(status);
+        return status;
+    }
+    int launch_with(std::vector<const char*> args) {
+        args.insert(args.begin(), "quendrik");
+        args.push_back(nullptr);
+        return launch(
+            static_cast<int>(args.size()) - 1, const_cast<char**>(args.data()),
+            [this] { return run(); }, [this] { return have_info ? &info : nullptr; });
+    }
+};
+
+class Launcher : public ::testing::Test {
+  protected:
+    ScratchDir dir;
+};
+
+TEST_F(Launcher, WithoutArgumentsTheGameJustPlays) {
+    FakeGame g;
+    g.status = 7;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(g.launch_with({}), 7);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(g.played, 1);
+    EXPECT_EQ(std::system("test -z \"$(ls -A)\""), 0) << "the game wrote files";
+}
+
+TEST_F(Launcher, HelpVersionAndBadLinesDoNotPlay) {
+    FakeGame g;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(g.launch_with({"--help"}), 0);
+    std::string help = testing::internal::GetCapturedStdout();
+    EXPECT_NE(help.find("--playback FILE"), std::string::npos) << help;
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(g.launch_with({"--version"}), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "quendrik " QUENDRIK_VERSION " (session format 1)\n");
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(g.launch_with({"--fast"}), 64);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "quendrik: --fast needs --playback\nTry 'quendrik --help'.\n");
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(g.launch_with({"--playback", "absent.rec"}), 65);
+    EXPECT_EQ(
+        testing::internal::GetCapturedStderr().rfind("absent.rec: cannot read the session:", 0),
+        0u);
+    EXPECT_EQ(g.played, 0);
+}
+
+TEST_F(Launcher, ARecordedSessionPlaysBackToTheSameRecord) {
+    FakeGame live;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(live.launch_with({"--record", "s.rec"}), 0);
+    const std::string recorded = testing::internal::GetCapturedStdout();
+    const std::string file = read_file("s.rec");
+    EXPECT_EQ(file.rfind("quendrik-session 1\n", 0), 0u) << file;
+    EXPECT_NE(file.find("\ntime " + std::to_string(live.seen_time) + "\ndelay 1\n"),
+              std::string::npos)
+        << file;
+    EXPECT_EQ(file.substr(file.size() - 6), "end 0\n");
+    EXPECT_NE(recorded.find("hitpoints: 200\n"), std::string::npos) << recorded;
+    EXPECT_NE(recorded.find("score: " + std::to_string(live.seen_time % 100000) + "\n"),
+              std::string::npos)
+        << recorded;
+    EXPECT_EQ(recorded.substr(recorded.size() - 17), "level reached: 4\n");
+}
+
+const char* const two_seconds =
+    "quendrik-session 1\ntime 1234598\ndelay 1\ntime 1234599\ndelay 1\nend 0\n";
+
+TEST_F(Launcher, APlaybackAnswersFromTheFileAndChecksTheEnd) {
+    write_file("s.rec", two_seconds);
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("SDL_AUDIODRIVER");
+    FakeGame replay;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(replay.launch_with({"--playback", "s.rec", "--fast", "--headless"}), 0);
+    const std::string replayed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(replayed.find("score: 34599\n"), std::string::npos) << replayed;
+    EXPECT_STREQ(getenv("SDL_VIDEODRIVER"), "dummy");
+    EXPECT_STREQ(getenv("SDL_AUDIODRIVER"), "dummy");
+    // The live source is back after the session.
+    EXPECT_NE(input().get_time(), 1234599);
+
+    // The game ends before taking all that was recorded.
+    FakeGame short_game;
+    short_game.asks = 1;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(short_game.launch_with({"--playback", "s.rec", "--fast"}), 65);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "s.rec:4: the game ended (status 0) before the session did: the replay has left the "
+              "recorded session\n");
+
+    // The game ends with another status than the recorded one.
+    FakeGame other_end;
+    other_end.status = 3;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(other_end.launch_with({"--playback", "s.rec", "--fast"}), 65);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "s.rec:6: the game ended with status 3, the recorded one with 0\n");
+}
+
+using LauncherDeathTest = Launcher;
+
+// The game often ends with exit() from inside a page: the session still
+// ends in order there.
+TEST_F(LauncherDeathTest, AnExitFromInsideTheGameEndsTheSessionToo) {
+    auto run = [](std::vector<const char*> args, int status) {
+        if (!std::freopen("out.txt", "w", stdout)) std::_Exit(99);
+        FakeGame g;
+        g.exit_inside = true;
+        g.status = status;
+        g.launch_with(args);
+        std::_Exit(98);  // not reached: the game left with exit()
+    };
+    EXPECT_EXIT(run({"--record", "r.rec"}, 5), ::testing::ExitedWithCode(5), "");
+    const std::string file = read_file("r.rec");
+    EXPECT_EQ(file.substr(file.size() - 6), "end 5\n") << file;
+    EXPECT_NE(read_file("out.txt").find("level reached: 4\n"), std::string::npos);
+
+    write_file("s.rec", two_seconds);
+    EXPECT_EXIT(run({"--playback", "s.rec", "--fast"}, 0), ::testing::ExitedWithCode(0), "");
+    EXPECT_NE(read_file("out.txt").find("score: 34599\n"), std::string::npos);
+    EXPECT_EXIT(run({"--playback", "s.rec", "--fast"}, 2), ::testing::ExitedWithCode(65),
+                "s.rec:6: the game ended with status 2, the recorded one with 0");
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+// The command line: what each option asks for, and the lines that are refused.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "options.h"
+
+namespace {
+
+bool parse(std::vector<const char*> args, Options* o, std::string* error) {
+    args.insert(args.begin(), "quendrik");
+    return parse_options(static_cast<int>(args.size()), args.data(), o, error);
+}
+
+TEST(Options, NoArgumentsPlayTheGameAsAlways) {
+    Options o;
+    std::string error;
+    ASSERT_TRUE(parse({}, &o, &error)) << error;
+    EXPECT_TRUE(o.record_file.empty());
+    EXPECT_TRUE(o.playback_file.empty());
+    EXPECT_FALSE(o.headless || o.fast || o.help || o.version);
+}
+
+TEST(Options, EachOptionIsRead) {
+    Options o;
+    std::string error;
+    ASSERT_TRUE(parse({"--record", "a.rec"}, &o, &error)) << error;
+    EXPECT_EQ(o.record_file, "a.rec");
+    ASSERT_TRUE(parse({"--record=b.rec"}, &o, &error)) << error;
+    EXPECT_EQ(o.record_file, "b.rec");
+
+    ASSERT_TRUE(parse({"--fast", "--playback", "s.rec", "--headless"}, &o, &error)) << error;
+    EXPECT_EQ(o.playback_file, "s.rec");
+    EXPECT_TRUE(o.headless);
+    EXPECT_TRUE(o.fast);
+    ASSERT_TRUE(parse({"--playback=s.rec"}, &o, &error)) << error;
+    EXPECT_EQ(o.playback_file, "s.rec");
+    EXPECT_FALSE(o.headless || o.fast);
+
+    ASSERT_TRUE(parse({"--help"}, &o, &error));
+    EXPECT_TRUE(o.help);
+    ASSERT_TRUE(parse({"--version"}, &o, &error));
+    EXPECT_TRUE(o.version);
+    // --help wins over a line that would be refused otherwise.
+    ASSERT_TRUE(parse({"--fast", "--help"}, &o, &error));
+    EXPECT_TRUE(o.help);
+}
+
+struct Refused {
+    std::vector<const char*> args;
+    const char* error;
+};
+
+TEST(Options, LinesThatMakeNoSenseAreRefused) {
+    const std::vector<Refused> cases = {
+        {{"--record"}, "--record needs a file name"},
+        {{"--playback="}, "--playback needs a file name"},
+        {{"--record", "a", "--record", "b"}, "--record is given twice"},
+        {{"--record", "a", "--playback", "b"}, "--record and --playback do not go together"},
+        {{"--headless"}, "--headless needs --playback"},
+        {{"--record", "a", "--fast"}, "--fast needs --playback"},
+        {{"--fast=1", "--playback", "s"}, "--fast takes no value"},
+        {{"--jump"}, "unknown option --jump"},
+        {{"level3"}, "unexpected argument level3"},
+    };
+    for (const Refused& c : cases) {
+        Options o;
+        std::string error;
+        EXPECT_FALSE(parse(c.args, &o, &error)) << c.error;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(Options, TheHelpNamesEveryOption) {
+    const std::string text = usage_text();
+    for (const char* name :
+         {"--record FILE", "--playback FILE", "--headless", "--fast", "--help", "--version"})
+        EXPECT_NE(text.find(name), std::string::npos) << name;
+}
+
+}  // namespace

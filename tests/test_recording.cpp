@@ -1,0 +1,367 @@
+// Recording a session and playing it back: the answers the game gets from a
+// playback are the ones the live source gave while recording, in the same
+// order; bad session files and replays that leave their session end with the
+// file and line.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "input.h"
+#include "misc.h"
+#include "playback.h"
+#include "recorder.h"
+#include "testutil.h"
+
+namespace {
+
+SDL_Event key_event(Uint8 type, SDLKey sym, SDLMod mod = KMOD_NONE, Uint16 unicode = 0,
+                    Uint8 scancode = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    e.key.keysym.unicode = unicode;
+    e.key.keysym.scancode = scancode;
+    return e;
+}
+
+SDL_Event plain_event(Uint8 type) {
+    SDL_Event e{};
+    e.type = type;
+    return e;
+}
+
+// A stand-in for the keyboard and clocks: answers from queues filled by the
+// test, and a log of what was asked and slept.
+class FakeInput : public Input {
+  public:
+    std::vector<Uint8> keys = std::vector<Uint8>(SDLK_LAST, 0);
+    std::deque<SDLMod> mods;
+    std::deque<SDL_Event> events;  // a poll with the queue empty gets none
+    std::deque<Uint32> ticks;
+    std::deque<std::time_t> times;
+    std::vector<Uint32> slept;
+    int pumps = 0;
+
+    void pump_events() override { ++pumps; }
+    const Uint8* get_key_state(int* numkeys) override {
+        if (numkeys) *numkeys = static_cast<int>(keys.size());
+        return keys.data();
+    }
+    SDLMod get_mod_state() override { return pop(mods); }
+    int poll_event(SDL_Event* event) override {
+        if (events.empty()) return 0;
+        *event = pop(events);
+        return 1;
+    }
+    Uint32 get_ticks() override { return pop(ticks); }
+    void delay(Uint32 ms) override { slept.push_back(ms); }
+    std::time_t get_time() override { return pop(times); }
+
+  private:
+    template <class T>
+    static T pop(std::deque<T>& q) {
+        if (q.empty()) ADD_FAILURE() << "the fake was asked more than the test gave it";
+        if (q.empty()) return T{};
+        T v = q.front();
+        q.pop_front();
+        return v;
+    }
+};
+
+std::string read_file(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool same_event(const SDL_Event& a, const SDL_Event& b) {
+    if (a.type != b.type) return false;
+    if (a.type != SDL_KEYDOWN && a.type != SDL_KEYUP) return true;
+    return a.key.state == b.key.state && a.key.keysym.sym == b.key.keysym.sym &&
+           a.key.keysym.mod == b.key.keysym.mod && a.key.keysym.unicode == b.key.keysym.unicode &&
+           a.key.keysym.scancode == b.key.keysym.scancode;
+}
+
+// What the game saw in one short session: a frame of play, a page's event
+// loop and the pacing, asked in the order the game asks.
+struct Seen {
+    std::vector<std::vector<Uint8>> key_samples;
+    std::vector<SDLMod> mods;
+    std::vector<int> polled;
+    std::vector<SDL_Event> events;
+    std::vector<Uint32> ticks;
+    std::vector<std::time_t> times;
+};
+
+Seen play_session(Input& in) {
+    Seen s;
+    for (int frame = 0; frame < 2; ++frame) {
+        in.pump_events();
+        int n = 0;
+        const Uint8* k = in.get_key_state(&n);
+        s.key_samples.emplace_back(k, k + n);
+        s.mods.push_back(in.get_mod_state());
+        SDL_Event e{};
+        while (in.poll_event(&e)) s.events.push_back(e);
+        s.ticks.push_back(in.get_ticks());
+        in.delay(90);
+    }
+    s.times.push_back(in.get_time());
+    for (int pass = 0; pass < 3; ++pass) {
+        SDL_Event e{};
+        int got = in.poll_event(&e);
+        s.polled.push_back(got);
+        if (got) s.events.push_back(e);
+        in.delay(40);
+    }
+    return s;
+}
+
+void fill_fake(FakeInput& f) {
+    f.keys[SDLK_UP] = 1;
+    f.keys[SDLK_RIGHT] = 1;
+    f.keys[SDLK_SPACE] = 2;  // not "held" for the game, but recorded as it was
+    f.mods = {KMOD_LALT, static_cast<SDLMod>(KMOD_NUM | KMOD_LSHIFT)};
+    f.events = {key_event(SDL_KEYDOWN, SDLK_UP, KMOD_NUM, 0, 111),
+                key_event(SDL_KEYUP, SDLK_a, KMOD_LSHIFT, 65, 38), plain_event(SDL_ACTIVEEVENT)};
+    f.ticks = {0, 4294967295u};
+    f.times = {1766372255};
+}
+
+class Recording : public ::testing::Test {
+  protected:
+    ScratchDir dir;
+};
+
+TEST_F(Recording, PlaybackGivesTheGameWhatTheLiveSourceGaveWhileRecording) {
+    FakeInput live;
+    fill_fake(live);
+    Seen recorded;
+    {
+        Recorder rec(live, "s.rec");
+        ASSERT_TRUE(rec.ok()) << rec.error();
+        recorded = play_session(rec);
+        EXPECT_TRUE(rec.finish(0)) << rec.error();
+    }
+    // Calls go through to the live source while recording.
+    EXPECT_EQ(live.pumps, 2);
+    EXPECT_EQ(live.slept, (std::vector<Uint32>{90, 90, 40, 40, 40}));
+    ASSERT_EQ(recorded.events.size(), 3u);
+
+    FakeInput idle;
+    Playback play(idle);
+    std::string error;
+    ASSERT_TRUE(play.load("s.rec", &error)) << error;
+    Seen replayed = play_session(play);
+    EXPECT_TRUE(play.at_end());
+    EXPECT_EQ(play.recorded_status(), 0);
+
+    EXPECT_EQ(replayed.key_samples, recorded.key_samples);
+    EXPECT_EQ(replayed.mods, recorded.mods);
+    EXPECT_EQ(replayed.polled, recorded.polled);
+    EXPECT_EQ(replayed.ticks, recorded.ticks);
+    EXPECT_EQ(replayed.times, recorded.times);
+    ASSERT_EQ(replayed.events.size(), recorded.events.size());
+    for (std::size_t i = 0; i < recorded.events.size(); ++i)
+        EXPECT_TRUE(same_event(replayed.events[i], recorded.events[i])) << "event " << i;
+    // Playback never asks the live source for keys, events or time; it only
+    // pumps the window system and sleeps.
+    EXPECT_EQ(idle.pumps, 2);
+    EXPECT_EQ(idle.slept, (std::vector<Uint32>{90, 90, 40, 40, 40}));
+}
+
+TEST_F(Recording, TheFileIsOneLinePerAnswerAfterTheVersionLine) {
+    FakeInput live;
+    fill_fake(live);
+    Recorder rec(live, "s.rec");
+    play_session(rec);
+    EXPECT_TRUE(rec.finish(3));
+    rec.finish(0);  // only the first end counts
+    rec.delay(5);   // nothing is written after the end
+    const std::string expected =
+        "quendrik-session 1\n"
+        "# recorded by quendrik " QUENDRIK_VERSION
+        "\n"
+        "pump\nkeys 32=2 273 275\nmod 256\n"
+        "event keydown 273 4096 0 111\nevent keyup 97 1 65 38\nevent other 1\nevent none\n"
+        "ticks 0\ndelay 90\n"
+        "pump\nkeys 32=2 273 275\nmod 4097\nevent none\nticks 4294967295\ndelay 90\n"
+        "time 1766372255\n"
+        "event none\ndelay 40\nevent none\ndelay 40\nevent none\ndelay 40\n"
+        "end 3\n";
+    EXPECT_EQ(read_file("s.rec"), expected);
+}
+
+TEST_F(Recording, FastPlaybackDoesNotSleep) {
+    write_file("s.rec", "quendrik-session 1\nticks 5\ndelay 2000\ndelay 40\nend 0\n");
+    FakeInput idle;
+    Playback play(idle);
+    std::string error;
+    ASSERT_TRUE(play.load("s.rec", &error)) << error;
+    play.set_fast(true);
+    EXPECT_EQ(play.get_ticks(), 5u);
+    play.delay(2000);
+    play.delay(40);
+    EXPECT_TRUE(idle.slept.empty());
+    EXPECT_TRUE(play.at_end());
+}
+
+TEST_F(Recording, CommentsBlankLinesAndCarriageReturnsAreAccepted) {
+    write_file(
+        "s.rec",
+        "quendrik-session 1\r\n# a comment\r\n\r\nmod 64\r\n   \nkeys\r\nevent quit\r\nend 0\r\n");
+    FakeInput idle;
+    Playback play(idle);
+    std::string error;
+    ASSERT_TRUE(play.load("s.rec", &error)) << error;
+    EXPECT_EQ(play.get_mod_state(), KMOD_LCTRL);
+    int n = 0;
+    const Uint8* keys = play.get_key_state(&n);
+    EXPECT_EQ(n, static_cast<int>(SDLK_LAST));
+    for (int i = 0; i < n; ++i) EXPECT_EQ(keys[i], 0) << i;
+    SDL_Event e{};
+    EXPECT_EQ(play.poll_event(&e), 1);
+    EXPECT_EQ(e.type, SDL_QUIT);
+    EXPECT_TRUE(play.at_end());
+}
+
+TEST_F(Recording, TheRecordedPacingAndSeedDriveTheGame) {
+    // The frame pacing and the seed of rand go through the input source in
+    // use: the ticks decide the sleep, the recorded second seeds rand.
+    write_file("s.rec",
+               "quendrik-session 1\nticks 1000\nticks 1010\ndelay 90\ntime 1234567\nend 0\n");
+    FakeInput idle;
+    Playback play(idle);
+    std::string error;
+    ASSERT_TRUE(play.load("s.rec", &error)) << error;
+    set_input(&play);
+    wait_frame();
+    wait_frame();
+    seed_random();
+    int drawn = std::rand();
+    set_input(nullptr);
+    reset_frame_clock();
+    std::srand(1234567);
+    EXPECT_EQ(drawn, std::rand());
+    EXPECT_TRUE(play.at_end());
+    EXPECT_EQ(idle.slept, (std::vector<Uint32>{90}));
+}
+
+struct BadFile {
+    const char* text;
+    const char* message;  // after "s.rec:"
+};
+
+TEST_F(Recording, AnUnusableFileIsRefusedWithItsLine) {
+    const std::vector<BadFile> cases = {
+        {"", "1: empty file, not a Quendrik session"},
+        {"hello\n", "1: not a Quendrik session: the first line must be \"quendrik-session 1\""},
+        {"quendrik-session 2\nend 0\n", "1: session version 2, this game plays version 1"},
+        {"quendrik-session x\n", "1: bad version \"x\""},
+        {"quendrik-session 1\npump\nticks\n", "3: \"ticks\" takes one number"},
+        {"quendrik-session 1\nticks -1\n", "2: bad number \"-1\" after \"ticks\""},
+        {"quendrik-session 1\nticks 4294967296\n", "2: bad number \"4294967296\" after \"ticks\""},
+        {"quendrik-session 1\ndelay 1x\n", "2: bad number \"1x\" after \"delay\""},
+        {"quendrik-session 1\nmod 65536\n", "2: bad number \"65536\" after \"mod\""},
+        {"quendrik-session 1\nkeys 400\n", "2: bad key \"400\": a key is 0 to 322"},
+        {"quendrik-session 1\nkeys 32=0\n", "2: bad key value \"32=0\""},
+        {"quendrik-session 1\njump 3\n", "2: unknown entry \"jump\""},
+        {"quendrik-session 1\npump 1\n", "2: \"pump\" takes nothing"},
+        {"quendrik-session 1\nevent\n", "2: \"event\" needs a kind"},
+        {"quendrik-session 1\nevent keydown 13 0 0\n", "2: bad event: \"event keydown 13 0 0\""},
+        {"quendrik-session 1\nevent keydown 13 0 0 256\n",
+         "2: bad key event: \"event keydown 13 0 0 256\""},
+        {"quendrik-session 1\nevent other 2\n", "2: bad event type \"2\""},
+        {"quendrik-session 1\nend\n", "2: \"end\" takes the exit status, 0 to 255"},
+        {"quendrik-session 1\nend 0\npump\n", "3: \"pump\" after the end line"},
+        {"quendrik-session 1\npump\nticks 5\n",
+         "4: the session ends early: no end line (the recording was cut short)"},
+    };
+    for (const BadFile& c : cases) {
+        write_file("s.rec", c.text);
+        FakeInput idle;
+        Playback play(idle);
+        std::string error;
+        EXPECT_FALSE(play.load("s.rec", &error)) << c.text;
+        EXPECT_EQ(error, std::string("s.rec:") + c.message) << c.text;
+    }
+}
+
+TEST_F(Recording, MissingOrUnwritableFilesAreNamed) {
+    FakeInput live;
+    Playback play(live);
+    std::string error;
+    EXPECT_FALSE(play.load("absent.rec", &error));
+    EXPECT_EQ(error.rfind("absent.rec: cannot read the session:", 0), 0u) << error;
+
+    Recorder rec(live, "no/such/dir/s.rec");
+    EXPECT_FALSE(rec.ok());
+    EXPECT_EQ(rec.error().rfind("no/such/dir/s.rec: cannot write the session:", 0), 0u)
+        << rec.error();
+    rec.get_key_state(nullptr);  // a recorder without a file still passes calls on
+    rec.finish(0);
+}
+
+TEST_F(Recording, ASessionThatCannotBeWrittenInFullIsReported) {
+    FakeInput live;
+    live.ticks = {1, 2};
+    Recorder rec(live, "/dev/full");
+    ASSERT_TRUE(rec.ok()) << rec.error();
+    EXPECT_EQ(rec.get_ticks(), 1u);  // the game goes on regardless
+    EXPECT_EQ(rec.get_ticks(), 2u);
+    EXPECT_FALSE(rec.finish(0));
+    EXPECT_EQ(rec.error(), "/dev/full: cannot write the session: it is incomplete");
+}
+
+using RecordingDeathTest = Recording;
+
+// A replay that leaves its session (the game asks for something else, or for
+// more than was recorded) ends at once with the place and status 65.
+TEST_F(RecordingDeathTest, ALeftSessionEndsTheRunWithItsLine) {
+    write_file("s.rec",
+               "quendrik-session 1\npump\nkeys 273\n# frame\nticks 100\ndelay 40\nend 0\n");
+    auto replay = [](void (*game)(Playback&)) {
+        FakeInput idle;
+        Playback play(idle);
+        std::string error;
+        if (!play.load("s.rec", &error)) std::exit(99);
+        play.set_fast(true);
+        game(play);
+        std::exit(0);
+    };
+    EXPECT_EXIT(replay([](Playback& p) {
+                    p.pump_events();
+                    p.get_mod_state();
+                }),
+                ::testing::ExitedWithCode(bad_session_status),
+                "s.rec:3: the game asks for mod but the session has keys: the replay has left "
+                "the recorded session");
+    EXPECT_EXIT(replay([](Playback& p) {
+                    p.pump_events();
+                    p.get_key_state(nullptr);
+                    p.get_ticks();
+                    p.delay(60);
+                }),
+                ::testing::ExitedWithCode(bad_session_status),
+                "s.rec:6: the game sleeps 60 ms but the session has delay 40");
+    EXPECT_EXIT(replay([](Playback& p) {
+                    p.pump_events();
+                    p.get_key_state(nullptr);
+                    p.get_ticks();
+                    p.delay(40);
+                    SDL_Event e;
+                    p.poll_event(&e);
+                }),
+                ::testing::ExitedWithCode(bad_session_status),
+                "s.rec:7: the session ends here, but the game goes on and asks for event");
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// The scripted player that records the golden sessions: keys held for whole
+// frames, key presses only for the pages, its own clock, and an end instead
+// of a hang when the game and the route part ways.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "route_input.h"
+
+namespace {
+
+bool load(RouteInput& r, const std::string& text, std::string* error) {
+    std::istringstream in(text);
+    return r.parse(in, "r.route", error);
+}
+
+// One frame of the frame loop as the game asks it: pump, keys, modifiers,
+// the queue emptied, the pacing clock read. Returns the held keys.
+std::vector<int> frame(RouteInput& r, SDLMod* mod = nullptr) {
+    r.pump_events();
+    int n = 0;
+    const Uint8* keys = r.get_key_state(&n);
+    SDLMod m = r.get_mod_state();
+    if (mod) *mod = m;
+    SDL_Event e;
+    EXPECT_EQ(r.poll_event(&e), 0) << "the frame loop's queue stays empty";
+    r.get_ticks();
+    std::vector<int> held;
+    for (int i = 0; i < n; ++i)
+        if (keys[i]) held.push_back(i);
+    return held;
+}
+
+// One pass of a page's loop: a poll, then 40 ms. Returns the key or -1.
+int page_pass(RouteInput& r) {
+    SDL_Event e{};
+    int got = r.poll_event(&e);
+    r.delay(40);
+    return got ? static_cast<int>(e.key.keysym.sym) : -1;
+}
+
+TEST(RouteInput, HoldsKeysForFramesAndPressesForPages) {
+    RouteInput r;
+    std::string error;
+    ASSERT_TRUE(load(r,
+                     "# a remark\npress return   # the menu\nhold up right 2\nhold alt tab 1\n"
+                     "wait 1\npress space\n",
+                     &error))
+        << error;
+    EXPECT_EQ(page_pass(r), SDLK_RETURN);
+    EXPECT_EQ(frame(r), (std::vector<int>{SDLK_UP, SDLK_RIGHT}));
+    EXPECT_EQ(frame(r), (std::vector<int>{SDLK_UP, SDLK_RIGHT}));
+    SDLMod mod = KMOD_NONE;
+    EXPECT_EQ(frame(r, &mod), (std::vector<int>{SDLK_TAB, SDLK_LALT}));
+    EXPECT_EQ(mod, KMOD_LALT);
+    EXPECT_EQ(frame(r, &mod), std::vector<int>{});
+    EXPECT_EQ(mod, KMOD_NONE);
+    // The press waits through frames for the next page.
+    EXPECT_EQ(frame(r), std::vector<int>{});
+    EXPECT_EQ(page_pass(r), SDLK_SPACE);
+}
+
+TEST(RouteInput, APageCutsAHoldOrAWaitShortAndAWaitOnAPageCountsItsPasses) {
+    RouteInput r;
+    std::string error;
+    ASSERT_TRUE(load(r, "hold right 50\npress space\nwait 50\npress return\nwait 2\npress escape\n",
+                     &error))
+        << error;
+    frame(r);
+    frame(r);
+    EXPECT_EQ(page_pass(r), -1);  // an exit's page came up: the hold ends
+    EXPECT_EQ(page_pass(r), SDLK_SPACE);
+    frame(r);
+    EXPECT_EQ(page_pass(r), -1);  // the wait ends with the page
+    EXPECT_EQ(page_pass(r), SDLK_RETURN);
+    EXPECT_EQ(page_pass(r), -1);  // wait 2 on a page: two passes
+    EXPECT_EQ(page_pass(r), -1);
+    EXPECT_EQ(page_pass(r), SDLK_ESCAPE);
+}
+
+TEST(RouteInput, TheClockRunsOnTheDelaysAlone) {
+    RouteInput r;
+    std::string error;
+    ASSERT_TRUE(load(r, "wait 1\n", &error)) << error;
+    EXPECT_EQ(r.get_ticks(), 0u);
+    EXPECT_EQ(r.get_time(), RouteInput::start_time);
+    r.delay(999);
+    EXPECT_EQ(r.get_ticks(), 999u);
+    EXPECT_EQ(r.get_time(), RouteInput::start_time);
+    r.delay(1);
+    EXPECT_EQ(r.get_time(), RouteInput::start_time + 1);
+}
+
+TEST(RouteInput, BadRoutesAreRefusedWithTheirLine) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"", "r.route:0: the route has no steps"},
+        {"# only a remark\n", "r.route:1: the route has no steps"},
+        {"jump 3\n", "r.route:1: unknown step \"jump\""},
+        {"wait\n", "r.route:1: \"wait\" takes a number of frames"},
+        {"wait 0\n", "r.route:1: \"wait\" takes a number of frames"},
+        {"press\n", "r.route:1: \"press\" takes one key"},
+        {"press up down\n", "r.route:1: \"press\" takes one key"},
+        {"\npress home\n", "r.route:2: unknown key \"home\""},
+        {"hold up\n", "r.route:1: \"hold\" takes keys and a number of frames"},
+        {"hold up 3x\n", "r.route:1: \"hold\" takes keys and a number of frames"},
+        {"hold jump 3\n", "r.route:1: unknown key \"jump\""},
+    };
+    for (const auto& c : cases) {
+        RouteInput r;
+        std::string error;
+        EXPECT_FALSE(load(r, c.first, &error)) << c.first;
+        EXPECT_EQ(error, c.second);
+    }
+    RouteInput r;
+    std::string error;
+    EXPECT_FALSE(r.load("absent.route", &error));
+    EXPECT_EQ(error.rfind("absent.route: cannot read the route:", 0), 0u) << error;
+}
+
+TEST(RouteInputDeathTest, AGameThatPartsWaysWithItsRouteEndsTheRun) {
+    auto run = [](const char* text, void (*game)(RouteInput&)) {
+        RouteInput r;
+        std::string error;
+        if (!load(r, text, &error)) std::exit(99);
+        game(r);
+        std::exit(0);
+    };
+    EXPECT_EXIT(run("hold up 1\n",
+                    [](RouteInput& r) {
+                        frame(r);
+                        frame(r);
+                    }),
+                ::testing::ExitedWithCode(route_status),
+                "r.route:1: the route has ended, but the game goes on");
+    EXPECT_EXIT(run("wait 1\npress space\n",
+                    [](RouteInput& r) {
+                        for (;;) frame(r);
+                    }),
+                ::testing::ExitedWithCode(route_status),
+                "r.route:2: no page came to take the key press");
+    EXPECT_EXIT(run("hold up 5\n",
+                    [](RouteInput& r) {
+                        for (;;) page_pass(r);
+                    }),
+                ::testing::ExitedWithCode(route_status),
+                "r.route:1: a page waits for a key press, but the route holds keys");
+}
+
+}  // namespace

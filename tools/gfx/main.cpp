@@ -1,0 +1,504 @@
+// qgfx: draws every picture of the game from the sources in content/gfx.
+//
+//   qgfx SOURCE_DIR GAME_DIR SHEET_DIR
+//
+// writes GAME_DIR/tilefile, GAME_DIR/data/tiles/*.gif, GAME_DIR/data/TEMP.gif,
+// GAME_DIR/data/menu/*.gif, GAME_DIR/font/*, and the review pictures
+// SHEET_DIR/contact_sheet.png and SHEET_DIR/sprite_sheet.png. A mistake in a
+// source stops it with "file:line: message" and exit status 1.
+#include <dirent.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <sstream>
+
+#include "common.h"
+#include "fonts.h"
+#include "model.h"
+#include "pic.h"
+#include "png_writer.h"
+
+namespace gfx {
+namespace {
+
+std::vector<std::string> files_in(const std::string& dir, const std::string& ext) {
+    std::vector<std::string> out;
+    DIR* d = opendir(dir.c_str());
+    if (!d) return out;
+    while (dirent* e = readdir(d)) {
+        std::string n = e->d_name;
+        if (n.size() > ext.size() && n.compare(n.size() - ext.size(), ext.size(), ext) == 0)
+            out.push_back(dir + "/" + n);
+    }
+    closedir(d);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+const char* kDirs[8] = {"n", "ne", "e", "se", "s", "sw", "w", "nw"};
+
+// One record of the catalogue and how to draw it.
+struct Kind {
+    Line where;
+    int index = 0;
+    std::string name;  // without "data/tiles/"
+    int flag = 0;
+    std::string how;  // pic, walls, model, hero
+    std::string source;
+    std::string range;                                   // projectile picture for the ranged images
+    std::vector<std::pair<std::string, Canvas>> images;  // suffix, picture
+    int show = 0;                                        // image shown on the contact sheet
+};
+
+// The images a kind must have, by its index (the game's suffix lists).
+std::vector<std::string> suffixes(int index, int flag) {
+    std::vector<std::string> s;
+    if (index >= 177 && index <= 192) {
+        for (const char* d : kDirs)
+            for (int f = 1; f <= 3; ++f)
+                s.push_back(std::string("_") + d + "_" + std::to_string(f) + ".gif");
+        if (flag == 1)
+            for (int f = 1; f <= 3; ++f) s.push_back("_range_" + std::to_string(f) + ".gif");
+    } else if (index == 255) {
+        for (const char* set : {"walk", "attack"})
+            for (const char* d : kDirs)
+                for (int f = 1; f <= 3; ++f)
+                    s.push_back(std::string("_") + set + "_" + d + "_" + std::to_string(f) +
+                                ".gif");
+        if (flag == 1)
+            for (int f = 1; f <= 3; ++f) s.push_back("_range_" + std::to_string(f) + ".gif");
+    } else if (index == 194 || (index >= 197 && index <= 200)) {
+        s = {"_1.gif", "_2.gif", "_3.gif"};
+    } else if (index == 195) {
+        s = {"_1.gif", "_2.gif"};
+    } else {
+        s = {".gif"};
+    }
+    return s;
+}
+
+class Builder {
+  public:
+    Builder(const std::string& src, const std::string& game, const std::string& sheets)
+        : src_(src), game_(game), sheets_(sheets), pics_(pal_), models_(pal_) {}
+
+    void run() {
+        pal_.load(src_ + "/palette.txt");
+        load_fonts(src_ + "/fonts.txt");
+        for (const std::string& f : files_in(src_ + "/pics", ".txt")) pics_.load(f);
+        pics_.check_all();
+        for (const std::string& f : files_in(src_ + "/models", ".txt")) models_.load(f);
+        cells_.load(src_ + "/font7x11.txt");
+        load_catalogue(src_ + "/catalogue.txt");
+        draw_kinds();
+        write_tiles();
+        build_menu(src_ + "/menu.txt");
+        cells_.write(game_ + "/font/fontdata");
+        for (const auto& s : strips_) write_strip_font(game_ + "/" + s.first, s.second);
+        contact_sheet(sheets_ + "/contact_sheet.png");
+        sprite_sheet(sheets_ + "/sprite_sheet.png");
+        preview(src_ + "/preview.txt", sheets_ + "/gfx_preview.png");
+    }
+
+  private:
+    void load_fonts(const std::string& path) {
+        for (const Line& line : read_lines(path)) {
+            std::vector<std::string> pos;
+            Options opt;
+            split_options(line, 1, pos, opt);
+            if (line.words[0] == "font") {
+                if (pos.size() != 2) line.fail("expected: font NAME FILE.ttf");
+                if (access(pos[1].c_str(), R_OK) != 0)
+                    line.fail("cannot read " + pos[1] + " (is fonts-dejavu-core installed?)");
+                fonts_[pos[0]] = pos[1];
+                pics_.add_font(pos[0], pos[1]);
+            } else if (line.words[0] == "strip") {
+                if (pos.size() != 2)
+                    line.fail(
+                        "expected: strip FILE FONT px=N height=N top=#rgb bottom=#rgb edge=#rgb");
+                auto f = fonts_.find(pos[1]);
+                if (f == fonts_.end()) line.fail("unknown font \"" + pos[1] + "\"");
+                only_options(line, opt, {"px", "height", "top", "bottom", "edge"});
+                StripStyle st;
+                st.font = f->second;
+                st.px = static_cast<int>(opt.num(line, "px", 20));
+                st.height = static_cast<int>(opt.num(line, "height", 25));
+                if (st.px < 6 || st.height < st.px || st.height > 80)
+                    line.fail("bad px= or height=");
+                st.top = colour(line, opt.str("top", "#ffffff"));
+                st.bottom = colour(line, opt.str("bottom", "#808080"));
+                st.edge = colour(line, opt.str("edge", "#202020"));
+                strips_.push_back({pos[0], st});
+            } else {
+                line.fail("expected \"font\" or \"strip\"");
+            }
+        }
+    }
+
+    static qw::Rgb colour(const Line& line, const std::string& hex) {
+        if (hex.size() != 7 || hex[0] != '#') line.fail("bad colour \"" + hex + "\"");
+        char* end = nullptr;
+        unsigned long v = std::strtoul(hex.c_str() + 1, &end, 16);
+        if (*end) line.fail("bad colour \"" + hex + "\"");
+        qw::Rgb c{static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
+                  static_cast<std::uint8_t>(v)};
+        if (c == qw::Rgb{0, 0, 0} || c == qw::Rgb{255, 0, 255})
+            line.fail("black and magenta are kept for the transparent colour and the markers");
+        return c;
+    }
+
+    void load_catalogue(const std::string& path) {
+        std::set<int> used;
+        std::set<std::string> names;
+        for (const Line& line : read_lines(path)) {
+            std::vector<std::string> pos;
+            Options opt;
+            split_options(line, 0, pos, opt);
+            if (pos.size() != 5) line.fail("expected: INDEX NAME FLAG HOW SOURCE [range=PIC]");
+            int first, last;
+            std::string::size_type dash = pos[0].find('-');
+            if (dash == std::string::npos) {
+                first = last = parse_int(line, pos[0], "index");
+            } else {
+                first = parse_int(line, pos[0].substr(0, dash), "index");
+                last = parse_int(line, pos[0].substr(dash + 1), "index");
+            }
+            if (first < 0 || last > 255 || first > last) line.fail("index must be 0 to 255");
+            const std::string& how = pos[3];
+            if (how == "walls" && last - first != 15)
+                line.fail("walls take 16 indexes (one per mask)");
+            if (how != "walls" && first != last) line.fail("only walls take an index range");
+            for (int i = first; i <= last; ++i) {
+                Kind k;
+                k.where = line;
+                k.index = i;
+                k.name = how == "walls" ? pos[1] + std::to_string(i - first) : pos[1];
+                k.flag = parse_int(line, pos[2], "flag");
+                k.how = how;
+                k.source = pos[4];
+                only_options(line, opt, {"range"});
+                k.range = opt.str("range", "");
+                if (!used.insert(i).second)
+                    line.fail("index " + std::to_string(i) + " given twice");
+                if (!names.insert(k.name).second) line.fail("name \"" + k.name + "\" given twice");
+                for (char ch : k.name)
+                    if (!isalnum(static_cast<unsigned char>(ch)) && ch != '_')
+                        line.fail("names use letters, digits and '_' only");
+                for (const std::string& s : suffixes(i, k.flag))
+                    if (("data/tiles/" + k.name + s).size() > 39)
+                        line.fail("file name data/tiles/" + k.name + s +
+                                  " is longer than 39 characters");
+                bool character = (i >= 177 && i <= 192) || i == 255;
+                if (character != (how == "model" || how == "hero"))
+                    line.fail(character ? "monsters and the hero are drawn from a model"
+                                        : "only monsters and the hero are drawn from a model");
+                if ((i >= 177 && i <= 192 && how != "model") || (i == 255 && how != "hero"))
+                    line.fail(i == 255 ? "the hero is drawn with \"hero\""
+                                       : "monsters are drawn with \"model\"");
+                if (how != "pic" && how != "walls" && how != "model" && how != "hero")
+                    line.fail("HOW is pic, walls, model or hero");
+                if (k.flag == 1 && character && k.range.empty())
+                    line.fail("a kind with flag 1 needs range=PICTURE for its ranged images");
+                kinds_.push_back(k);
+            }
+        }
+        std::sort(kinds_.begin(), kinds_.end(),
+                  [](const Kind& a, const Kind& b) { return a.index < b.index; });
+    }
+
+    void draw_kinds() {
+        for (Kind& k : kinds_) {
+            std::vector<std::string> sfx = suffixes(k.index, k.flag);
+            if (k.how == "pic" || k.how == "walls") {
+                const Pic& p = pics_.get(k.where, k.source);
+                if (p.w != 32 || p.h != 32) k.where.fail("tile pictures are 32 by 32");
+                if (p.frames != static_cast<int>(sfx.size()))
+                    k.where.fail("kind " + std::to_string(k.index) + " needs " +
+                                 std::to_string(sfx.size()) + " frames, picture \"" + p.name +
+                                 "\" has " + std::to_string(p.frames));
+                bool background = k.index <= 176;
+                if (background == p.sprite)
+                    k.where.fail(background ? "background pictures fill every pixel (bg=solid)"
+                                            : "item pictures are sprites (transparent background)");
+                int mask = k.how == "walls" ? k.index - kinds_first(k) : 0;
+                for (size_t f = 0; f < sfx.size(); ++f)
+                    k.images.push_back({sfx[f], pics_.draw(p, static_cast<int>(f) + 1, mask)});
+            } else {
+                const Model& m = models_.get(k.where, k.source);
+                int sets = k.how == "hero" ? 2 : 1;
+                for (int set = 0; set < sets; ++set)
+                    for (int d = 0; d < 8; ++d)
+                        for (int f = 0; f < 3; ++f) {
+                            Pose pose;
+                            pose.dir = d;
+                            pose.walk = f;
+                            pose.attack = set == 1 ? f : -1;
+                            k.images.push_back(
+                                {sfx[k.images.size()], models_.draw(m, pose, 32, 1.0, 0)});
+                        }
+                if (k.flag == 1) {
+                    const Pic& p = pics_.get(k.where, k.range);
+                    if (p.frames != 3 || p.w != 32 || p.h != 32 || !p.sprite)
+                        k.where.fail("range picture \"" + p.name +
+                                     "\" must be a 32x32 sprite with 3 frames");
+                    for (int f = 1; f <= 3; ++f)
+                        k.images.push_back({sfx[k.images.size()], pics_.draw(p, f, 0)});
+                }
+                k.show = 12;
+            }
+        }
+    }
+
+    int kinds_first(const Kind& k) const {
+        int first = k.index;
+        for (const Kind& o : kinds_)
+            if (o.where.number == k.where.number && o.where.file == k.where.file)
+                first = std::min(first, o.index);
+        return first;
+    }
+
+    void write_tiles() {
+        // Start data/tiles afresh so renamed kinds leave no stale pictures.
+        for (const std::string& f : files_in(game_ + "/data/tiles", ".gif")) std::remove(f.c_str());
+        std::ostringstream tf;
+        tf << "# Quendrik tile catalogue: index, image name (without suffix), flag, hitpoints, "
+              "damage\n";
+        tf << "# Drawn by qgfx from content/gfx; edit the sources there, not this file.\n";
+        for (const Kind& k : kinds_) {
+            bool sprite = k.index > 176;
+            for (const auto& [sfx, canvas] : k.images)
+                save_gif(game_ + "/data/tiles/" + k.name + sfx, canvas, pal_, sprite);
+            tf << k.index << " data/tiles/" << k.name << " " << k.flag << " 1 1\n";
+        }
+        Line here;
+        here.file = src_ + "/catalogue.txt";
+        const Pic& temp = pics_.get(here, "temp");
+        save_gif(game_ + "/data/TEMP.gif", pics_.draw(temp, 1, 0), pal_, false);
+        make_dirs(game_ + "/tilefile");
+        std::ofstream out(game_ + "/tilefile", std::ios::binary);
+        out << tf.str();
+        if (!out) throw std::runtime_error(game_ + "/tilefile: cannot write");
+    }
+
+    void build_menu(const std::string& path) {
+        for (const Line& line : read_lines(path)) {
+            std::vector<std::string> pos;
+            Options opt;
+            split_options(line, 1, pos, opt);
+            if (pos.size() != 2) line.fail("expected: pic|portrait FILE SOURCE [options]");
+            only_options(line, opt, {"dir", "size", "scale", "bg"});
+            std::string out = game_ + "/data/menu/" + pos[0] + ".gif";
+            if (line.words[0] == "pic") {
+                const Pic& p = pics_.get(line, pos[1]);
+                save_gif(out, pics_.draw(p, 1, 0), pal_, p.sprite);
+                menu_.push_back(pos[0]);
+            } else if (line.words[0] == "portrait") {
+                // A large picture of a model on a plain background whose colour
+                // is the top-left pixel (the menu keys it out).
+                const Model& m = models_.get(line, pos[1]);
+                Pose pose;
+                pose.dir = static_cast<int>(opt.num(line, "dir", 4));
+                pose.walk = 1;
+                int size = static_cast<int>(opt.num(line, "size", 160));
+                double scale = opt.num(line, "scale", 5);
+                int bg = pal_.ref(line, opt.str("bg", "outline"));
+                if (pose.dir < 0 || pose.dir > 7 || size < 16 || size > 400 || scale <= 0)
+                    line.fail("bad dir=, size= or scale=");
+                Canvas c = models_.draw(m, pose, size, scale, bg);
+                if (c.get(0, 0) != bg)
+                    line.fail("the portrait's top-left pixel is not its background");
+                save_gif(out, c, pal_, false);
+                menu_.push_back(pos[0]);
+            } else {
+                line.fail("expected \"pic\" or \"portrait\"");
+            }
+        }
+    }
+
+    // Draws a canvas onto an RGB picture, `zoom` pixels per pixel; transparent
+    // pixels show the checker `bg0`/`bg1`.
+    void put(qw::RgbImage& img, const Canvas& c, int x0, int y0, int zoom) const {
+        const auto& cols = pal_.colours();
+        for (int y = 0; y < c.h * zoom; ++y)
+            for (int x = 0; x < c.w * zoom; ++x) {
+                int X = x0 + x, Y = y0 + y;
+                if (X < 0 || Y < 0 || X >= img.width || Y >= img.height) continue;
+                int p = c.get(x / zoom, y / zoom);
+                unsigned char* d = &img.data[(static_cast<size_t>(Y) * img.width + X) * 3];
+                if (p == 0) continue;
+                d[0] = cols[p].r;
+                d[1] = cols[p].g;
+                d[2] = cols[p].b;
+            }
+    }
+
+    void text(qw::RgbImage& img, const std::string& s, int x, int y, qw::Rgb col) const {
+        Canvas c(cells_.text_width(s, 1) + 2, 12);
+        cells_.draw(c, s, 0, 0, 1, 1);
+        for (int yy = 0; yy < c.h; ++yy)
+            for (int xx = 0; xx < c.w; ++xx)
+                if (c.get(xx, yy) && x + xx >= 0 && x + xx < img.width && y + yy >= 0 &&
+                    y + yy < img.height) {
+                    unsigned char* d =
+                        &img.data[(static_cast<size_t>(y + yy) * img.width + x + xx) * 3];
+                    d[0] = col.r;
+                    d[1] = col.g;
+                    d[2] = col.b;
+                }
+    }
+
+    static qw::RgbImage blank(int w, int h, qw::Rgb c) {
+        qw::RgbImage img;
+        img.width = w;
+        img.height = h;
+        img.channels = 3;
+        img.data.resize(static_cast<size_t>(w) * h * 3);
+        for (size_t i = 0; i < img.data.size(); i += 3) {
+            img.data[i] = c.r;
+            img.data[i + 1] = c.g;
+            img.data[i + 2] = c.b;
+        }
+        return img;
+    }
+
+    static void save_png(const std::string& path, const qw::RgbImage& img) {
+        std::string err;
+        make_dirs(path);
+        if (!qw::write_png(path, img, &err)) throw std::runtime_error(err);
+    }
+
+    // Every tile kind at twice its size with its index and name.
+    void contact_sheet(const std::string& path) const {
+        const int cols = 12, cw = 84, ch = 96;
+        int rows = (static_cast<int>(kinds_.size()) + cols - 1) / cols;
+        qw::RgbImage img = blank(cols * cw + 8, rows * ch + 30, qw::Rgb{24, 22, 30});
+        text(img, "Quendrik tiles: index and catalogue name (images at 2x)", 8, 8,
+             qw::Rgb{240, 220, 120});
+        for (size_t i = 0; i < kinds_.size(); ++i) {
+            const Kind& k = kinds_[i];
+            int x = 8 + static_cast<int>(i % cols) * cw, y = 28 + static_cast<int>(i / cols) * ch;
+            // A floor tile under sprites, as in the game.
+            if (k.index > 176 && !kinds_.empty()) put(img, kinds_[0].images[0].second, x + 8, y, 2);
+            put(img, k.images[static_cast<size_t>(k.show)].second, x + 8, y, 2);
+            text(img, std::to_string(k.index), x + 8, y + 66, qw::Rgb{255, 255, 255});
+            text(img, k.name.substr(0, 12), x + 8, y + 78, qw::Rgb{170, 190, 210});
+        }
+        save_png(path, img);
+    }
+
+    // Every image of the animated kinds (monsters, hero, items with frames),
+    // one kind per row, plus the menu pictures: for checking the poses.
+    void sprite_sheet(const std::string& path) const {
+        std::vector<const Kind*> rows;
+        for (const Kind& k : kinds_)
+            if (k.images.size() > 1) rows.push_back(&k);
+        const int cell = 34;
+        int width = 8 + 120 + 51 * cell;
+        qw::RgbImage img =
+            blank(width, 8 + static_cast<int>(rows.size()) * cell + 4, qw::Rgb{40, 44, 40});
+        int y = 8;
+        for (const Kind* k : rows) {
+            text(img, std::to_string(k->index) + " " + k->name, 8, y + 10, qw::Rgb{255, 255, 255});
+            for (size_t i = 0; i < k->images.size(); ++i) {
+                int x = 128 + static_cast<int>(i) * cell;
+                put(img, kinds_[0].images[0].second, x, y, 1);
+                put(img, k->images[i].second, x, y, 1);
+            }
+            y += cell;
+        }
+        save_png(path, img);
+    }
+
+    // A room drawn from an ASCII plan with the finished tiles, at 1x, to see
+    // how the pictures read together. Walls (legend "wall") are autotiled.
+    void preview(const std::string& path, const std::string& out) const {
+        struct Key {
+            int index = 0, under = -1;
+            bool wall = false;
+        };
+        std::map<char, Key> keys;
+        std::vector<std::string> rows;
+        std::vector<Line> row_lines;
+        for (const Line& line : read_lines(path)) {
+            if (line.words[0] == "legend") {
+                if (line.words.size() < 3 || line.words[1].size() != 1)
+                    line.fail("expected: legend CHAR INDEX [wall] [on=INDEX]");
+                Key k;
+                k.index = line.integer(2, "tile index");
+                std::vector<std::string> pos;
+                Options opt;
+                split_options(line, 3, pos, opt);
+                k.wall = !pos.empty() && pos[0] == "wall";
+                k.under = static_cast<int>(opt.num(line, "on", -1));
+                keys[line.words[1][0]] = k;
+            } else if (line.words[0] == "row") {
+                rows.push_back(line.at(1, "row of cells"));
+                row_lines.push_back(line);
+            } else {
+                line.fail("expected \"legend\" or \"row\"");
+            }
+        }
+        if (rows.empty()) return;
+        auto kind = [&](const Line& where, int index) -> const Kind& {
+            for (const Kind& k : kinds_)
+                if (k.index == index) return k;
+            where.fail("no kind " + std::to_string(index) + " in the catalogue");
+        };
+        int h = static_cast<int>(rows.size()), w = static_cast<int>(rows[0].size());
+        qw::RgbImage img = blank(w * 32, h * 32, qw::Rgb{0, 0, 0});
+        auto key_at = [&](int x, int y) -> const Key* {
+            if (y < 0 || y >= h || x < 0 || x >= static_cast<int>(rows[y].size())) return nullptr;
+            auto it = keys.find(rows[y][x]);
+            return it == keys.end() ? nullptr : &it->second;
+        };
+        auto wall_at = [&](int x, int y) {
+            const Key* k = key_at(x, y);
+            return !k || k->wall;  // outside the plan counts as wall
+        };
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < static_cast<int>(rows[y].size()); ++x) {
+                const Key* k = key_at(x, y);
+                if (!k) row_lines[y].fail(std::string("no legend for '") + rows[y][x] + "'");
+                int index = k->index;
+                if (k->wall && index != 79 && (index == 20 || index == 36))
+                    index += (wall_at(x, y - 1) ? 1 : 0) | (wall_at(x + 1, y) ? 2 : 0) |
+                             (wall_at(x, y + 1) ? 4 : 0) | (wall_at(x - 1, y) ? 8 : 0);
+                if (k->under >= 0)
+                    put(img, kind(row_lines[y], k->under).images[0].second, x * 32, y * 32, 1);
+                const Kind& kd = kind(row_lines[y], index);
+                put(img, kd.images[static_cast<size_t>(kd.show)].second, x * 32, y * 32, 1);
+            }
+        save_png(out, img);
+    }
+
+    std::string src_, game_, sheets_;
+    Palette pal_;
+    PicBook pics_;
+    ModelBook models_;
+    CellFont cells_;
+    std::map<std::string, std::string> fonts_;
+    std::vector<std::pair<std::string, StripStyle>> strips_;
+    std::vector<Kind> kinds_;
+    std::vector<std::string> menu_;
+};
+
+}  // namespace
+}  // namespace gfx
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::cerr << "usage: qgfx SOURCE_DIR GAME_DIR SHEET_DIR\n";
+        return 2;
+    }
+    try {
+        gfx::Builder(argv[1], argv[2], argv[3]).run();
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
