@@ -186,7 +186,7 @@ void Character::update_hitpoints(int force) {
     if (hitpoints - force <= 0) {
         dead = 1;
     } else {
-        hitpoints -= force;
+        hitpoints = add_clamped(hitpoints, -static_cast<long long>(force));
     }
 }
 

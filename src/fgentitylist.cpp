@@ -474,7 +474,8 @@ void FGEntityList::test(int dir, int phase) {
         if (e->character) {
             const int d = e->find_dir(move_x, move_y);
             if (e->attack_status()) {
-                pinfo->hitpoints -= e->damage;
+                pinfo->hitpoints =
+                    add_clamped(pinfo->hitpoints, -static_cast<long long>(e->damage));
                 if (pinfo->hitpoints < 0) pinfo->dead = 1;
                 play(kSlice);
             }
