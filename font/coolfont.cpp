@@ -1,6 +1,9 @@
 #include "coolfont.h"
 
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -38,37 +41,29 @@ class PixelLock {
     bool ok_ = false;
 };
 
-// Writes 16-bit pixels onto a locked surface; pixels outside it are skipped.
-class Plotter {
+// The pixels of one glyph as horizontal runs, relative to the top-left
+// corner of its first cell: row dy, columns dx0 to dx1 (both included).
+struct GlyphRun {
+    int dy, dx0, dx1;
+};
+
+// Collects the runs of a glyph as the drawing rule produces them.
+class RunCollector {
   public:
-    Plotter(SDL_Surface* s, Uint16 color)
-        : pixels_(static_cast<Uint8*>(s->pixels)),
-          pitch_(s->pitch),
-          w_(s->w),
-          h_(s->h),
-          color_(color) {}
-    void set(int px, int py) const {
-        if (px < 0 || py < 0 || px >= w_ || py >= h_) return;
-        Uint16 value = color_;
-        memcpy(pixels_ + py * pitch_ + px * 2, &value, sizeof value);
-    }
+    explicit RunCollector(std::vector<GlyphRun>* out) : out_(out) {}
     // Columns from x0 to x1 (both included) of row py; an empty range draws nothing.
     void span(int x0, int x1, int py) const {
-        for (int px = x0; px <= x1; ++px) set(px, py);
+        if (x0 <= x1) out_->push_back({py, x0, x1});
     }
 
   private:
-    Uint8* pixels_;
-    int pitch_;
-    int w_;
-    int h_;
-    Uint16 color_;
+    std::vector<GlyphRun>* out_;
 };
 
 // The rounding wedges for the lit cell at column k of a glyph w cells wide,
 // whose block has its top-left pixel at (x0, y0); above tells which cells of
 // the row above are lit. A diagonal pair of blocks becomes one slanted band.
-void round_cell(const Plotter& plot, const Uint8* above, int k, int w, int x0, int y0, int s) {
+void round_cell(const RunCollector& plot, const Uint8* above, int k, int w, int x0, int y0, int s) {
     const bool up_right = k + 1 < w && above[k + 1];
     const bool up_left = k - 1 >= 0 && above[k - 1];
     const int half = s / 2;
@@ -90,6 +85,51 @@ void round_cell(const Plotter& plot, const Uint8* above, int k, int w, int x0, i
     }
 }
 
+// Every lit cell of the glyph is an s by s block at (s * column, s * row);
+// with rounding, a lit cell diagonally below a lit cell gets its wedges.
+// The runs come out sorted by row and column, overlaps and neighbours merged.
+std::vector<GlyphRun> glyph_runs(const Graphic_Letter& letter, const Uint8* y_table, int s,
+                                 bool round) {
+    std::vector<GlyphRun> runs;
+    const RunCollector plot(&runs);
+    const int w = letter.width;
+    Uint8 lastrow[glyph_cols] = {0};
+    Uint8 currentrow[glyph_cols] = {0};
+    for (int r = 0; r < glyph_rows; ++r) {
+        const Uint8* cells = letter.data + y_table[r];
+        for (int k = 0; k < w; ++k) {
+            if (cells[k] != 'X') {
+                currentrow[k] = 0;
+                continue;
+            }
+            const int x0 = s * k;
+            const int y0 = s * r;
+            for (int py = y0; py < y0 + s; ++py) plot.span(x0, x0 + s - 1, py);
+            if (round) {
+                round_cell(plot, lastrow, k, w, x0, y0, s);
+                currentrow[k] = 1;
+            }
+        }
+        memcpy(lastrow, currentrow, static_cast<size_t>(w));
+    }
+    std::sort(runs.begin(), runs.end(), [](const GlyphRun& a, const GlyphRun& b) {
+        return a.dy != b.dy ? a.dy < b.dy : a.dx0 < b.dx0;
+    });
+    std::vector<GlyphRun> merged;
+    for (const GlyphRun& run : runs) {
+        if (!merged.empty() && merged.back().dy == run.dy && run.dx0 <= merged.back().dx1 + 1) {
+            merged.back().dx1 = std::max(merged.back().dx1, run.dx1);
+        } else {
+            merged.push_back(run);
+        }
+    }
+    return merged;
+}
+
+bool same_glyph(const Graphic_Letter& a, const Graphic_Letter& b) {
+    return a.width == b.width && memcmp(a.data, b.data, sizeof a.data) == 0;
+}
+
 // The glyph of a character, or null for codes the font has no glyph for
 // (127 and above).
 const Graphic_Letter* glyph_of(const Font_Set* font, char ch) {
@@ -99,6 +139,31 @@ const Graphic_Letter* glyph_of(const Font_Set* font, char ch) {
 }
 
 }  // namespace
+
+// The runs of every glyph drawn so far, by scale and rounding. An entry
+// keeps the glyph it was made from and is made again when the font's glyph
+// differs, so a font replaced or changed in place is never drawn stale.
+struct Coolfont::GlyphCache {
+    struct Entry {
+        bool made = false;
+        Graphic_Letter from{};
+        std::vector<GlyphRun> runs;
+    };
+    std::map<int, std::vector<Entry>> styles;  // key: 2 * size + round
+
+    const std::vector<GlyphRun>& runs(const Font_Set& font, int code, int size, bool round) {
+        std::vector<Entry>& style = styles[2 * size + (round ? 1 : 0)];
+        if (style.empty()) style.resize(glyph_count);
+        Entry& e = style[code];
+        const Graphic_Letter& letter = font.letters[code];
+        if (!e.made || !same_glyph(e.from, letter)) {
+            e.runs = glyph_runs(letter, font.y_table, size, round);
+            e.from = letter;
+            e.made = true;
+        }
+        return e.runs;
+    }
+};
 
 Coolfont::Coolfont() { init_font(); }
 
@@ -194,35 +259,25 @@ void Coolfont::put_string2(SDL_Surface* surface, const char* string, Uint16 x, U
     if (!surface->format || surface->format->BytesPerPixel != 2) return;
     PixelLock lock(surface);
     if (!lock.ok()) return;
-    const Plotter plot(surface, color);
+    if (!glyph_cache) glyph_cache = std::make_unique<GlyphCache>();
+    Uint8* const pixels = static_cast<Uint8*>(surface->pixels);
+    const int pitch = surface->pitch, sw = surface->w, sh = surface->h;
     const int s = size;
     const Uint16 length = static_cast<Uint16>(strlen(string));
-    Uint8 lastrow[glyph_cols];
-    Uint8 currentrow[glyph_cols];
     for (Uint16 i = 0; i < length; ++i) {
-        const Graphic_Letter* letter = glyph_of(font, string[i]);
-        if (!letter) continue;
-        const int w = letter->width;
-        memset(lastrow, 0, sizeof lastrow);
-        memset(currentrow, 0, sizeof currentrow);
-        for (int r = 0; r < glyph_rows; ++r) {
-            const Uint8* cells = letter->data + font->y_table[r];
-            for (int k = 0; k < w; ++k) {
-                if (cells[k] != 'X') {
-                    currentrow[k] = 0;
-                    continue;
-                }
-                const int x0 = x + s * k;
-                const int y0 = y + s * r;
-                for (int py = y0; py < y0 + s; ++py) plot.span(x0, x0 + s - 1, py);
-                if (round) {
-                    round_cell(plot, lastrow, k, w, x0, y0, s);
-                    currentrow[k] = 1;
-                }
-            }
-            memcpy(lastrow, currentrow, static_cast<size_t>(w));
+        const int code = static_cast<unsigned char>(string[i]);
+        if (code >= glyph_count) continue;
+        // Pixels outside the surface are skipped: each run is cut to it.
+        for (const GlyphRun& run : glyph_cache->runs(*font, code, s, round != 0)) {
+            const int py = y + run.dy;
+            if (py < 0 || py >= sh) continue;
+            const int x0 = std::max(0, x + run.dx0);
+            const int x1 = std::min(sw - 1, x + run.dx1);
+            if (x0 > x1) continue;
+            Uint16* row = reinterpret_cast<Uint16*>(pixels + py * pitch);
+            std::fill(row + x0, row + x1 + 1, color);
         }
-        x = static_cast<Uint16>(x + s * w + 2);
+        x = static_cast<Uint16>(x + s * font->letters[code].width + 2);
     }
 }
 

@@ -60,6 +60,11 @@ class Coolfont {
 
     // The loaded font, or null.
     std::unique_ptr<Font_Set> fontdata;
+
+  private:
+    // The pixels of each glyph as runs, made once per scale and rounding.
+    struct GlyphCache;
+    std::unique_ptr<GlyphCache> glyph_cache;
 };
 
 #endif

@@ -120,16 +120,16 @@ int FGItem::activate() {
         return 0;
     }
     if (index >= ITEM_POWERUP_FIRST && index <= ITEM_POWERUP_LAST) {
-        pinfo->hitpoints += point_change;
+        pinfo->hitpoints = add_clamped(pinfo->hitpoints, point_change);
         if (pinfo->hitpoints > pinfo->base_health) pinfo->hitpoints = pinfo->base_health;
         return 1;
     }
     if (index >= ITEM_TREASURE_FIRST && index <= ITEM_TREASURE_LAST) {
-        pinfo->score += score_change;
+        pinfo->score = add_clamped(pinfo->score, score_change);
         return 1;
     }
     if (index >= ITEM_TRAP_FIRST && index <= ITEM_TRAP_LAST) {
-        pinfo->hitpoints -= damage;
+        pinfo->hitpoints = add_clamped(pinfo->hitpoints, -static_cast<long long>(damage));
         return 1;
     }
     return 0;  // generators, space savers and unknown kinds do nothing
@@ -158,10 +158,10 @@ int FGItem::spawn(int respawn) {
 void FGItem::get_spawn_info(int& mindex) { mindex = monster_index; }
 
 void FGItem::update_hitpoints(int force) {
-    if (hitpoints - force <= 0) {
+    if (static_cast<long long>(hitpoints) - force <= 0) {
         dead = 1;
     } else {
-        hitpoints -= force;
+        hitpoints = add_clamped(hitpoints, -static_cast<long long>(force));
     }
 }
 

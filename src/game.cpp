@@ -181,8 +181,10 @@ void Game::frame_loop() {
             fge_list->test(direction, phase);
             fge_list->spawn();
         } else if (help == 1) {
+            if (pause) save_frame();
             help_win->help(0);
             help = 0;
+            if (pause) restore_frame();
         } else {
             // Drawn over the last frame, which is not redrawn while paused.
             screen->write("PAUSED", 320 - screen->textwidth("PAUSED", 6) / 2, 240, green, 6);
@@ -229,7 +231,18 @@ bool Game::handle_requests() {
 
 void Game::teardown_level() { level.teardown(); }
 
+void Game::save_frame() {
+    SDL_Surface* window = screen->get_screen();
+    saved_frame.reset(window ? SDL_ConvertSurface(window, window->format, SDL_SWSURFACE) : nullptr);
+}
+
+void Game::restore_frame() {
+    if (saved_frame) screen->blit(saved_frame.get(), makerect(0, 0, 0, 0));
+    saved_frame.reset();
+}
+
 bool Game::after_frame_loop() {
+    if (menu_loop == 3 && pause) save_frame();
     while (menu_loop > 0) {
         done = 0;
         int r = menu->run(menu_loop);
@@ -253,6 +266,7 @@ bool Game::after_frame_loop() {
                 return false;
             case Menu::RESUME:
                 menu_loop = 0;
+                if (pause) restore_frame();
                 return true;
             default:
                 return false;

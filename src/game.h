@@ -53,6 +53,10 @@ class Game {
     // The menu after the frame loop; returns true when play goes on.
     bool after_frame_loop();
     void message(const char* text, int scale, Uint32 delay_ms);
+    // A paused game is not redrawn: the frame under a page shown while paused
+    // is kept and put back when the page closes.
+    void save_frame();
+    void restore_frame();
     void shutdown();
 
     // The objects of the game, in the order they are created.
@@ -80,6 +84,10 @@ class Game {
     int NUM_SAMPLES = 0;
     SDL_Event event{};
     bool shut_down = false;
+    struct SurfaceFree {
+        void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+    };
+    std::unique_ptr<SDL_Surface, SurfaceFree> saved_frame;
 };
 
 #endif

@@ -1,5 +1,8 @@
 #include "level.h"
 
+#include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -17,6 +20,23 @@
 namespace {
 
 enum State { MAP_SIZE = 0, HERO_START = 1, MUSIC = 2, CELLS = 3, ENTITIES = 4 };
+
+// The first of the line's first `count` numbers that an int cannot hold
+// ("%d" would read it as garbage), or "" when they all fit.
+std::string oversized_number(const std::string& line, int count) {
+    const char* p = line.c_str();
+    for (int i = 0; i < count; ++i) {
+        while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
+        if (!*p) break;
+        char* end = nullptr;
+        errno = 0;
+        const long long v = std::strtoll(p, &end, 10);
+        if (end == p) break;  // not a number: "%d" stops here as well
+        if (errno == ERANGE || v < INT_MIN || v > INT_MAX) return std::string(p, end - p);
+        p = end;
+    }
+    return "";
+}
 
 const char* header_name(int state) {
     switch (state) {
@@ -77,6 +97,10 @@ void Level::load_file(const std::string& name, drux_info* rec, Tiles& t, FGEntit
 
 void Level::handle_line(const std::string& line, int line_number) {
     if (line.empty() || line[0] == '#') return;
+    if (input_state != MUSIC && line.compare(0, 2, "L1") != 0) {
+        const std::string big = oversized_number(line, input_state < MUSIC ? 2 : 6);
+        if (!big.empty()) fail(line_number, "the number " + big + " is out of range");
+    }
     if (line.compare(0, 2, "L1") == 0) {
         if (input_state < CELLS)
             fail(line_number, std::string("the ") + header_name(input_state) +
@@ -124,6 +148,10 @@ void Level::start_line(const std::string& line, int line_number) {
     if (!inside(char_x, char_y))
         fail(line_number, "hero start (" + std::to_string(char_x) + ", " + std::to_string(char_y) +
                               ") is outside the map");
+    // Without the hero's images (no catalogue, or one without him) there is
+    // nothing to play.
+    if (!tiles->get_tiledata(255)->get_image(0))
+        fail(line_number, "the hero (tile kind 255) has no image: the tilefile gives him none");
     player->set_drux_info(record);
     player->set_index(255);
     player->set_tiledata(*tiles->get_tiledata(255));

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "input.h"
 #include "keys.h"
@@ -22,6 +23,14 @@ const char* const picture_files[4][2] = {
     {"data/menu/menu_quit_1.gif", "data/menu/menu_quit_2.gif"},
     {"data/menu/menu_resume_1.gif", "data/menu/menu_resume_2.gif"},
 };
+
+// For timing the start-up from outside: with QUENDRIK_QUIT_AT_MENU set (to
+// anything but "0") the program ends, as on Escape, once the first menu frame
+// is on screen.
+bool quit_at_menu() {
+    const char* v = std::getenv("QUENDRIK_QUIT_AT_MENU");
+    return v && *v && std::string(v) != "0";
+}
 
 SDL_Surface* load_picture(const char* name) {
     SDL_Surface* s = IMG_Load(name);
@@ -115,6 +124,7 @@ int Menu::run(int start_selection) {
     draw_picture(char_image.get(), 25, 175);
     screen->write(credit_line, 40, 20, 65280, 1);
     screen->update_screen();
+    if (quit_at_menu()) std::exit(0);
 
     SDL_EventState(SDL_KEYUP, SDL_IGNORE);
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);

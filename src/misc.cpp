@@ -1,5 +1,6 @@
 #include "misc.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -227,4 +228,11 @@ void print_tile_info(const tile_info* t) {
     printf("first_string: %s\n", t->first_string);
     printf("second_string: %s\n", t->second_string);
     printf("third_string: %s\n", t->third_string);
+}
+
+int add_clamped(int a, long long delta) {
+    const long long sum = static_cast<long long>(a) + delta;
+    if (sum > INT_MAX) return INT_MAX;
+    if (sum < INT_MIN) return INT_MIN;
+    return static_cast<int>(sum);
 }

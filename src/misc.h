@@ -118,4 +118,8 @@ std::unique_ptr<tile_info> process_tile(int index, int first_flag, const char* t
 // Debug dump of a descriptor (14 lines) to standard output.
 void print_tile_info(const tile_info* t);
 
+// a + delta, held within the range of an int: hit points and score grow and
+// shrink by numbers that level files give, however large.
+int add_clamped(int a, long long delta);
+
 #endif

@@ -27,9 +27,21 @@ std::shared_ptr<SFont_Font> load_strip_font(const char* file) {
     return std::shared_ptr<SFont_Font>(SFont_InitFont(image), SFont_FreeFont);
 }
 
+// Frames are presented by a plain copy into the window. Left to itself, the
+// SDL 1.2 compatibility layer over SDL 2 presents them through OpenGL, which
+// on a machine without a graphics card loads a software GL of some 90 MB (and
+// a tenth of a second of start-up) for a 640 by 480 copy. Settings the player
+// made in the environment stand.
+void present_without_gl() {
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("SDL12COMPAT_OPENGL_SCALING", "0", 0);
+}
+
 }  // namespace
 
 Screen::Screen() {
+    present_without_gl();
     if (SDL_Init(SDL_INIT_EVERYTHING) < 0) video_failure("Unable to init SDL: ");
     SDL_WM_SetCaption("Project Quendrik", nullptr);
     YFont = load_strip_font(yellow_font_file);

@@ -352,12 +352,35 @@ TEST(LevelFile, StrictReaderNamesTheFault) {
     }
 }
 
+// The engine tests' world, with a flat image for every kind the shipped levels
+// use added to its catalogue (a later catalogue record fills its slot).
+fixture::World& world_for(const std::vector<levelc::Level>& levels) {
+    fixture::World& w = fixture::world();
+    std::set<int> kinds;
+    for (const levelc::Level& lv : levels) {
+        for (const levelc::Cell& c : lv.cells) kinds.insert(c.index);
+        for (const levelc::Entity& e : lv.entities) kinds.insert(e.index);
+    }
+    std::ostringstream tilefile;
+    for (int k : kinds) {
+        int flag = (k >= levelc::kFirstMonster && k <= levelc::kLastRangedMonster) ? 1 : 0;
+        std::string name = "t/lv" + std::to_string(k);
+        tilefile << k << " " << name << " " << flag << " 1 1\n";
+        std::unique_ptr<tile_info> d = process_tile(k, flag, name.c_str());
+        for (int i = 0; i < d->num_images; ++i)
+            fixture::write_image(name + d->suffix[i], fixture::image_id(k, i));
+    }
+    write_file("levelkinds", tilefile.str());
+    w.tiles.load_tileimages("levelkinds");
+    return w;
+}
+
 // The game's own loader takes every shipped level: the same size, start and
 // music, and one entity per line plus a space saver per teleporter.
 TEST(ShippedLevels, TheGameLoaderTakesThem) {
     std::vector<levelc::Level> levels = built_levels();
     ASSERT_GE(levels.size(), 6u);
-    fixture::World& w = fixture::world();
+    fixture::World& w = world_for(levels);
     for (const levelc::Level& lv : levels) {
         SCOPED_TRACE(lv.file);
         drux_info rec{};
@@ -377,5 +400,292 @@ TEST(ShippedLevels, TheGameLoaderTakesThem) {
         EXPECT_EQ(list.node_count, static_cast<int>(lv.entities.size()) + teleporters);
         EXPECT_EQ(level.bge[lv.start_y * lv.width + lv.start_x].is_walkable(), 1);
         level.teardown();
+    }
+}
+
+namespace {
+
+// A player for the shipped levels: it plans with the game's own step rule
+// (10 pixels, cut flush at walls, a step into a blocking entity cancelled, a
+// teleporter or an exit acting on the step's full square) and walks the plan
+// through the game's turn, fighting what stands in the way. It goes for the
+// exit when it can reach one, else for the nearest key, else for a door it
+// can open, else for a generator in the way.
+class Bot {
+  public:
+    Bot(fixture::Play& play, const levelc::Level& lv)
+        : p_(play), lv_(lv), pw_(lv.width * 32), ph_(lv.height * 32) {}
+
+    // Plays until the level is done; false if it gives up.
+    bool play(int budget) {
+        int stuck = 0, waited = 0;
+        while (turns_ < budget) {
+            if (p_.rec.level_done) return true;
+            // A knocked door opens only while it is in view: stay by it.
+            if (door_opening() && waited < 40) {
+                act(-1, 0);
+                ++waited;
+                path_.clear();
+                continue;
+            }
+            waited = 0;
+            if (path_.empty() && !plan()) {
+                if (++stuck > 40) return false;
+                act(-1, 0);  // let doors open and monsters come
+                continue;
+            }
+            Step s = path_.front();
+            int x0 = p_.rec.drux_ax, y0 = p_.rec.drux_ay;
+            if (p_.rec.direction != s.dir) {
+                act(s.dir, 0);  // turning takes a turn of its own
+                if (p_.rec.drux_ax != x0 || p_.rec.drux_ay != y0 || p_.rec.level_done)
+                    path_.clear();
+                continue;
+            }
+            act(s.dir, 0);
+            if (p_.rec.drux_ax == s.x && p_.rec.drux_ay == s.y) {
+                path_.erase(path_.begin());
+                if (s.goal) {
+                    fight(s.dir, s.x, s.y);  // a generator in the way, if that was the goal
+                    path_.clear();           // the world changed: plan afresh
+                }
+                stuck = 0;
+                continue;
+            }
+            path_.clear();
+            if (p_.rec.drux_ax == x0 && p_.rec.drux_ay == y0 && fight(s.dir, x0, y0)) continue;
+            act(-1, 0);
+        }
+        return false;
+    }
+    int turns() const { return turns_; }
+
+  private:
+    struct Step {
+        int dir, x, y;
+        bool goal;
+    };
+    struct Thing {
+        int x, y, index, walkable, spacesaver, generator, monster, need_key, tx, ty;
+    };
+
+    void act(int dir, int phase) {
+        p_.rec.hitpoints = p_.rec.base_health;  // the walk is what is checked here
+        p_.turn(dir, phase);
+        p_.rec.read_scroll = 0;
+        ++turns_;
+    }
+
+    bool door_opening() {
+        for (FGEntityList::node* n = p_.list.get_first(); n; n = n->next)
+            if (levelc::is_door(n->fgentity->get_index()) && n->fgentity->animate) return true;
+        return false;
+    }
+
+    static bool overlap(int ax, int ay, int bx, int by) {
+        return std::abs(ax - bx) < 32 && std::abs(ay - by) < 32;
+    }
+
+    // Strikes a monster or generator in reach of a step that did not happen.
+    bool fight(int dir, int x, int y) {
+        int prx = x + dx(dir) * 10, pry = y + dy(dir) * 10;
+        for (FGEntityList::node* n = p_.list.get_first(); n; n = n->next) {
+            FGEntity* e = n->fgentity;
+            if (!e->character && !e->generator_flag) continue;
+            SDL_Rect sq = e->map_square();
+            if (!overlap(prx, pry, sq.x, sq.y)) continue;
+            for (int k = 0; k < 8; ++k) act(dir, 1);
+            return true;
+        }
+        return false;
+    }
+
+    static int dx(int dir) { return (dir >= 1 && dir <= 3) ? 1 : (dir >= 5 ? -1 : 0); }
+    static int dy(int dir) {
+        return (dir == 7 || dir <= 1) ? -1 : ((dir >= 3 && dir <= 5) ? 1 : 0);
+    }
+
+    bool wall(int c, int r) const {
+        return c < 0 || r < 0 || c >= lv_.width || r >= lv_.height || !lv_.at(c, r).walk;
+    }
+
+    // The hero's step from (bx, by): 0 no move, 1 moved, 2 teleported, 3 exit,
+    // 4 stopped by the entity things[hit].
+    int step(int bx, int by, int dir, int& nx, int& ny, int& hit) const {
+        const int ts = 32, m = 10;
+        bool north = dy(dir)<0, south = dy(dir)> 0, east = dx(dir) > 0, west = dx(dir) < 0;
+        int x = east ? bx + m + ts : west ? bx - m : bx;
+        int y = south ? by + m + ts : north ? by - m : by;
+        int c = x / ts, r = y / ts, mxt = m, myt = m;
+        if (north || south) {
+            int c2 = (dir == 1 || dir == 3) ? c - 1 : c + 1;
+            if (wall(c, r) || (x % ts > 0 && wall(c2, r))) {
+                if (south && y % ts <= m) myt = m - y % ts;
+                if (north && ts - y % ts <= m) myt = (y + m) % ts;
+            }
+        }
+        if (east || west) {
+            int r2 = (dir == 3 || dir == 5) ? r - 1 : r + 1;
+            if (wall(c, r) || (y % ts > 0 && wall(c, r2))) {
+                if (east && x % ts <= m) mxt = m - x % ts;
+                if (west && ts - x % ts <= m) mxt = (x + m) % ts;
+            }
+        }
+        int mx = std::min(m, mxt), my = std::min(m, myt);
+        if (mx == 0 && my == 0) return 0;
+        int prx = bx + dx(dir) * m, pry = by + dy(dir) * m;
+        for (int k : near(prx, pry)) {
+            const Thing& t = things_[k];
+            if (!overlap(prx, pry, t.x, t.y)) continue;
+            if (t.index == levelc::kTeleporter) {
+                nx = t.tx;
+                ny = t.ty;
+                return 2;
+            }
+            if (t.index == levelc::kExit) return 3;
+            if (!t.walkable && !t.spacesaver) {
+                hit = static_cast<int>(k);
+                return 4;
+            }
+        }
+        nx = bx;
+        ny = by;
+        if (east && nx + mx + ts < pw_) nx += mx;
+        if (west && nx - mx > 0) nx -= mx;
+        if (north && ny - my > 0) ny -= my;
+        if (south && ny + my + ts < ph_) ny += my;
+        return (nx == bx && ny == by) ? 0 : 1;
+    }
+
+    // What the hero touches standing at (x, y) that is worth the walk.
+    bool useful_touch(int x, int y, int want) const {
+        for (int k : near(x, y)) {
+            const Thing& t = things_[k];
+            if (std::abs(x - t.x) > 32 || std::abs(y - t.y) > 32) continue;
+            if (want == 1 && t.index == levelc::kKey) return true;
+            if (want == 2 && levelc::is_door(t.index) && !t.walkable &&
+                (t.need_key == 0 || p_.rec.keys > 0))
+                return true;
+        }
+        return false;
+    }
+
+    // The things whose cells lie around map pixel (x, y), in chain order.
+    const std::vector<int>& near(int x, int y) const {
+        static const std::vector<int> none;
+        int c = x / 32, r = y / 32;
+        if (x < 0 || y < 0 || c >= lv_.width || r >= lv_.height) return none;
+        return around_[static_cast<size_t>(r) * lv_.width + c];
+    }
+
+    bool plan() {
+        things_.clear();
+        for (FGEntityList::node* n = p_.list.get_first(); n; n = n->next) {
+            FGEntity* e = n->fgentity;
+            SDL_Rect sq = e->map_square();
+            Thing t{sq.x,
+                    sq.y,
+                    e->get_index(),
+                    e->walkable,
+                    e->spacesaver,
+                    e->generator_flag,
+                    e->character,
+                    0,
+                    0,
+                    0};
+            if (e->character) continue;  // monsters move; they are fought when met
+            for (const levelc::Entity& le : lv_.entities)
+                if (le.x * 32 == sq.x && le.y * 32 == sq.y && le.index == t.index) {
+                    t.need_key = levelc::is_door(t.index) ? le.v1 : 0;
+                    t.tx = le.v1 * 32;
+                    t.ty = le.v2 * 32;
+                }
+            things_.push_back(t);
+        }
+        around_.assign(static_cast<size_t>(lv_.width) * lv_.height, {});
+        for (size_t k = 0; k < things_.size(); ++k) {
+            int c = things_[k].x / 32, r = things_[k].y / 32;
+            for (int j = r - 1; j <= r + 1; ++j)
+                for (int i = c - 1; i <= c + 1; ++i)
+                    if (i >= 0 && j >= 0 && i < lv_.width && j < lv_.height)
+                        around_[static_cast<size_t>(j) * lv_.width + i].push_back(
+                            static_cast<int>(k));
+        }
+        // want: 0 the exit, 1 a key, 2 a door to open, 3 a generator in the way.
+        for (int want = 0; want < 4; ++want)
+            if (search(want)) return true;
+        return false;
+    }
+
+    bool search(int want) {
+        const size_t n = static_cast<size_t>(pw_) * ph_;
+        std::vector<int> from(n, -1);
+        std::vector<signed char> how(n, -1);
+        std::vector<int> queue;
+        int start = p_.rec.drux_ay * pw_ + p_.rec.drux_ax;
+        from[start] = start;
+        queue.push_back(start);
+        for (size_t qi = 0; qi < queue.size(); ++qi) {
+            int at = queue[qi], bx = at % pw_, by = at / pw_;
+            for (int dir = 0; dir < 8; ++dir) {
+                int nx = bx, ny = by, hit = -1;
+                int out = step(bx, by, dir, nx, ny, hit);
+                bool goal = (want == 0 && out == 3) ||
+                            (out == 1 && want >= 1 && want <= 2 && useful_touch(nx, ny, want)) ||
+                            (out == 4 && want == 2 && levelc::is_door(things_[hit].index) &&
+                             (things_[hit].need_key == 0 || p_.rec.keys > 0)) ||
+                            (out == 4 && want == 3 && things_[hit].generator);
+                if (out == 3 || out == 4) {
+                    if (!goal) continue;
+                    nx = bx, ny = by;  // the step ends where it began
+                }
+                if (out == 0) continue;
+                int k = ny * pw_ + nx;
+                if (!goal && from[k] >= 0) continue;
+                // Walk back to the start and keep the path.
+                std::vector<Step> rev = {{dir, nx, ny, goal}};
+                if (goal) {
+                    for (int c = at; c != start; c = from[c])
+                        rev.push_back({how[c], c % pw_, c / pw_, false});
+                    path_.assign(rev.rbegin(), rev.rend());
+                    return true;
+                }
+                from[k] = at;
+                how[k] = static_cast<signed char>(dir);
+                queue.push_back(k);
+            }
+        }
+        return false;
+    }
+
+    fixture::Play& p_;
+    const levelc::Level& lv_;
+    int pw_, ph_;
+    int turns_ = 0;
+    std::vector<Thing> things_;
+    std::vector<std::vector<int>> around_;  // per cell: things within reach of it
+    std::vector<Step> path_;
+};
+
+}  // namespace
+
+// Every shipped level played through in the game's own turn, to its exit.
+// The player's hit points are topped up every turn: this checks the way, not
+// the fight.
+TEST(ShippedLevels, APlayerReachesEveryExitInTheGame) {
+    std::vector<levelc::Level> levels = built_levels();
+    ASSERT_GE(levels.size(), 6u);
+    world_for(levels);
+    for (const levelc::Level& lv : levels) {
+        SCOPED_TRACE(lv.file);
+        std::ifstream in(lv.file);
+        std::stringstream text;
+        text << in.rdbuf();
+        fixture::Play play(text.str(), "maps/level" + std::to_string(lv.number) + ".ppm");
+        Bot bot(play, lv);
+        EXPECT_TRUE(bot.play(20000)) << "stopped after " << bot.turns() << " turns at ("
+                                     << play.rec.drux_ax << ", " << play.rec.drux_ay << ")";
+        int want = lv.number == static_cast<int>(levels.size()) ? 0 : lv.number + 1;
+        EXPECT_EQ(play.rec.next_level, want);
     }
 }

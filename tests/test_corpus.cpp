@@ -111,12 +111,16 @@ TEST_P(CorpusReplay, EveryKeptInputEndsAsListed) {
         auto listed = expect.find(file);
         ASSERT_NE(listed, expect.end()) << "no line for it in EXPECT";
         const std::vector<uint8_t> bytes = read_bytes(dir + "/" + file);
-        testing::internal::CaptureStderr();
+        // First as it stands, so that a sanitizer report reaches the log.
         const fuzz::Outcome out = t.one(bytes.data(), bytes.size());
-        const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(out.fatal_status, listed->second);
         if (out.fatal_status >= 0) {
-            // The end of the program is announced by exactly one line.
+            // Again with standard error caught: the end of the program is
+            // announced by exactly one line.
+            testing::internal::CaptureStderr();
+            const fuzz::Outcome again = t.one(bytes.data(), bytes.size());
+            const std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(again.fatal_status, out.fatal_status);
             ASSERT_FALSE(err.empty());
             EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
             EXPECT_EQ(err.back(), '\n') << err;

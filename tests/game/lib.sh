@@ -53,7 +53,7 @@ cleanup() {
         kill "$XVFB_PID" 2>/dev/null
         wait "$XVFB_PID" 2>/dev/null
     fi
-    if [ "$PASSED" = 1 ]; then
+    if [ "$PASSED" = 1 ] && [ -z "${QUENDRIK_KEEP:-}" ]; then
         rm -rf "$WORK"
     else
         echo "[$TEST_NAME] kept $WORK" >&2
@@ -242,10 +242,13 @@ start_xvfb() {
 
 # ---------------------------------------------------------------- the game
 
-# start_game: runs the game in $RUN, headless sound, and waits for its window.
+# start_game: runs the game in $RUN with silent sound. QUENDRIK_TEST_WRAPPER
+# runs it under another program, for example "valgrind -q --error-exitcode=9".
 start_game() {
     GAME_STATUS=""
-    (cd "$RUN" && exec env SDL_AUDIODRIVER=dummy ./quendrik >"$WORK/game.out" 2>"$WORK/game.err") &
+    # shellcheck disable=SC2086
+    (cd "$RUN" && exec env SDL_AUDIODRIVER=dummy ${QUENDRIK_TEST_WRAPPER:-} ./quendrik \
+        >"$WORK/game.out" 2>"$WORK/game.err") &
     GAME_PID=$!
 }
 
@@ -288,6 +291,35 @@ hold() {
     xdotool keydown "$1"
     sleep "$2"
     xdotool keyup "$1"
+}
+
+# tap KEY: holds a key for a moment, long enough for a frame to see it held
+# and shorter than the three frames a pause or help key waits.
+tap() { hold "$1" 0.12; }
+
+# tap_until KEY PAGE: taps KEY until PAGE shows; the frame loop may miss a
+# short tap on a slow machine, so it tries again a few times.
+tap_until() {
+    local tries=0 start
+    while [ $tries -lt 4 ]; do
+        tap "$1"
+        start=$SECONDS
+        while [ $((SECONDS - start)) -lt 6 ]; do
+            game_running || fail "the game ended after $1"
+            if shoot && page_is "$2"; then
+                # A key held over two samples acts twice: make sure it stays.
+                sleep 0.8
+                if shoot && page_is "$2"; then
+                    log "$1 brought the $2 page"
+                    return 0
+                fi
+                break
+            fi
+            sleep 0.2
+        done
+        tries=$((tries + 1))
+    done
+    fail "$1 did not bring the $2 page"
 }
 
 # ---------------------------------------------------------------- screenshots
@@ -335,6 +367,7 @@ page_is() {
     menu) has yellow 40 20 400 11 && lacks text 10 12 28 8 ;;
     play) has text 12 12 8 20 && lacks green 0 440 640 40 ;;
     paused) has green 0 240 640 66 && has text 12 12 8 20 ;;
+    unpaused) page_is play && lacks green 0 240 640 66 ;;
     story) has blue 0 0 640 30 && has yellow 40 288 560 11 && lacks yellow 40 352 560 20 ;;
     help) has blue 0 0 640 30 && has yellow 40 358 500 11 ;;
     levelstart) has blue 0 240 640 26 && has blue 0 440 640 26 && lacks blue 0 100 640 26 &&
@@ -352,11 +385,24 @@ wait_page() {
     while [ $((SECONDS - start)) -lt "$limit" ]; do
         game_running || fail "the game ended (status: $(wait "$GAME_PID"; echo $?)) while waiting for the $1 page"
         if shoot && page_is "$1"; then
+            log "saw the $1 page"
             return 0
         fi
         sleep 0.2
     done
     fail "the $1 page did not show within $limit seconds"
+}
+
+# wait_for WHAT COMMAND...: takes screenshots until COMMAND succeeds on one.
+wait_for() {
+    local what=$1 start=$SECONDS
+    shift
+    while [ $((SECONDS - start)) -lt "$TIMEOUT" ]; do
+        game_running || fail "the game ended while waiting for $what"
+        if shoot && "$@"; then return 0; fi
+        sleep 0.2
+    done
+    fail "$what did not happen within $TIMEOUT seconds"
 }
 
 # The menu button whose picture pulses: the one highlighted. Compares the

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# New game: story, help, the level-start page, play; walking onto an exit
+# that names level 3 starts level 3 with its level-start page, and an exit to
+# level 0 finishes the game with status 0 and no message.
+. "$(dirname "$0")/lib.sh"
+
+write_level 1 data/sounds/crypt.mod 0 5 8 "8 8 195 3 0 0"
+write_level 3 data/sounds/caves.mod 5 5 8 "8 8 195 0 0 0"
+rm -f "$RUN/maps/level2.ppm"
+
+start_game
+wait_window
+wait_page menu
+key Return
+wait_page story
+save_shot story
+key space
+wait_page help
+save_shot help
+key space
+wait_page levelstart
+save_shot levelstart1
+key space
+wait_page play
+save_shot play1
+
+# The hero walks east onto the exit.
+xdotool keydown Right
+wait_page levelstart
+xdotool keyup Right
+differs "$WORK/levelstart1.png" "$SHOT" >/dev/null
+[ "$(differs "$WORK/levelstart1.png" "$SHOT")" -gt 20 ] ||
+    fail "the level-start page of level 3 looks like that of level 1"
+key space
+wait_page play
+save_shot play3
+[ "$(differs "$WORK/play1.png" "$WORK/play3.png")" -gt 5000 ] ||
+    fail "level 3 shows the map of level 1"
+
+xdotool keydown Right
+expect_exit 0
+xdotool keyup Right
+[ ! -s "$WORK/game.err" ] || fail "messages on finishing: $(cat "$WORK/game.err")"
+pass
