@@ -5,7 +5,9 @@
 #include <climits>
 #include <string>
 
+#include "character.h"
 #include "fgentitylist.h"
+#include "fgitem.h"
 #include "level.h"
 #include "misc.h"
 #include "player.h"
@@ -58,6 +60,33 @@ TEST(BadData, AddClampedHoldsTheSumWithinAnInt) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(add_clamped(c.a, c.delta), c.sum) << c.a << " + " << c.delta;
+}
+
+// A struck monster or generator dies when its hit points reach 0; the test
+// for that must not wrap round at the ends of an int (found by fuzz_level).
+TEST(BadData, StrikesAtTheEndsOfAnIntStillKillOrSpare) {
+    struct Case {
+        int hitpoints;
+        int force;
+        int dead;
+    } cases[] = {
+        {INT_MIN, 5, 1},   // wrapped to a huge positive number before
+        {INT_MAX, -5, 0},  // a healing blow stays at the top
+        {6, 5, 0},
+        {5, 5, 1},
+    };
+    for (const Case& c : cases) {
+        Character monster;
+        monster.set_index(180);
+        monster.set_tileinfo(0, c.hitpoints, 1);
+        monster.update_hitpoints(c.force);
+        EXPECT_EQ(monster.check_status(), c.dead) << "monster " << c.hitpoints << " - " << c.force;
+        FGItem generator;
+        generator.set_generatorinfo(181, c.hitpoints);
+        generator.update_hitpoints(c.force);
+        EXPECT_EQ(generator.check_status(), c.dead)
+            << "generator " << c.hitpoints << " - " << c.force;
+    }
 }
 
 // A number an int cannot hold was read as garbage (99999999999999999999 as -1,
