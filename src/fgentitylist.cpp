@@ -1,5 +1,6 @@
 #include "fgentitylist.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "bgdraw.h"
@@ -332,6 +333,70 @@ void FGEntityList::spawn() {
     }
 }
 
+int FGEntityList::SquareIndex::cell_of(const FGEntity* e) const {
+    const SDL_Rect sq = e->map_square();
+    const int c = std::min(std::max(floor_div(sq.x, ts), 0), cols - 1);
+    const int r = std::min(std::max(floor_div(sq.y, ts), 0), rows - 1);
+    return r * cols + c;
+}
+
+void FGEntityList::SquareIndex::build(node* first, const drux_info* p) {
+    ts = p->tilesize;
+    cols = std::max(p->map_width_in_tiles, 1);
+    rows = std::max(p->map_height_in_tiles, 1);
+    head.assign(static_cast<size_t>(cols) * rows, -1);
+    next.clear();
+    cell.clear();
+    entity.clear();
+    for (node* n = first; n; n = n->next) {
+        const int k = static_cast<int>(entity.size());
+        const int c = cell_of(n->fgentity);
+        entity.push_back(n->fgentity);
+        cell.push_back(c);
+        next.push_back(head[c]);
+        head[c] = k;
+    }
+}
+
+void FGEntityList::SquareIndex::moved(int k) {
+    const int to = cell_of(entity[k]);
+    const int from = cell[k];
+    if (to == from) return;
+    int* link = &head[from];
+    while (*link != k) link = &next[*link];
+    *link = next[k];
+    next[k] = head[to];
+    head[to] = k;
+    cell[k] = to;
+}
+
+void FGEntityList::indexed_monster_walkable(int dir, SDL_Rect char_box, int& move_x, int& move_y,
+                                            int move_amt, int k) {
+    const SquareIndex& ix = square_index;
+    const int ts = ix.ts;
+    int prx = char_box.x, pry = char_box.y;
+    step_point(dir, move_amt, prx, pry);
+    // An entity overlaps the stepped square only when the cell of its corner
+    // is at most one away from the cell of the square's corner.
+    const int pc = floor_div(prx, ts), pr = floor_div(pry, ts);
+    const int c0 = std::min(std::max(pc - 1, 0), ix.cols - 1);
+    const int c1 = std::min(std::max(pc + 1, 0), ix.cols - 1);
+    const int r0 = std::min(std::max(pr - 1, 0), ix.rows - 1);
+    const int r1 = std::min(std::max(pr + 1, 0), ix.rows - 1);
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c)
+            for (int j = ix.head[r * ix.cols + c]; j >= 0; j = ix.next[j]) {
+                if (j == k) continue;
+                const FGEntity* e = ix.entity[j];
+                const SDL_Rect fgr = e->map_square();
+                if (std::abs(fgr.x - prx) < ts && std::abs(fgr.y - pry) < ts && e->walkable == 0 &&
+                    e->spacesaver == 0) {
+                    move_x = move_y = 0;
+                    return;
+                }
+            }
+}
+
 void FGEntityList::draw_entity(FGEntity* e) {
     const int slot =
         e->character ? e->direction * e->num_frames_action + e->current_frame : e->current_frame;
@@ -396,6 +461,12 @@ void FGEntityList::test(int dir, int phase) {
     }
 
     // Entity pass: monsters choose and strike; everything updates and draws.
+    // Nothing joins or leaves the chain in this pass, and only a monster's
+    // own update moves it, so the index follows each move as it is made.
+    // (Position 9999 is the hero's mark in the plain query: a monster that
+    // far down the chain keeps the plain scan.)
+    const bool indexed = use_square_index && tsize > 0;
+    if (indexed) square_index.build(first, pinfo);
     int k = 0;
     for (node* n = first; n; n = n->next, ++k) {
         FGEntity* e = n->fgentity;
@@ -410,11 +481,16 @@ void FGEntityList::test(int dir, int phase) {
             }
             if (move_x != 0 || move_y != 0) {
                 const int amt = e->get_intelligence() / 10;
-                if (check_fg_bg_collisions(d, e->box, amt, move_x, move_y, 0))
-                    check_fg_walkable(d, e->box, move_x, move_y, amt, k);
+                if (check_fg_bg_collisions(d, e->box, amt, move_x, move_y, 0)) {
+                    if (indexed && k != kHeroListPosition)
+                        indexed_monster_walkable(d, e->box, move_x, move_y, amt, k);
+                    else
+                        check_fg_walkable(d, e->box, move_x, move_y, amt, k);
+                }
             }
         }
         e->update(move_x, move_y);
+        if (indexed) square_index.moved(k);
         if (!e->spacesaver && e->is_onscreen()) {
             if (e->animate) e->activate();
             draw_entity(e);

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "fgentity.h"
 #include "misc.h"
@@ -83,6 +84,13 @@ class FGEntityList {
     // listen here.
     void set_sample_listener(std::function<void(const std::string&)> listener);
 
+    // The monsters' walkability queries in the turn look only at the entities
+    // near the step, through an index of the chain by cell, instead of
+    // scanning the whole chain: the same answers, at a cost that grows with
+    // the crowd around a monster rather than with the whole level. On by
+    // default; tests turn it off to compare with the plain scan.
+    void set_square_index(bool on) { use_square_index = on; }
+
     // Read access for the game and for tests.
     node* get_first() { return first; }
     Player& get_player() { return player; }
@@ -93,6 +101,26 @@ class FGEntityList {
     int node_count = 0;
 
   private:
+    // The chain's entities bucketed by the cell of their map square's
+    // top-left corner (positions outside the map go to the nearest edge
+    // cell). Its storage is kept from turn to turn.
+    struct SquareIndex {
+        int cols = 0, rows = 0, ts = 0;
+        std::vector<int> head;  // first slot of each cell, -1 for none
+        std::vector<int> next;  // next slot in the same cell
+        std::vector<int> cell;  // the cell each slot is in
+        std::vector<FGEntity*> entity;
+        int cell_of(const FGEntity* e) const;
+        void build(node* first, const drux_info* p);
+        // Slot k's entity moved: puts it in the bucket of its new square.
+        void moved(int k);
+    };
+    // The monster query of the entity pass for the entity in slot k of the
+    // index: cancels the step when an entity that blocks, other than the
+    // monster itself, overlaps its square after a full step.
+    void indexed_monster_walkable(int dir, SDL_Rect char_box, int& move_x, int& move_y,
+                                  int move_amt, int k);
+
     bool cell_blocks(int c, int r);
     void play(const char* sample);
     void redraw_background();
@@ -108,6 +136,8 @@ class FGEntityList {
     Tiles* tiles = nullptr;
     drux_info* pinfo = nullptr;
     std::function<void(const std::string&)> sample_listener;
+    bool use_square_index = true;
+    SquareIndex square_index;
 };
 
 #endif
