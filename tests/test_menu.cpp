@@ -31,9 +31,15 @@ void write_menu_pictures() {
     write_wav("data/sounds/abibeat.mod");
 }
 
-// One sound manager per test program: only the first opens the device.
+// One sound manager per test program (only the first opens the device),
+// with the click sample in its one slot.
 Sound& test_sound() {
-    static Sound* sound = new Sound(0);
+    static Sound* sound = [] {
+        write_wav("data/sounds/samples/shot.wav");
+        Sound* s = new Sound(1);
+        s->load_sfx("data/sounds/samples/shot.wav");
+        return s;
+    }();
     return *sound;
 }
 
@@ -90,6 +96,19 @@ TEST_F(MenuTest, SelectionStopsAtBothEnds) {
         d.in.release(SDLK_DOWN).key(SDLK_RETURN);
         EXPECT_EQ(menu.run(c.start), c.result) << "start " << c.start;
     }
+}
+
+TEST_F(MenuTest, EveryUpOrDownClicksEvenAtTheEnds) {
+    Menu menu(d.screen(), &test_sound());
+    std::vector<int> clicked;
+    d.in.on_poll = [&](int n) {
+        if (n > 0) clicked.push_back(Mix_Playing(0));
+        Mix_HaltChannel(0);
+    };
+    d.in.key(SDLK_DOWN).key(SDLK_DOWN).key(SDLK_DOWN).key(SDLK_UP).key(SDLK_UP).key(SDLK_UP);
+    d.in.key(SDLK_a).release(SDLK_DOWN).key(SDLK_RETURN);
+    EXPECT_EQ(menu.run(0), Menu::NEW);
+    EXPECT_EQ(clicked, (std::vector<int>{1, 1, 1, 1, 1, 1, 0, 0}));
 }
 
 TEST_F(MenuTest, ThreeButtonsOrFourWithResumeHighlighted) {

@@ -242,10 +242,13 @@ start_xvfb() {
 
 # ---------------------------------------------------------------- the game
 
-# start_game: runs the game in $RUN, headless sound, and waits for its window.
+# start_game: runs the game in $RUN with silent sound. QUENDRIK_TEST_WRAPPER
+# runs it under another program, for example "valgrind -q --error-exitcode=9".
 start_game() {
     GAME_STATUS=""
-    (cd "$RUN" && exec env SDL_AUDIODRIVER=dummy ./quendrik >"$WORK/game.out" 2>"$WORK/game.err") &
+    # shellcheck disable=SC2086
+    (cd "$RUN" && exec env SDL_AUDIODRIVER=dummy ${QUENDRIK_TEST_WRAPPER:-} ./quendrik \
+        >"$WORK/game.out" 2>"$WORK/game.err") &
     GAME_PID=$!
 }
 
