@@ -28,7 +28,6 @@ save_shot play1
 xdotool keydown Right
 wait_page levelstart
 xdotool keyup Right
-differs "$WORK/levelstart1.png" "$SHOT" >/dev/null
 [ "$(differs "$WORK/levelstart1.png" "$SHOT")" -gt 20 ] ||
     fail "the level-start page of level 3 looks like that of level 1"
 key space

@@ -8,9 +8,8 @@ write_level 1 data/sounds/crypt.mod 0 6 8 "12 8 195 0 0 0" "6 12 208 50 0 0" "9 
 to_first_play
 # Walk a little first, so the level is not at its start.
 hold Right 0.5
-wait_for "the hero to stand still" page_is unpaused
-sleep 0.5
-shoot
+wait_page unpaused
+wait_still
 save_shot before
 
 tap_until Escape menu
@@ -20,8 +19,7 @@ has lit 300 350 300 50 || fail "no Resume button at y 350"
 
 key Return
 wait_page unpaused
-sleep 0.5
-shoot
+wait_still
 save_shot after
 changed=$(differs "$WORK/before.png" "$WORK/after.png")
 [ "$changed" -lt 100 ] || fail "the level changed across the menu ($changed pixels differ)"

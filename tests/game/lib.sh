@@ -436,6 +436,22 @@ highlighted_button() {
     echo "$found"
 }
 
+# wait_still: waits until two screenshots a moment apart are the same (the
+# hero has stopped and nothing moves); the last one stays in $SHOT.
+wait_still() {
+    local start=$SECONDS
+    shoot || fail "no screenshot"
+    cp "$SHOT" "$WORK/still.png"
+    while [ $((SECONDS - start)) -lt "$TIMEOUT" ]; do
+        sleep 0.3
+        game_running || fail "the game ended while waiting for a still picture"
+        shoot || continue
+        if [ "$(differs "$WORK/still.png" "$SHOT")" -lt 20 ]; then return 0; fi
+        cp "$SHOT" "$WORK/still.png"
+    done
+    fail "the picture did not settle within $TIMEOUT seconds"
+}
+
 # differs A B: how many pixels differ between two screenshots.
 differs() {
     local d

@@ -7,7 +7,7 @@
 write_level 1 data/sounds/crypt.mod 0 6 8 "14 8 195 0 0 0"
 
 to_first_play
-shoot
+wait_still
 save_shot start
 
 tap_until p paused
@@ -19,8 +19,7 @@ lacks green 0 0 640 230 || fail "green outside the PAUSED text"
 # Arrows do nothing while paused.
 hold Right 1
 tap_until p unpaused
-sleep 0.5
-shoot
+wait_still
 [ "$(differs "$WORK/start.png" "$SHOT")" -lt 100 ] || fail "the hero moved while paused"
 
 tap_until p paused
@@ -44,8 +43,7 @@ wait_page unpaused
 
 # Still playing: the hero walks.
 hold Right 0.6
-sleep 0.5
-shoot
+wait_still
 [ "$(differs "$WORK/start.png" "$SHOT")" -gt 100 ] || fail "the hero did not walk after the help page"
 
 tap_until Escape menu
