@@ -82,7 +82,7 @@ std::string compile(const Fixture& f, levelc::Level* out = nullptr) {
 
 TEST(ShippedLevels, EveryLevelParsesAndCanBeWon) {
     std::vector<levelc::Level> levels = built_levels();
-    ASSERT_GE(levels.size(), 6u) << "maps/level1.ppm .. level6.ppm under " << GAME_DIR;
+    ASSERT_GE(levels.size(), 7u) << "maps/level1.ppm .. level7.ppm under " << GAME_DIR;
     for (const levelc::Level& lv : levels) {
         SCOPED_TRACE(lv.file);
         EXPECT_NO_THROW(check_level(lv));
@@ -99,7 +99,7 @@ TEST(ShippedLevels, EveryLevelParsesAndCanBeWon) {
 
 TEST(ShippedLevels, CampaignUsesEveryItemKindAndVariesItsLevels) {
     std::vector<levelc::Level> levels = built_levels();
-    ASSERT_GE(levels.size(), 6u);
+    ASSERT_GE(levels.size(), 7u);
     std::set<int> kinds, tunes;
     int smaller_than_window = 0, scrolling = 0;
     for (const levelc::Level& lv : levels) {
@@ -379,7 +379,7 @@ fixture::World& world_for(const std::vector<levelc::Level>& levels) {
 // music, and one entity per line plus a space saver per teleporter.
 TEST(ShippedLevels, TheGameLoaderTakesThem) {
     std::vector<levelc::Level> levels = built_levels();
-    ASSERT_GE(levels.size(), 6u);
+    ASSERT_GE(levels.size(), 7u);
     fixture::World& w = world_for(levels);
     for (const levelc::Level& lv : levels) {
         SCOPED_TRACE(lv.file);
@@ -674,7 +674,7 @@ class Bot {
 // the fight.
 TEST(ShippedLevels, APlayerReachesEveryExitInTheGame) {
     std::vector<levelc::Level> levels = built_levels();
-    ASSERT_GE(levels.size(), 6u);
+    ASSERT_GE(levels.size(), 7u);
     world_for(levels);
     for (const levelc::Level& lv : levels) {
         SCOPED_TRACE(lv.file);

@@ -80,7 +80,7 @@ TEST(ShippedLevelsPlay, TenThousandTurnsStandingStill) {
         EXPECT_EQ(list.node_count, 0);
         ++played;
     }
-    EXPECT_GE(played, 6);
+    EXPECT_GE(played, 7);
 }
 
 }  // namespace
