@@ -9,6 +9,7 @@
 #include "bgdraw.h"
 #include "fgentitylist.h"
 #include "level.h"
+#include "level_view.h"
 #include "misc.h"
 #include "player.h"
 #include "screen.h"
@@ -53,10 +54,7 @@ TEST(ShippedLevelsPlay, TenThousandTurnsStandingStill) {
     for (int n = 1; std::ifstream(get_level_filename(n)).good(); ++n) {
         SCOPED_TRACE(get_level_filename(n));
         level.load(n, &rec, w.tiles, list, player, w.screen);
-        bgdraw.set_size(640, 480, level.map_width, level.map_height, 32, level.char_x,
-                        level.char_y);
-        bgdraw.set_background(level.bge.get(), level.map_width, level.map_height, 16);
-        bgdraw.initialize();
+        show_level(bgdraw, level);
         list.set_screen(w.screen);
         list.set_background_draw(bgdraw);
         rec.hitpoints = 200;

@@ -17,6 +17,7 @@
 #include "fgentitylist.h"
 #include "fgitem.h"
 #include "level.h"
+#include "level_view.h"
 #include "misc.h"
 #include "player.h"
 #include "screen.h"
@@ -158,10 +159,7 @@ struct Play {
         level.load_file(file, &rec, w.tiles, list, player, w.screen);
         bgdraw.set_display(w.screen);
         bgdraw.set_drux_info(&rec);
-        bgdraw.set_size(640, 480, level.map_width, level.map_height, 32, level.char_x,
-                        level.char_y);
-        bgdraw.set_background(level.bge.get(), level.map_width, level.map_height, 16);
-        bgdraw.initialize();
+        show_level(bgdraw, level);
         list.set_screen(w.screen);
         list.set_background_draw(bgdraw);
         list.set_sample_listener([this](const std::string& s) { samples.push_back(s); });
