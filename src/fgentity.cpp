@@ -66,33 +66,37 @@ bool square_visible(const drux_info* p, int ax, int ay) {
     return h && v;
 }
 
-void clip_to_window(const drux_info* p, int ax, int ay, SDL_Rect& dest, SDL_Rect& src) {
-    const int ts = p->tilesize;
-    int dx = ax - p->win_ax, dy = ay - p->win_ay, dw = ts, dh = ts, sx = 0, sy = 0;
-    if (ax < p->win_ax) {
-        dw = ts - (p->win_ax - ax);
-        dx = 0;
-        sx = ts - dw;
+namespace {
+
+// One axis of a square clipped to the window: where its visible part starts
+// on screen, how long it is and where it starts in the image.
+struct AxisClip {
+    int screen, len, image;
+};
+
+AxisClip clip_axis(int a, int win_a, int win_len, int ts) {
+    AxisClip c{a - win_a, ts, 0};
+    if (a < win_a) {
+        c.len = ts - (win_a - a);
+        c.screen = 0;
+        c.image = ts - c.len;
     }
-    if (ax + ts > p->win_ax + p->win_width) {
-        dw = p->win_ax + p->win_width - ax;
-        dx = p->win_width - dw;
-        sx = 0;
-    }
-    if (ay < p->win_ay) {
-        dh = ts - (p->win_ay - ay);
-        dy = 0;
-        sy = ts - dh;
-    }
-    if (ay + ts > p->win_ay + p->win_height) {
-        dh = p->win_ay + p->win_height - ay;
-        dy = p->win_height - dh;
-        sy = 0;
+    if (a + ts > win_a + win_len) {
+        c.len = win_a + win_len - a;
+        c.screen = win_len - c.len;
+        c.image = 0;
     }
     // A square that a move took wholly out of the window has nothing to show;
-    // a negative width must not wrap to 65535 in the 16-bit rectangle.
-    if (dw < 0) dw = 0;
-    if (dh < 0) dh = 0;
-    dest = makerect(dx, dy, dw, dh);
-    src = makerect(sx, sy, dw, dh);
+    // a negative length must not wrap to 65535 in the 16-bit rectangle.
+    if (c.len < 0) c.len = 0;
+    return c;
+}
+
+}  // namespace
+
+void clip_to_window(const drux_info* p, int ax, int ay, SDL_Rect& dest, SDL_Rect& src) {
+    const AxisClip h = clip_axis(ax, p->win_ax, p->win_width, p->tilesize);
+    const AxisClip v = clip_axis(ay, p->win_ay, p->win_height, p->tilesize);
+    dest = makerect(h.screen, v.screen, h.len, v.len);
+    src = makerect(h.image, v.image, h.len, v.len);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "coolfont.h"
+#include "surface16.h"
 #include "testutil.h"
 
 namespace {
@@ -50,30 +51,13 @@ std::string font_text(const std::map<int, Glyph>& glyphs) {
     return text;
 }
 
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
-
-SurfacePtr make_surface(int w, int h) {
-    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, 0xF800, 0x07E0, 0x001F, 0);
-    if (s) SDL_FillRect(s, nullptr, 0);
-    return SurfacePtr(s);
-}
-
-Uint16 pixel(SDL_Surface* s, int x, int y) {
-    Uint16 v;
-    memcpy(&v, static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 2, 2);
-    return v;
-}
-
 // The w by h area at (x, y) as text: "#" for ink, "." for black.
 std::vector<std::string> picture(SDL_Surface* s, int x, int y, int w, int h) {
     std::vector<std::string> rows;
     for (int r = 0; r < h; ++r) {
         std::string row;
         for (int c = 0; c < w; ++c) {
-            Uint16 v = pixel(s, x + c, y + r);
+            Uint16 v = get16(s, x + c, y + r);
             row += v == ink ? '#' : v == 0 ? '.' : '?';
         }
         rows.push_back(row);
@@ -84,7 +68,7 @@ std::vector<std::string> picture(SDL_Surface* s, int x, int y, int w, int h) {
 int count_ink(SDL_Surface* s) {
     int n = 0;
     for (int y = 0; y < s->h; ++y)
-        for (int x = 0; x < s->w; ++x) n += pixel(s, x, y) == ink;
+        for (int x = 0; x < s->w; ++x) n += get16(s, x, y) == ink;
     return n;
 }
 
@@ -190,7 +174,7 @@ TEST_F(CoolfontTest, MissingFileLeavesNoFont) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Can't open fontdata file!\n");
     EXPECT_EQ(font.fontdata, nullptr);
     EXPECT_EQ(font.init_font(), 0);
-    SurfacePtr s = make_surface(40, 20);
+    SurfacePtr s = new_surface16(40, 20);
     font.put_string2(s.get(), "AB", 0, 0, ink, 2, 1);
     EXPECT_EQ(count_ink(s.get()), 0);
     EXPECT_EQ(font.get_text_width("AB", 1), 0u);
@@ -258,7 +242,7 @@ TEST_F(CoolfontTest, EachFontObjectOwnsItsGlyphs) {
 
 TEST_F(CoolfontTest, Size1GlyphPixelsAndPen) {
     auto font = load({{'A', {3, {"X.X", ".X", "XXXXXXX"}}}, {'B', {2, {"XX", "", "X"}}}});
-    SurfacePtr s = make_surface(16, 13);
+    SurfacePtr s = new_surface16(16, 13);
     font->put_string2(s.get(), "AB", 1, 1, ink, 1, 0);
     // Cells past a glyph's width never show; B starts 3 + 2 pixels after A.
     std::vector<std::string> want = {
@@ -273,7 +257,7 @@ TEST_F(CoolfontTest, Size1GlyphPixelsAndPen) {
 
 TEST_F(CoolfontTest, ScaledBlocksAndPenGapDoesNotScale) {
     auto font = load({{'A', {1, {"X"}}}, {'B', {0, {"XXXX"}}}});
-    SurfacePtr s = make_surface(20, 4);
+    SurfacePtr s = new_surface16(20, 4);
     font->put_string2(s.get(), "ABA", 0, 0, ink, 3, 0);
     // A at 0 (3 wide, pen +5), B of width 0 draws nothing (pen +2), A at 7.
     std::vector<std::string> want = {
@@ -287,7 +271,7 @@ TEST_F(CoolfontTest, ScaledBlocksAndPenGapDoesNotScale) {
 
 TEST_F(CoolfontTest, EmptyStringAndCodesWithoutGlyphDrawNothing) {
     auto font = load({});
-    SurfacePtr s = make_surface(40, 20);
+    SurfacePtr s = new_surface16(40, 20);
     font->put_string2(s.get(), "", 0, 0, ink, 2, 1);
     font->put_string2(s.get(), nullptr, 0, 0, ink, 2, 1);
     font->put_string2(s.get(), "\x7f\xc3\xa9", 0, 0, ink, 1, 0);
@@ -309,7 +293,7 @@ TEST_F(CoolfontTest, SlashCellsAreNotDrawn) {
     }
     write_file("font/fontdata", text);
     Coolfont font;
-    SurfacePtr s = make_surface(20, 15);
+    SurfacePtr s = new_surface16(20, 15);
     font.put_string2(s.get(), "A", 0, 0, ink, 1, 0);
     EXPECT_EQ(count_ink(s.get()), 0);
 }
@@ -366,7 +350,7 @@ TEST_F(CoolfontTest, RoundingWedgesAtSize6) {
     for (const RoundCase& c : cases) {
         auto font = load({{'A', c.glyph}});
         const int w = 6 * c.glyph.width;
-        SurfacePtr s = make_surface(w + 20, 6 * 11 + 20);
+        SurfacePtr s = new_surface16(w + 20, 6 * 11 + 20);
         font->put_string2(s.get(), "A", 10, 10, ink, 6, 1);
         EXPECT_EQ(joined(picture(s.get(), 10, 10, w, 12)), joined(c.want)) << c.name;
         int inside = 0;
@@ -385,7 +369,7 @@ TEST_F(CoolfontTest, RoundingAtSize2AddsOnePixelBesideTheLowerBlock) {
     };
     for (const RoundCase& c : cases) {
         auto font = load({{'A', c.glyph}});
-        SurfacePtr s = make_surface(20, 30);
+        SurfacePtr s = new_surface16(20, 30);
         font->put_string2(s.get(), "A", 2, 2, ink, 2, 1);
         EXPECT_EQ(joined(picture(s.get(), 2, 2, 2 * c.glyph.width, 4)), joined(c.want)) << c.name;
         EXPECT_EQ(count_ink(s.get()), 9) << c.name;
@@ -394,8 +378,8 @@ TEST_F(CoolfontTest, RoundingAtSize2AddsOnePixelBesideTheLowerBlock) {
 
 TEST_F(CoolfontTest, RoundingAtSize1ChangesNothing) {
     auto font = load({{'A', {5, {"X...X", ".X.X", "..X", ".X.X", "X...X", "XXXXX"}}}});
-    SurfacePtr plain = make_surface(12, 14);
-    SurfacePtr rounded = make_surface(12, 14);
+    SurfacePtr plain = new_surface16(12, 14);
+    SurfacePtr rounded = new_surface16(12, 14);
     font->put_string2(plain.get(), "AA", 0, 0, ink, 1, 0);
     font->put_string2(rounded.get(), "AA", 0, 0, ink, 1, 1);
     EXPECT_EQ(picture(plain.get(), 0, 0, 12, 14), picture(rounded.get(), 0, 0, 12, 14));
@@ -406,7 +390,7 @@ TEST_F(CoolfontTest, RoundingStartsAfreshForEachCharacter) {
     // The top-right cell of the second A must not round against the bottom
     // of the first.
     auto font = load({{'A', {1, {"X", "", "", "", "", "", "", "", "", "", "X"}}}});
-    SurfacePtr s = make_surface(20, 30);
+    SurfacePtr s = new_surface16(20, 30);
     font->put_string2(s.get(), "AA", 0, 0, ink, 2, 1);
     EXPECT_EQ(count_ink(s.get()), 4 * 4);
 }
@@ -452,7 +436,7 @@ TEST_F(CoolfontTest, SurfacesOfAnotherDepthAreLeftAlone) {
 
 TEST_F(CoolfontTest, PutStringTracesAndDrawsUnscaled) {
     auto font = load({{'A', {2, {"X.", ".X"}}}});
-    SurfacePtr s = make_surface(10, 12);
+    SurfacePtr s = new_surface16(10, 12);
     testing::internal::CaptureStdout();
     font->put_string(s.get(), "A", 1, 0, ink);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
@@ -482,13 +466,13 @@ TEST_F(CoolfontTest, TextWidths) {
 
 TEST_F(CoolfontTest, WidthMatchesThePenAdvance) {
     auto font = load({{'A', {4, {"XXXX"}}}, {'C', {2, {"XX"}}}});
-    SurfacePtr s = make_surface(100, 30);
+    SurfacePtr s = new_surface16(100, 30);
     const Uint32 w = font->get_text_width("AC", 2);
     font->put_string2(s.get(), "ACA", 0, 0, ink, 2, 1);
-    EXPECT_EQ(pixel(s.get(), w, 0), ink);    // third glyph starts at the width of the first two
-    EXPECT_EQ(pixel(s.get(), w - 1, 0), 0);  // after the 2-pixel gap
-    EXPECT_EQ(pixel(s.get(), w - 2, 0), 0);
-    EXPECT_EQ(pixel(s.get(), w - 3, 0), ink);
+    EXPECT_EQ(get16(s.get(), w, 0), ink);    // third glyph starts at the width of the first two
+    EXPECT_EQ(get16(s.get(), w - 1, 0), 0);  // after the 2-pixel gap
+    EXPECT_EQ(get16(s.get(), w - 2, 0), 0);
+    EXPECT_EQ(get16(s.get(), w - 3, 0), ink);
 }
 
 }  // namespace

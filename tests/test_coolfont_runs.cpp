@@ -14,20 +14,13 @@
 #include <vector>
 
 #include "coolfont.h"
+#include "surface16.h"
 #include "testutil.h"
 
 namespace {
 
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
-
-SurfacePtr make_surface(int w, int h) {
-    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, 0xF800, 0x07E0, 0x001F, 0);
-    if (s) SDL_FillRect(s, nullptr, 0x0841);
-    return SurfacePtr(s);
-}
+// Surfaces here start dark grey (0x0841), not black.
+SurfacePtr make_surface(int w, int h) { return new_surface16(w, h, 0x0841); }
 
 // ---- the straightforward writer: every pixel of every block and wedge set
 // on its own, pixels outside the surface skipped.

@@ -8,32 +8,14 @@
 #include <string>
 
 #include "screen.h"
+#include "surface16.h"
 #include "testutil.h"
 
 namespace {
 
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
-
-SurfacePtr new_surface(int w, int h) {
-    return SurfacePtr(SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, 0xF800, 0x07E0, 0x001F, 0));
-}
-
-Uint16 get16(SDL_Surface* s, int x, int y) {
-    Uint16 v;
-    memcpy(&v, static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 2, 2);
-    return v;
-}
-
-void set16(SDL_Surface* s, int x, int y, Uint16 v) {
-    memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 2, &v, 2);
-}
-
 // A w by h image whose pixel (x, y) is 0x100 * (y + 1) + x + 1.
 SurfacePtr numbered(int w, int h) {
-    SurfacePtr s = new_surface(w, h);
+    SurfacePtr s = new_surface16(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             set16(s.get(), x, y, static_cast<Uint16>(0x100 * (y + 1) + x + 1));

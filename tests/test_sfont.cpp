@@ -6,6 +6,7 @@
 #include <string>
 
 #include "SFont.h"
+#include "surface16.h"
 
 namespace {
 
@@ -13,30 +14,10 @@ const Uint16 magenta = 0xF81F;      // (255, 0, 255) in 5-6-5
 const Uint16 transparent = 0x001F;  // the strip's bottom-left pixel
 const Uint16 row0_other = 0x7777;   // marker row, not a marker
 
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
 struct FontFree {
     void operator()(SFont_Font* f) const { SFont_FreeFont(f); }
 };
 using FontPtr = std::unique_ptr<SFont_Font, FontFree>;
-
-SDL_Surface* new_surface(int w, int h) {
-    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, 0xF800, 0x07E0, 0x001F, 0);
-    if (s) SDL_FillRect(s, nullptr, 0);
-    return s;
-}
-
-Uint16 get16(SDL_Surface* s, int x, int y) {
-    Uint16 v;
-    memcpy(&v, static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 2, 2);
-    return v;
-}
-
-void set16(SDL_Surface* s, int x, int y, Uint16 v) {
-    memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 2, &v, 2);
-}
 
 // The picture colour of strip column c, row r: every pixel tells where it came from.
 Uint16 strip_colour(int c, int r) { return static_cast<Uint16>(0x0800 * r + 0x20 * c + 0x20); }
@@ -46,7 +27,7 @@ Uint16 strip_colour(int c, int r) { return static_cast<Uint16>(0x0800 * r + 0x20
 // the transparent colour.
 SDL_Surface* make_strip(const std::string& markers, int h) {
     const int w = static_cast<int>(markers.size());
-    SDL_Surface* s = new_surface(w, h);
+    SDL_Surface* s = new_surface16(w, h).release();
     for (int c = 0; c < w; ++c) {
         set16(s, c, 0, markers[c] == 'M' ? magenta : row0_other);
         for (int r = 1; r < h; ++r) set16(s, c, r, strip_colour(c, r));
@@ -107,7 +88,7 @@ TEST_F(SFontTest, NullImageNullFont) {
 TEST_F(SFontTest, GlyphPlacement) {
     FontPtr f(SFont_InitFont(make_strip(small_strip, 4)));
     set16(f->Surface, 5, 2, transparent);  // a hole in the "!" picture
-    SurfacePtr target(new_surface(40, 10));
+    SurfacePtr target = new_surface16(40, 10);
     SFont_Write(target.get(), f.get(), 10, 3, "!");
     // "!" takes strip columns 2 to 8 (middle of its left run to the middle of
     // its right run) and starts 2 pixels left of the pen; the marker row
@@ -127,7 +108,7 @@ TEST_F(SFontTest, GlyphPlacement) {
 
 TEST_F(SFontTest, NextGlyphStartsAtPenPlusBody) {
     FontPtr f(SFont_InitFont(make_strip(small_strip, 4)));
-    SurfacePtr target(new_surface(40, 10));
+    SurfacePtr target = new_surface16(40, 10);
     SFont_Write(target.get(), f.get(), 10, 0, "!\"");
     // The quote's pen is 10 + 3; its runs are 4 and 2 wide, so it takes strip
     // columns 9 to 13 and starts 2 left of its pen, over the end of "!".
@@ -151,7 +132,7 @@ TEST_F(SFontTest, SpacesAndCharactersWithoutGlyph) {
     for (const Case& c : cases) EXPECT_EQ(SFont_TextWidth(f.get(), c.text), c.width) << c.text;
     EXPECT_EQ(SFont_TextWidth(f.get(), nullptr), 0);
 
-    SurfacePtr target(new_surface(40, 10));
+    SurfacePtr target = new_surface16(40, 10);
     SFont_Write(target.get(), f.get(), 10, 0, " #\xe9\x01");
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 40; ++x) EXPECT_EQ(get16(target.get(), x, y), 0) << x << "," << y;
@@ -164,14 +145,14 @@ TEST_F(SFontTest, SpacesAndCharactersWithoutGlyph) {
 TEST_F(SFontTest, StripWithoutGlyphsMeasuresZero) {
     FontPtr f(SFont_InitFont(make_strip("..M...", 3)));
     EXPECT_EQ(SFont_TextWidth(f.get(), "! !"), 0);
-    SurfacePtr target(new_surface(10, 4));
+    SurfacePtr target = new_surface16(10, 4);
     SFont_Write(target.get(), f.get(), 0, 0, "!!");
     for (int x = 0; x < 10; ++x) EXPECT_EQ(get16(target.get(), x, 0), 0);
 }
 
 TEST_F(SFontTest, NullFontOrTextDrawsNothing) {
     FontPtr f(SFont_InitFont(make_strip(small_strip, 4)));
-    SurfacePtr target(new_surface(20, 6));
+    SurfacePtr target = new_surface16(20, 6);
     SFont_Write(target.get(), nullptr, 5, 0, "!!");
     SFont_Write(target.get(), f.get(), 5, 0, nullptr);
     SFont_WriteCenter(target.get(), nullptr, 0, "!!");
@@ -183,7 +164,7 @@ TEST_F(SFontTest, NullFontOrTextDrawsNothing) {
 
 TEST_F(SFontTest, StopsOncePenPassesTheRightEdge) {
     FontPtr f(SFont_InitFont(make_strip(small_strip, 4)));
-    SurfacePtr target(new_surface(40, 4));
+    SurfacePtr target = new_surface16(40, 4);
     // The first "!" (pen 38) is drawn and clipped; the second's pen is 41,
     // past the width, so it is not drawn, though its picture would start at 39.
     SFont_Write(target.get(), f.get(), 38, 0, "!!");
@@ -197,7 +178,7 @@ TEST_F(SFontTest, WriteCenter) {
     std::string markers = "MM" + std::string(101, '.') + "MM";
     FontPtr f(SFont_InitFont(make_strip(markers, 3)));
     ASSERT_EQ(SFont_TextWidth(f.get(), "!"), 101);
-    SurfacePtr target(new_surface(640, 4));
+    SurfacePtr target = new_surface16(640, 4);
     SFont_WriteCenter(target.get(), f.get(), 1, "!");
     // Pen at 320 - 50 = 270; the picture starts one pixel left of it.
     EXPECT_EQ(get16(target.get(), 268, 1), 0);
@@ -230,7 +211,7 @@ TEST_F(SFontTest, GetPixelAtEveryDepth) {
 
 TEST_F(SFontTest, GetPixelStopsOnAColumnOutsideTheImage) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    SurfacePtr s(new_surface(5, 3));
+    SurfacePtr s = new_surface16(5, 3);
     EXPECT_DEATH(GetPixel(s.get(), -1, 0), "X>=0");
     EXPECT_DEATH(GetPixel(s.get(), 5, 0), "X<Surface->w");
 }

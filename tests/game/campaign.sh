@@ -8,9 +8,7 @@ write_level 1 data/sounds/crypt.mod 0 5 8 "8 8 195 3 0 0"
 write_level 3 data/sounds/caves.mod 5 5 8 "8 8 195 0 0 0"
 rm -f "$RUN/maps/level2.ppm"
 
-start_game
-wait_window
-wait_page menu
+to_first_menu
 key Return
 wait_page story
 save_shot story

@@ -13,25 +13,13 @@ escape_on() {
     log "Escape on the $1 ended the game"
 }
 
-start_game
-wait_window
-wait_page menu
+to_first_menu
 escape_on "first menu"
 
-start_game
-wait_window
-wait_page menu
-key Return
-wait_page story
+to_story
 escape_on "story page"
 
-start_game
-wait_window
-wait_page menu
-key Return
-wait_page story
-key space
-wait_page help
+to_first_help
 escape_on "help page"
 
 to_first_level_start

@@ -242,12 +242,12 @@ start_xvfb() {
 
 # ---------------------------------------------------------------- the game
 
-# start_game: runs the game in $RUN with silent sound. QUENDRIK_TEST_WRAPPER
-# runs it under another program, for example "valgrind -q --error-exitcode=9".
+# start_game [ARGS]: runs the game in $RUN, with ARGS, with silent sound.
+# QUENDRIK_TEST_WRAPPER runs it under another program, for example "valgrind -q --error-exitcode=9".
 start_game() {
     GAME_STATUS=""
     # shellcheck disable=SC2086
-    (cd "$RUN" && exec env SDL_AUDIODRIVER=dummy ${QUENDRIK_TEST_WRAPPER:-} ./quendrik \
+    (cd "$RUN" && exec env SDL_AUDIODRIVER=dummy ${QUENDRIK_TEST_WRAPPER:-} ./quendrik "$@" \
         >"$WORK/game.out" 2>"$WORK/game.err") &
     GAME_PID=$!
 }
@@ -462,23 +462,37 @@ differs() {
 
 # ---------------------------------------------------------------- flows
 
-# Starts the game and goes from the first menu through the story and help
-# pages to the level-start page of level 1.
-to_first_level_start() {
-    start_game
+# Starts the game (its arguments go to the game) and waits for the first menu.
+to_first_menu() {
+    start_game "$@"
     wait_window
     wait_page menu
+}
+
+# ... on to the story page,
+to_story() {
+    to_first_menu "$@"
     key Return
     wait_page story
+}
+
+# ... the help page,
+to_first_help() {
+    to_story "$@"
     key space
     wait_page help
+}
+
+# ... the level-start page of level 1,
+to_first_level_start() {
+    to_first_help "$@"
     key space
     wait_page levelstart
 }
 
 # ... and on into play.
 to_first_play() {
-    to_first_level_start
+    to_first_level_start "$@"
     key space
     wait_page play
 }

@@ -6,9 +6,7 @@
 notice() { has yellow 300 450 300 11; }
 no_notice() { ! notice && page_is menu; }
 
-start_game
-wait_window
-wait_page menu
+to_first_menu
 [ "$(highlighted_button)" = 0 ] || fail "New is not highlighted on the first menu"
 
 key Down Return

@@ -34,9 +34,7 @@ expect_failure data/sounds/crypt.mod 1 "Couldn't load bgm data/sounds/crypt.mod"
 rm -rf "$RUN"
 cp -r "$ORIG" "$RUN"
 rm -f "$RUN/data/menu/title.gif"
-start_game
-wait_window
-wait_page menu
+to_first_menu
 grep -qF "Couldn't load tile data/menu/title.gif" "$WORK/game.err" || fail "no message for the missing title picture"
 key Down Down Return
 expect_exit 0

@@ -6,24 +6,7 @@
 
 LIVE_REC=$WORK/live.rec
 
-start_recording() {
-    GAME_STATUS=""
-    (cd "$RUN" && exec env SDL_AUDIODRIVER=dummy ./quendrik --record "$LIVE_REC" \
-        >"$WORK/game.out" 2>"$WORK/game.err") &
-    GAME_PID=$!
-}
-
-start_recording
-wait_window
-wait_page menu
-key Return
-wait_page story
-key space
-wait_page help
-key space
-wait_page levelstart
-key space
-wait_page play
+to_first_play --record "$LIVE_REC"
 hold Right 1.2
 hold Down 0.6
 hold space 0.4
