@@ -251,6 +251,13 @@ bool Game::after_frame_loop() {
                 // A new game starts from the start values, not with what the
                 // last game left (after a death the health is below 0).
                 set_start_values(pinfo.get());
+                // Nor does it start paused when the menu was opened from a
+                // paused game: it would show the bare map under "PAUSED".
+                if (pause) {
+                    pause = 0;
+                    saved_frame.reset();
+                    sound->resume_all();
+                }
                 level.input_state = 0;
                 first_time = 0;
                 pinfo->level = 1;

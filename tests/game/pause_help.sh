@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # P pauses: "PAUSED" stands over the frame and the turn stops; P again goes
 # on. Escape while paused and Resume come back paused; F1 shows the help page
-# and the game is still paused after it; F1 during play shows it too.
+# and the game is still paused after it; F1 during play shows it too. A new
+# game from the menu of a paused game is not paused.
 . "$(dirname "$0")/lib.sh"
 
 write_level 1 data/sounds/crypt.mod 0 6 8 "14 8 195 0 0 0"
@@ -45,6 +46,19 @@ wait_page unpaused
 hold Right 0.6
 wait_still
 [ "$(differs "$WORK/start.png" "$SHOT")" -gt 100 ] || fail "the hero did not walk after the help page"
+
+# A new game chosen from the menu of a paused game starts unpaused.
+tap_until p paused
+tap_until Escape menu
+key Up Up Up Return
+wait_page levelstart
+key space
+wait_page unpaused
+wait_still
+save_shot newgame
+hold Right 0.6
+wait_still
+[ "$(differs "$WORK/newgame.png" "$SHOT")" -gt 100 ] || fail "the new game did not play"
 
 tap_until Escape menu
 key Up Up Up Down Down Return
