@@ -183,11 +183,7 @@ void Character::update_frame() {
 int Character::get_intelligence() { return intelligence; }
 
 void Character::update_hitpoints(int force) {
-    if (static_cast<long long>(hitpoints) - force <= 0) {
-        dead = 1;
-    } else {
-        hitpoints = add_clamped(hitpoints, -static_cast<long long>(force));
-    }
+    take_blow(hitpoints, dead, force);
 }
 
 int Character::check_status() { return dead ? 1 : 0; }

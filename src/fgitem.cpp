@@ -158,11 +158,7 @@ int FGItem::spawn(int respawn) {
 void FGItem::get_spawn_info(int& mindex) { mindex = monster_index; }
 
 void FGItem::update_hitpoints(int force) {
-    if (static_cast<long long>(hitpoints) - force <= 0) {
-        dead = 1;
-    } else {
-        hitpoints = add_clamped(hitpoints, -static_cast<long long>(force));
-    }
+    take_blow(hitpoints, dead, force);
 }
 
 int FGItem::check_status() { return dead ? 1 : 0; }

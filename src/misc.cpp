@@ -236,3 +236,11 @@ int add_clamped(int a, long long delta) {
     if (sum < INT_MIN) return INT_MIN;
     return static_cast<int>(sum);
 }
+
+void take_blow(int& hitpoints, int& dead, int force) {
+    if (static_cast<long long>(hitpoints) - force <= 0) {
+        dead = 1;
+    } else {
+        hitpoints = add_clamped(hitpoints, -static_cast<long long>(force));
+    }
+}

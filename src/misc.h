@@ -122,4 +122,9 @@ void print_tile_info(const tile_info* t);
 // shrink by numbers that level files give, however large.
 int add_clamped(int a, long long delta);
 
+// A blow of `force` on a monster or generator: it dies when the blow takes
+// its hit points to 0 or below (worked out in 64 bits, so no overflow),
+// else it loses that many.
+void take_blow(int& hitpoints, int& dead, int force);
+
 #endif
