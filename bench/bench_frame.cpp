@@ -32,6 +32,7 @@
 #include "screen.h"
 #include "stats.h"
 #include "tiles.h"
+#include "frame.h"
 
 namespace {
 

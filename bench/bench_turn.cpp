@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "../tests/support/engine_fixture.h"
+#include "frame.h"
 
 using namespace fixture;
 

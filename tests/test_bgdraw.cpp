@@ -12,6 +12,7 @@
 #include "screen.h"
 #include "testutil.h"
 #include "tiles.h"
+#include "frame.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "input.h"
 #include "keys.h"
 #include "misc.h"
+#include "frame.h"
 
 namespace {
 

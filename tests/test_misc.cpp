@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "misc.h"
+#include "frame.h"
 
 namespace {
 

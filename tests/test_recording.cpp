@@ -16,6 +16,7 @@
 #include "playback.h"
 #include "recorder.h"
 #include "testutil.h"
+#include "frame.h"
 
 namespace {
 

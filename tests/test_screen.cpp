@@ -10,6 +10,7 @@
 #include "screen.h"
 #include "surface16.h"
 #include "testutil.h"
+#include "frame.h"
 
 namespace {
 

@@ -157,8 +157,6 @@ int FGItem::spawn(int respawn) {
 
 void FGItem::get_spawn_info(int& mindex) { mindex = monster_index; }
 
-void FGItem::update_hitpoints(int force) {
-    take_blow(hitpoints, dead, force);
-}
+void FGItem::update_hitpoints(int force) { take_blow(hitpoints, dead, force); }
 
 int FGItem::check_status() { return dead ? 1 : 0; }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "bgentity.h"
+#include "frame.h"
 #include "misc.h"
 #include "screen.h"
 #include "tiledata.h"

@@ -8,6 +8,7 @@
 #include "bgdraw.h"
 #include "bgentity.h"
 #include "fgentitylist.h"
+#include "frame.h"
 #include "help.h"
 #include "input.h"
 #include "keys.h"

@@ -1,5 +1,7 @@
 #include "player.h"
 
+#include "frame.h"
+
 Player::Player() {}
 
 Player::~Player() = default;

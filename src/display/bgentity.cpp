@@ -1,5 +1,6 @@
 #include "bgentity.h"
 
+#include "frame.h"
 #include "misc.h"
 #include "tiledata.h"
 

@@ -9,6 +9,7 @@
 
 #include "SFont.h"
 #include "coolfont.h"
+#include "frame.h"
 #include "misc.h"
 
 class Screen : public Coolfont {

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "frame.h"
 #include "misc.h"
 #include "tiledata.h"
 

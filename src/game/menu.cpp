@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "frame.h"
 #include "input.h"
 #include "keys.h"
 #include "misc.h"

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "frame.h"
+
 namespace {
 
 const char* const yellow_font_file = "font/24P_Arial_NeonYellow.png";

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "frame.h"
 #include "input.h"
 
 namespace {
@@ -182,8 +183,6 @@ void Character::update_frame() {
 
 int Character::get_intelligence() { return intelligence; }
 
-void Character::update_hitpoints(int force) {
-    take_blow(hitpoints, dead, force);
-}
+void Character::update_hitpoints(int force) { take_blow(hitpoints, dead, force); }
 
 int Character::check_status() { return dead ? 1 : 0; }

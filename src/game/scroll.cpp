@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "frame.h"
 #include "input.h"
 #include "keys.h"
 #include "misc.h"

@@ -1,5 +1,7 @@
 #include "fgentity.h"
 
+#include "frame.h"
+
 namespace {
 constexpr int kCell = 32;  // cells are placed by the constant 32, not the record's tilesize
 }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "frame.h"
 #include "misc.h"
 
 void Input::pump_events() { SDL_PumpEvents(); }

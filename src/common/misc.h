@@ -3,8 +3,6 @@
 #ifndef QUENDRIK_MISC_H
 #define QUENDRIK_MISC_H
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -67,18 +65,6 @@ struct drux_info {
 
 // Sets the twelve game-state fields to the values a new game starts with.
 void set_start_values(drux_info* p);
-
-// A rectangle with each value cut to the 16 bits SDL_Rect holds.
-SDL_Rect makerect(int x, int y, int w, int h);
-
-// Frame pacing: returns no earlier than 100 ms after the previous call was
-// entered. The clock is SDL_GetTicks unless a test or a recorded session
-// puts another in its place.
-void wait_frame();
-using frame_clock_fn = Uint32 (*)();
-using frame_sleep_fn = void (*)(Uint32 ms);
-void set_frame_clock(frame_clock_fn now, frame_sleep_fn sleep);
-void reset_frame_clock();
 
 // "maps/level" + number + ".ppm".
 std::string get_level_filename(int level_number);
