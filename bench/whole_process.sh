@@ -2,8 +2,9 @@
 # Whole-process figures of the built game, with /usr/bin/time -v:
 #   1. start-up: the time from exec to the first menu frame on screen, and the
 #      peak memory up to then; headless (SDL's dummy video driver) and in a
-#      real X window (Xvfb). QUENDRIK_QUIT_AT_MENU=1 makes the game end, as on
-#      Escape, right after presenting its first menu frame.
+#      real X window (Xvfb). A recorded session that presses Escape at the
+#      first menu, played back without sleeping, ends the game right after it
+#      has presented its first menu frame.
 #   2. play: the peak memory of a game that plays the largest shipped level
 #      (put in place of level 1 in a private copy of the game directory) for
 #      a few seconds of walking and fighting under Xvfb, then quits.
@@ -58,8 +59,9 @@ startup() {
     local label=$1 n walls="" peak=0 w m
     shift
     for n in $(seq 0 "$RUNS"); do # run 0 warms the file cache, not counted
-        (cd "$GAME_DIR" && env "$@" SDL_AUDIODRIVER=dummy QUENDRIK_QUIT_AT_MENU=1 \
-            /usr/bin/time -v -o "$WORK/time.txt" ./quendrik >/dev/null 2>"$WORK/err.txt")
+        (cd "$GAME_DIR" && env "$@" SDL_AUDIODRIVER=dummy \
+            /usr/bin/time -v -o "$WORK/time.txt" ./quendrik --playback "$QUIT_SESSION" --fast \
+            >/dev/null 2>"$WORK/err.txt")
         [ "$(field 'Exit status' "$WORK/time.txt")" = 0 ] ||
             { echo "$label: the game did not end cleanly:" >&2; tail -n 3 "$WORK/err.txt" >&2; return 1; }
         [ "$n" = 0 ] && continue
@@ -72,6 +74,14 @@ startup() {
         "$label" "$(echo $walls | tr ' ' '\n' | median)" "$(echo $walls | tr ' ' '\n' | sort -g | head -n 1)" \
         "$(echo $walls | tr ' ' '\n' | sort -g | tail -n 1)" "$RUNS" "$(awk -v k="$peak" 'BEGIN { printf "%.1f", k / 1024 }')"
 }
+
+# The session that quits at the first menu, made by the scripted player.
+QUIT_SESSION=$WORK/quit_at_menu.rec
+DRIVE=$GAME_DIR/../tools/drive/quendrik_drive
+[ -x "$DRIVE" ] || { echo "no scripted player at $DRIVE" >&2; exit 2; }
+printf 'press escape    # the first menu: leave\n' >"$WORK/quit_at_menu.route"
+(cd "$GAME_DIR" && "$DRIVE" "$WORK/quit_at_menu.route" "$QUIT_SESSION" >/dev/null) ||
+    { echo "could not record the quitting session" >&2; exit 1; }
 
 # The largest shipped level: the most cells.
 largest=""

@@ -5,8 +5,8 @@
 #include "launcher.h"
 
 int main(int argc, char** argv) {
-    // The game object stays alive when a page ends the process with exit(),
-    // so the end of a recorded session can read the hero record.
+    // The game object outlives its run, so the end of a recorded session
+    // (also one cut short by a fatal error) can read the hero record.
     std::unique_ptr<Game> game;
     return launch(
         argc, argv,

@@ -7,12 +7,12 @@
 
 #include "bgdraw.h"
 #include "bgentity.h"
+#include "frame.h"
 #include "media_fixtures.h"
 #include "misc.h"
 #include "screen.h"
 #include "testutil.h"
 #include "tiles.h"
-#include "frame.h"
 
 namespace {
 

@@ -77,7 +77,7 @@ TEST_F(HelpTest, LevelStartPageWaitsForSpaceAndLeavesTheSoundPaused) {
     sound.play_bgm();
     d.in.key(SDLK_a).release(SDLK_SPACE).key(SDLK_RETURN).key(SDLK_SPACE);
     Help help(d.screen(), &sound, tiles);
-    help.new_level(7);
+    EXPECT_EQ(help.new_level(7), PageEnd::go_on);
     EXPECT_EQ(d.in.polls, 4);  // only the key press of the space bar ended it
     EXPECT_EQ(d.in.delays, 4);
     EXPECT_EQ(d.in.now, 160u);
@@ -87,25 +87,21 @@ TEST_F(HelpTest, LevelStartPageWaitsForSpaceAndLeavesTheSoundPaused) {
     sound.resume_all();
 }
 
-TEST_F(HelpTest, EveryPageEndsTheProgramOnEscapeOrClose) {
+TEST_F(HelpTest, EveryPageLeavesTheGameOnEscapeOrClose) {
     Help help(d.screen(), &test_sound(), tiles);
-    const std::vector<std::function<void()>> pages = {
-        [&] { help.new_level(1); }, [&] { help.help(0); }, [&] { help.help(1); },
-        [&] { help.intro(1); },     [&] { help.dead(); },
+    const std::vector<std::function<PageEnd()>> pages = {
+        [&] { return help.new_level(1); }, [&] { return help.help(0); },
+        [&] { return help.help(1); },      [&] { return help.intro(1); },
+        [&] { return help.dead(); },
     };
     for (const auto& page : pages) {
-        EXPECT_EXIT(
-            {
-                d.in.key(SDLK_a).key(SDLK_ESCAPE);
-                page();
-            },
-            testing::ExitedWithCode(0), "");
-        EXPECT_EXIT(
-            {
-                d.in.quit();
-                page();
-            },
-            testing::ExitedWithCode(0), "");
+        d.in.key(SDLK_a).key(SDLK_ESCAPE);
+        EXPECT_EQ(page(), PageEnd::leave);
+        d.in.quit();
+        EXPECT_EQ(page(), PageEnd::leave);
+        d.in.key(SDLK_a).key(SDLK_SPACE);
+        EXPECT_EQ(page(), PageEnd::go_on);
+        EXPECT_TRUE(d.in.events.empty());
     }
 }
 
@@ -117,7 +113,7 @@ TEST_F(HelpTest, HelpPageLegendSkipsPlaceholderKinds) {
         make_kind(tiles, i, 3, i == 203 ? "data/TEMP" : "data/tiles/i");
     d.in.key(SDLK_SPACE);
     Help help(d.screen(), &test_sound(), tiles);
-    help.help(1);
+    EXPECT_EQ(help.help(1), PageEnd::go_on);
     SDL_Surface* s = d.surface();
 
     expect_centred("Quendrik Help", 0);
@@ -174,9 +170,11 @@ TEST_F(HelpTest, MusicZeroPausesForThePageAndResumesAfter) {
         bool paused_on_page;
     };
     const std::vector<Case> cases = {
-        {[&] { help.help(0); }, true},  {[&] { help.help(1); }, false},
-        {[&] { help.intro(0); }, true}, {[&] { help.intro(1); }, false},
-        {[&] { help.dead(); }, true},
+        {[&] { EXPECT_EQ(help.help(0), PageEnd::go_on); }, true},
+        {[&] { EXPECT_EQ(help.help(1), PageEnd::go_on); }, false},
+        {[&] { EXPECT_EQ(help.intro(0), PageEnd::go_on); }, true},
+        {[&] { EXPECT_EQ(help.intro(1), PageEnd::go_on); }, false},
+        {[&] { EXPECT_EQ(help.dead(), PageEnd::go_on); }, true},
     };
     for (const auto& c : cases) {
         bool paused = false;
@@ -190,7 +188,7 @@ TEST_F(HelpTest, MusicZeroPausesForThePageAndResumesAfter) {
     sound.pause_all();
     d.in.on_poll = nullptr;
     d.in.key(SDLK_SPACE);
-    help.intro(1);
+    EXPECT_EQ(help.intro(1), PageEnd::go_on);
     EXPECT_NE(Mix_PausedMusic(), 0);
     sound.resume_all();
 }
@@ -198,7 +196,7 @@ TEST_F(HelpTest, MusicZeroPausesForThePageAndResumesAfter) {
 TEST_F(HelpTest, StoryHasThirteenLinesInFourParagraphsThatFit) {
     d.in.key(SDLK_SPACE);
     Help help(d.screen(), &test_sound(), tiles);
-    help.intro(1);
+    EXPECT_EQ(help.intro(1), PageEnd::go_on);
     SDL_Surface* s = d.surface();
     expect_centred("Project Quendrik", 0);
     const std::vector<int> ys = {48, 64, 80, 96, 112, 144, 160, 176, 192, 208, 240, 256, 288};
@@ -214,7 +212,7 @@ TEST_F(HelpTest, StoryHasThirteenLinesInFourParagraphsThatFit) {
 TEST_F(HelpTest, DeathPageLines) {
     d.in.key(SDLK_SPACE);
     Help help(d.screen(), &test_sound(), tiles);
-    help.dead();
+    EXPECT_EQ(help.dead(), PageEnd::go_on);
     expect_centred("Oh Snap!  Quendrik died!", 100);
     expect_centred("You need to work on your", 200);
     expect_centred("staff skills.", 300);

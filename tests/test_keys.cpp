@@ -4,10 +4,10 @@
 
 #include <vector>
 
+#include "frame.h"
 #include "input.h"
 #include "keys.h"
 #include "misc.h"
-#include "frame.h"
 
 namespace {
 

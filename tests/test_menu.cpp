@@ -217,22 +217,13 @@ TEST_F(MenuTest, AMissingPictureIsReportedSkippedAndTriedAgain) {
     EXPECT_EQ(pixel(d.surface(), 30, 60), map(title_color));
 }
 
-TEST_F(MenuTest, EscapeOrClosingTheWindowEndsTheProgram) {
+TEST_F(MenuTest, EscapeOrClosingTheWindowLeavesTheGame) {
     for (int start : {0, 3}) {
-        EXPECT_EXIT(
-            {
-                Menu menu(d.screen(), &test_sound());
-                d.in.key(SDLK_DOWN).key(SDLK_ESCAPE);
-                menu.run(start);
-            },
-            testing::ExitedWithCode(0), "");
-        EXPECT_EXIT(
-            {
-                Menu menu(d.screen(), &test_sound());
-                d.in.quit();
-                menu.run(start);
-            },
-            testing::ExitedWithCode(0), "");
+        Menu menu(d.screen(), &test_sound());
+        d.in.key(SDLK_DOWN).key(SDLK_ESCAPE);
+        EXPECT_EQ(menu.run(start), Menu::LEAVE) << start;
+        d.in.quit();
+        EXPECT_EQ(menu.run(start), Menu::LEAVE) << start;
     }
 }
 

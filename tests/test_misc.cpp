@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "misc.h"
 #include "frame.h"
+#include "misc.h"
 
 namespace {
 

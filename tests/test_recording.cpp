@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "frame.h"
 #include "input.h"
 #include "misc.h"
 #include "playback.h"
 #include "recorder.h"
 #include "testutil.h"
-#include "frame.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "frame.h"
 #include "screen.h"
 #include "surface16.h"
 #include "testutil.h"
-#include "frame.h"
 
 namespace {
 

@@ -136,7 +136,7 @@ TEST_F(ScrollPage, ThirteenLinesScrollOneLineAtATime) {
         footers.push_back(footer_left());
     };
     d.in.key(SDLK_DOWN).key(SDLK_DOWN).key(SDLK_UP).key(SDLK_UP).key(SDLK_RETURN);
-    scroll.display();
+    EXPECT_EQ(scroll.display(), PageEnd::go_on);
     ASSERT_EQ(scroll.get_lines().size(), 13u);
     const std::vector<int> first = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     const std::vector<int> second = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
@@ -159,7 +159,7 @@ TEST_F(ScrollPage, TwelveLinesFitAndIgnoreTheArrows) {
     std::vector<std::vector<int>> pages;
     d.in.on_poll = [&](int) { pages.push_back(page()); };
     d.in.key(SDLK_DOWN).key(SDLK_UP).key(SDLK_DOWN).key(SDLK_RETURN);
-    scroll.display();
+    EXPECT_EQ(scroll.display(), PageEnd::go_on);
     for (const auto& p : pages)
         EXPECT_EQ(p, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
     EXPECT_EQ(footer_left(), footer_x(short_footer));
@@ -170,7 +170,7 @@ TEST_F(ScrollPage, NoSayingsShowAnEmptyPageWithTheShortFooter) {
     scroll.load_data();  // no sayings file
     d.fill(0x1234);
     d.in.key(SDLK_DOWN).key(SDLK_RETURN);
-    scroll.display();
+    EXPECT_EQ(scroll.display(), PageEnd::go_on);
     EXPECT_EQ(page(), std::vector<int>(12, 0));
     EXPECT_EQ(count_color(d.surface(), 0, 0, 640, 440, 0), 640 * 440);
     EXPECT_EQ(footer_left(), footer_x(short_footer));
@@ -185,27 +185,19 @@ TEST_F(ScrollPage, TheSayingIsChosenWithTheCalendarSecondAsSeed) {
         srand(static_cast<unsigned>(t));
         int expected = rand() % 5;
         d.in.key(SDLK_RETURN);
-        scroll.display();
+        EXPECT_EQ(scroll.display(), PageEnd::go_on);
         EXPECT_EQ(blocks_on_line(1), expected + 1) << t;
     }
 }
 
-TEST_F(ScrollPage, EscapeOrClosingTheWindowEndsTheProgram) {
+TEST_F(ScrollPage, EscapeOrClosingTheWindowLeavesTheGame) {
     sayings("one\n#####\n");
     Scroll scroll(d.screen(), &test_sound());
     scroll.load_data();
-    EXPECT_EXIT(
-        {
-            d.in.key(SDLK_DOWN).key(SDLK_ESCAPE);
-            scroll.display();
-        },
-        testing::ExitedWithCode(0), "");
-    EXPECT_EXIT(
-        {
-            d.in.quit();
-            scroll.display();
-        },
-        testing::ExitedWithCode(0), "");
+    d.in.key(SDLK_DOWN).key(SDLK_ESCAPE);
+    EXPECT_EQ(scroll.display(), PageEnd::leave);
+    d.in.quit();
+    EXPECT_EQ(scroll.display(), PageEnd::leave);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "bgentity.h"
+#include "fatal.h"
 #include "frame.h"
 #include "misc.h"
 #include "screen.h"
@@ -71,7 +72,7 @@ void BGDraw::set_background(BGEntity* bge, int width, int height, int depth) {
                 "Map of %d by %d cells is too large: %lld by %lld pixels, at most %d each way\n",
                 width, height, wpix, hpix, MAX_MAP_PIXELS);
         SDL_Quit();
-        exit(1);
+        fatal_exit(1);
     }
 
     map->surface.reset(
@@ -80,7 +81,7 @@ void BGDraw::set_background(BGEntity* bge, int width, int height, int depth) {
         fprintf(stderr, "Unable to set background map surface: %s\n", SDL_GetError());
         SDL_Delay(2000);
         SDL_Quit();
-        exit(1);
+        fatal_exit(1);
     }
 
     SDL_Surface* dest = map->surface.get();

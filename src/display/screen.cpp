@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "fatal.h"
 #include "frame.h"
 
 namespace {
@@ -18,7 +19,7 @@ const char* const blue_font_file = "font/24P_Copperplate_Blue.png";
     fprintf(stderr, "%s%s\n", what, SDL_GetError());
     SDL_Delay(2000);
     SDL_Quit();
-    exit(1);
+    fatal_exit(1);
 }
 
 // A strip font from an image file; null (nothing drawn, width 0) when the

@@ -7,6 +7,7 @@
 
 #include "bgdraw.h"
 #include "bgentity.h"
+#include "fatal.h"
 #include "fgentitylist.h"
 #include "frame.h"
 #include "help.h"
@@ -36,11 +37,17 @@ Game::~Game() {
 int Game::run() {
     start_up();
     start_level();
-    do {
+    while (!leaving) {
         frame_loop();
-    } while (after_frame_loop());
+        if (!after_frame_loop()) break;
+    }
     shutdown();
     return 0;
+}
+
+bool Game::go_on(PageEnd end) {
+    if (end == PageEnd::leave) leaving = true;
+    return !leaving;
 }
 
 void Game::start_up() {
@@ -60,7 +67,7 @@ void Game::start_up() {
 
     screen.reset(new Screen());
     std::atexit(SDL_Quit);
-    if (!screen->configure(640, 480, 16)) std::exit(1);
+    if (!screen->configure(640, 480, 16)) fatal_exit(1);
 
     load_sound_bank();
     sound->load_bgm("data/sounds/back2.mod");
@@ -91,8 +98,8 @@ void Game::start_level() {
     stats->set_stats_display(*screen);
     SDL_ShowCursor(0);
 
-    if (first_time) first_start_screens();
-    help_win->new_level(pinfo->level);
+    if (first_time && !first_start_screens()) return;
+    if (!go_on(help_win->new_level(pinfo->level))) return;
     if (first_time) {
         scroll_win->load_data();
         bgdraw->set_display(*screen);
@@ -120,21 +127,21 @@ void Game::start_level() {
     sound->play_bgm();
 }
 
-void Game::first_start_screens() {
+bool Game::first_start_screens() {
     for (;;) {
         int r = menu->run(0);
         if (r == Menu::OPTIONS) {
             message("Options currently not implemented. =(", 1, 2000);
             continue;
         }
-        if (r == Menu::QUIT) {
-            message("Quitting!  Bye bye!", 2, 100);
-            std::exit(0);
+        if (r == Menu::QUIT) message("Quitting!  Bye bye!", 2, 100);
+        if (r == Menu::QUIT || r == Menu::LEAVE) {
+            leaving = true;
+            return false;
         }
         break;
     }
-    help_win->intro(1);
-    help_win->help(1);
+    return go_on(help_win->intro(1)) && go_on(help_win->help(1));
 }
 
 void Game::message(const char* text, int scale, Uint32 delay_ms) {
@@ -144,7 +151,7 @@ void Game::message(const char* text, int scale, Uint32 delay_ms) {
 }
 
 void Game::frame_loop() {
-    while (done == 0 && menu_loop == 0) {
+    while (done == 0 && menu_loop == 0 && !leaving) {
         input().pump_events();
         int numkeys = 0;
         const Uint8* keys = input().get_key_state(&numkeys);
@@ -183,7 +190,7 @@ void Game::frame_loop() {
             fge_list->spawn();
         } else if (help == 1) {
             if (pause) save_frame();
-            help_win->help(0);
+            if (!go_on(help_win->help(0))) return;  // nothing more is drawn
             help = 0;
             if (pause) restore_frame();
         } else {
@@ -204,7 +211,7 @@ void Game::frame_loop() {
 
 bool Game::handle_requests() {
     if (pinfo->read_scroll) {
-        scroll_win->display();
+        if (!go_on(scroll_win->display())) return false;
         sound->load_bgm(level.bgm_file);
         sound->play_bgm();
         pinfo->read_scroll = 0;
@@ -218,14 +225,14 @@ bool Game::handle_requests() {
             first_time = 0;
             teardown_level();
             start_level();
-            return true;
+            return !leaving;
         }
     }
     if (pinfo->dead) {
         done = 1;
         menu_loop = 1;
         pinfo->dead = 0;
-        help_win->dead();
+        go_on(help_win->dead());
     }
     return false;
 }
@@ -243,6 +250,7 @@ void Game::restore_frame() {
 }
 
 bool Game::after_frame_loop() {
+    if (leaving) return false;
     if (menu_loop == 3 && pause) save_frame();
     while (menu_loop > 0) {
         done = 0;
@@ -265,7 +273,7 @@ bool Game::after_frame_loop() {
                 teardown_level();
                 menu_loop = 0;
                 start_level();
-                return true;
+                return !leaving;
             case Menu::OPTIONS:
                 message("Options currently not implemented. =(", 1, 2000);
                 break;
@@ -276,6 +284,9 @@ bool Game::after_frame_loop() {
                 menu_loop = 0;
                 if (pause) restore_frame();
                 return true;
+            case Menu::LEAVE:
+                leaving = true;
+                return false;
             default:
                 return false;
         }

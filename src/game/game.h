@@ -11,6 +11,7 @@
 
 #include "level.h"
 #include "misc.h"
+#include "page_end.h"
 
 class BGDraw;
 class FGEntityList;
@@ -31,8 +32,9 @@ class Game {
     Game& operator=(const Game&) = delete;
 
     // Plays the game from start-up to shutdown; returns main's exit status.
-    // Some ends of the game (quit at the first menu, Escape on a page, fatal
-    // data errors) leave the process from inside with exit().
+    // Every end of the game comes back here and shuts down in order (quit on
+    // a menu, Escape or a closed window on a page, the last level done);
+    // only a fatal data error leaves from inside, through fatal_exit.
     int run();
 
     // The hero record; null until start-up has made it. It outlives the
@@ -43,7 +45,11 @@ class Game {
     void start_up();
     void load_sound_bank();
     void start_level();
-    void first_start_screens();
+    // The menu, story and help before the first level; false when the
+    // player left the game there.
+    bool first_start_screens();
+    // Notes a page's end; false once the player has asked to leave the game.
+    bool go_on(PageEnd end);
     // Plays frames until done or menu_loop is set.
     void frame_loop();
     // The three requests the play logic left in the hero record; returns true
@@ -84,6 +90,7 @@ class Game {
     int NUM_SAMPLES = 0;
     SDL_Event event{};
     bool shut_down = false;
+    bool leaving = false;  // a page or menu asked to leave the game
     struct SurfaceFree {
         void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
     };

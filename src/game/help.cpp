@@ -79,7 +79,7 @@ void Help::picture_row(const char* label, int first, int last, int image, int li
     }
 }
 
-void Help::wait_for_space() {
+PageEnd Help::wait_for_space() {
     bool space = false;
     while (!space) {
         if (input().poll_event(&event)) {
@@ -89,16 +89,17 @@ void Help::wait_for_space() {
                     break;
                 case PAGE_ESCAPE:
                 case PAGE_QUIT:
-                    std::exit(0);
+                    return PageEnd::leave;
                 default:
                     break;
             }
         }
         input().delay(40);
     }
+    return PageEnd::go_on;
 }
 
-void Help::new_level(int level) {
+PageEnd Help::new_level(int level) {
     pause_sound();
     blank_page();
     char buf[80];
@@ -106,10 +107,10 @@ void Help::new_level(int level) {
     centred(buf, screen->get_height() / 2);
     centred("Press spacebar to begin", screen->get_height() - 40);
     screen->update_screen();
-    wait_for_space();
+    return wait_for_space();
 }
 
-void Help::help(int music) {
+PageEnd Help::help(int music) {
     if (music == 0) pause_sound();
     blank_page();
     centred("Quendrik Help", 0);
@@ -158,22 +159,24 @@ void Help::help(int music) {
 
     centred("Press spacebar to continue", screen->get_height() - 40);
     screen->update_screen();
-    wait_for_space();
-    if (music == 0) resume_sound();
+    PageEnd end = wait_for_space();
+    if (music == 0 && end == PageEnd::go_on) resume_sound();
+    return end;
 }
 
-void Help::intro(int music) {
+PageEnd Help::intro(int music) {
     if (music == 0) pause_sound();
     blank_page();
     centred("Project Quendrik", 0);
     for (int i = 0; i < story_lines; ++i) text(story[i], 40, story_y[i]);
     centred("Press spacebar to continue", screen->get_height() - 40);
     screen->update_screen();
-    wait_for_space();
-    if (music == 0) resume_sound();
+    PageEnd end = wait_for_space();
+    if (music == 0 && end == PageEnd::go_on) resume_sound();
+    return end;
 }
 
-void Help::dead() {
+PageEnd Help::dead() {
     pause_sound();
     blank_page();
     centred("Oh Snap!  Quendrik died!", 100);
@@ -181,6 +184,7 @@ void Help::dead() {
     centred("staff skills.", 300);
     centred("Press spacebar to continue", screen->get_height() - 40);
     screen->update_screen();
-    wait_for_space();
-    resume_sound();
+    PageEnd end = wait_for_space();
+    if (end == PageEnd::go_on) resume_sound();
+    return end;
 }

@@ -1,10 +1,12 @@
 // The full-screen pages that interrupt play: level start, help with the
 // picture legend of the tile kinds, the story and the death page. Each waits
-// for the space bar; Escape or closing the window ends the program.
+// for the space bar; Escape or closing the window leaves the game (PageEnd::leave).
 #ifndef QUENDRIK_HELP_H
 #define QUENDRIK_HELP_H
 
 #include <SDL.h>
+
+#include "page_end.h"
 
 class Screen;
 class Sound;
@@ -15,12 +17,12 @@ class Help {
   public:
     Help(Screen& scr, Sound* snd, Tiles& t);
 
-    void new_level(int level);
+    [[nodiscard]] PageEnd new_level(int level);
     // music 0: pause all sound first and resume it at the end; otherwise
     // the sound is left alone.
-    void help(int music);
-    void intro(int music);
-    void dead();
+    [[nodiscard]] PageEnd help(int music);
+    [[nodiscard]] PageEnd intro(int music);
+    [[nodiscard]] PageEnd dead();
 
     // The story page's thirteen lines and where they stand.
     static const int story_lines = 13;
@@ -36,7 +38,7 @@ class Help {
     // A legend row over the tile indices first..last from x = 100, skipping
     // placeholder kinds without a gap.
     void picture_row(const char* label, int first, int last, int image, int line);
-    void wait_for_space();
+    PageEnd wait_for_space();
     void pause_sound();
     void resume_sound();
 

@@ -61,8 +61,8 @@ int finish_session(int status) {
     return status;
 }
 
-// Runs when the game leaves with exit() from inside (a page's Escape, quit
-// at the first menu, a fatal data error), after SDL has shut down.
+// Runs when the game leaves from inside through fatal_exit (a fatal data
+// error, a session that cannot go on), after SDL has shut down.
 void on_session_exit(int status, void*) {
     int final_status = finish_session(status);
     if (final_status != status) {

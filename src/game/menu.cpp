@@ -25,14 +25,6 @@ const char* const picture_files[4][2] = {
     {"data/menu/menu_resume_1.gif", "data/menu/menu_resume_2.gif"},
 };
 
-// For timing the start-up from outside: with QUENDRIK_QUIT_AT_MENU set (to
-// anything but "0") the program ends, as on Escape, once the first menu frame
-// is on screen.
-bool quit_at_menu() {
-    const char* v = std::getenv("QUENDRIK_QUIT_AT_MENU");
-    return v && *v && std::string(v) != "0";
-}
-
 SDL_Surface* load_picture(const char* name) {
     SDL_Surface* s = IMG_Load(name);
     if (!s) std::fprintf(stderr, "Couldn't load tile %s: %s\n", name, IMG_GetError());
@@ -125,7 +117,6 @@ int Menu::run(int start_selection) {
     draw_picture(char_image.get(), 25, 175);
     screen->write(credit_line, 40, 20, 65280, 1);
     screen->update_screen();
-    if (quit_at_menu()) std::exit(0);
 
     SDL_EventState(SDL_KEYUP, SDL_IGNORE);
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
@@ -158,7 +149,7 @@ int Menu::run(int start_selection) {
             } else if (k == PAGE_RETURN) {
                 chosen = true;
             } else if (k == PAGE_ESCAPE || k == PAGE_QUIT) {
-                std::exit(0);
+                return LEAVE;
             }
         }
         SDL_Surface* lit = menu_choices[current_selection][1].get();

@@ -1,7 +1,7 @@
 // The menu page: title, hero picture, a credit line and a column of image
 // buttons (New, Options, Quit, and Resume during play). Up and Down move the
-// highlight, which pulses; Enter picks; Escape or closing the window ends the
-// program.
+// highlight, which pulses; Enter picks; Escape or closing the window leaves the
+// game (LEAVE).
 #ifndef QUENDRIK_MENU_H
 #define QUENDRIK_MENU_H
 
@@ -15,7 +15,8 @@ class Sound;
 
 class Menu {
   public:
-    enum Choice { NEW = 0, OPTIONS = 1, QUIT = 2, RESUME = 3 };
+    // LEAVE: Escape or a closed window; the game ends in order.
+    enum Choice { LEAVE = -1, NEW = 0, OPTIONS = 1, QUIT = 2, RESUME = 3 };
 
     Menu(Screen& scr, Sound* snd);
     Menu(const Menu&) = delete;
@@ -25,7 +26,7 @@ class Menu {
     // music. Stops at the first picture that does not load (menu_loaded stays 0).
     void load_menu_data();
     // Shows the menu with start_selection highlighted (3 adds Resume) and
-    // returns the chosen button.
+    // returns the chosen button, or LEAVE.
     int run(int start_selection);
 
     int get_current_alpha() const { return current_alpha; }

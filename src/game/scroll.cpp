@@ -98,7 +98,7 @@ void Scroll::draw_page(int first, int page_length, bool long_footer) {
     screen->update_screen();
 }
 
-void Scroll::display() {
+PageEnd Scroll::display() {
     if (sound) {
         sound->load_bgm(bgm);
         sound->play_bgm();
@@ -120,8 +120,8 @@ void Scroll::display() {
     draw_page(0, page_length, scrolls);
 
     int s = 0;
-    bool leave = false;
-    while (!leave) {
+    bool close = false;
+    while (!close) {
         int delta = 0;
         if (input().poll_event(&event)) {
             switch (page_key(event)) {
@@ -132,11 +132,11 @@ void Scroll::display() {
                     delta = -1;
                     break;
                 case PAGE_RETURN:
-                    leave = true;
+                    close = true;
                     break;
                 case PAGE_ESCAPE:
                 case PAGE_QUIT:
-                    std::exit(0);
+                    return PageEnd::leave;
                 default:
                     break;
             }
@@ -149,4 +149,5 @@ void Scroll::display() {
         input().delay(40);
     }
     if (sound) sound->stop_all();
+    return PageEnd::go_on;
 }

@@ -1,7 +1,7 @@
 // The scroll reader: one of the hero's sayings, picked at random from
 // "data/druxism.txt", word-wrapped at 60 characters and shown 12 lines to a
 // page in the large fixed-cell font. Up and Down scroll, Enter leaves,
-// Escape or closing the window ends the program.
+// Escape or closing the window leaves the game.
 #ifndef QUENDRIK_SCROLL_H
 #define QUENDRIK_SCROLL_H
 
@@ -10,6 +10,8 @@
 #include <istream>
 #include <string>
 #include <vector>
+
+#include "page_end.h"
 
 class Screen;
 class Sound;
@@ -22,8 +24,8 @@ class Scroll {
 
     // Appends the sayings of "data/druxism.txt"; a missing file adds none.
     void load_data();
-    // Shows one saying and returns when Enter is pressed.
-    void display();
+    // Shows one saying until Enter (go on) or Escape or a closed window (leave).
+    [[nodiscard]] PageEnd display();
 
     int get_num_entries() const { return num_entries; }
     const std::vector<std::string>& get_sayings() const { return druxism; }

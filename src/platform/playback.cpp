@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "fatal.h"
 #include "recorder.h"
 
 namespace {
@@ -208,7 +209,7 @@ const char* Playback::kind_name(Kind k) {
 void Playback::leave(const std::string& why) const {
     std::fflush(stdout);
     std::fprintf(stderr, "%s: %s\n", position().c_str(), why.c_str());
-    std::exit(bad_session_status);
+    fatal_exit(bad_session_status);
 }
 
 const Playback::Entry& Playback::take(Kind k) {

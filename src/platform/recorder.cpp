@@ -38,8 +38,8 @@ Recorder::Recorder(Input& source_, const std::string& path) : source(source_), f
 
 Recorder::~Recorder() = default;
 
-// Every line goes to the disk at once: the game often ends with exit() from
-// inside a page, and a killed run keeps what it recorded.
+// Every line goes to the disk at once: a fatal data error ends the game from
+// inside, and a killed run keeps what it recorded.
 void Recorder::line(const std::string& text) {
     if (!out || finished) return;
     std::fputs(text.c_str(), out.get());

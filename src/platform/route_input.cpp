@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "fatal.h"
+
 namespace {
 
 struct KeyName {
@@ -105,7 +107,7 @@ void RouteInput::fail(const std::string& why) const {
     std::fflush(stdout);
     int line = step < steps.size() ? steps[step].line : (steps.empty() ? 0 : steps.back().line);
     std::fprintf(stderr, "%s:%d: %s\n", file_name.c_str(), line, why.c_str());
-    std::exit(route_status);
+    fatal_exit(route_status);
 }
 
 const RouteInput::Step& RouteInput::current() const {

@@ -90,7 +90,7 @@ Outcome sayings_one(const uint8_t* data, size_t size) {
         if (joined != saying || lines.empty()) std::abort();
     }
     keys->start(static_cast<std::time_t>(size));
-    reader.display();
+    if (reader.display() != PageEnd::go_on) std::abort();
     return out;
 }
 
