@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tile_kinds.h"
+
 void set_start_values(drux_info* p) {
     p->hitpoints = 200;
     p->base_health = 200;
@@ -103,22 +105,50 @@ struct tile_range {
 
 // Monsters and the hero are built apart, their traits depend on the flag.
 const tile_range ranges[] = {
-    {0, 176, {{1, 0, 1, "walkable"}, {1, 0, 10000, "damage"}, none}, 1, plain_suffix},
-    {193, 193, {none, none, none}, 1, plain_suffix},
-    {194, 194, {none, {1, 0, 1000, "x coor"}, {1, 0, 1000, "y coor"}}, 3, three_suffix},
-    {195, 195, {none, {1, 0, 20, "next level"}, none}, 2, two_suffix},
-    {196, 196, {none, none, none}, 1, plain_suffix},
-    {197, 200, {{1, 0, 1, "need key"}, none, none}, 3, three_suffix},
-    {201, 207, {none, {1, -255, 255, "point change"}, none}, 1, plain_suffix},
-    {208, 215, {none, {1, 5, 500, "value"}, none}, 1, plain_suffix},
-    {216, 216, {none, {1, 177, 192, "monster index"}, {1, -1, 500, "hitpoints"}}, 1, plain_suffix},
-    {217, 220, {none, {1, 0, 100, "damage"}, none}, 1, plain_suffix},
+    {tile_kind::background_first,
+     tile_kind::background_last,
+     {{1, 0, 1, "walkable"}, {1, 0, 10000, "damage"}, none},
+     1,
+     plain_suffix},
+    {tile_kind::key, tile_kind::key, {none, none, none}, 1, plain_suffix},
+    {tile_kind::teleporter,
+     tile_kind::teleporter,
+     {none, {1, 0, 1000, "x coor"}, {1, 0, 1000, "y coor"}},
+     3,
+     three_suffix},
+    {tile_kind::exit, tile_kind::exit, {none, {1, 0, 20, "next level"}, none}, 2, two_suffix},
+    {tile_kind::scroll, tile_kind::scroll, {none, none, none}, 1, plain_suffix},
+    {tile_kind::door_first,
+     tile_kind::door_last,
+     {{1, 0, 1, "need key"}, none, none},
+     3,
+     three_suffix},
+    {tile_kind::powerup_first,
+     tile_kind::powerup_last,
+     {none, {1, -255, 255, "point change"}, none},
+     1,
+     plain_suffix},
+    {tile_kind::treasure_first,
+     tile_kind::treasure_last,
+     {none, {1, 5, 500, "value"}, none},
+     1,
+     plain_suffix},
+    {tile_kind::generator,
+     tile_kind::generator,
+     {none,
+      {1, tile_kind::monster_first, tile_kind::monster_last, "monster index"},
+      {1, -1, 500, "hitpoints"}},
+     1,
+     plain_suffix},
+    {tile_kind::trap_first,
+     tile_kind::trap_last,
+     {none, {1, 0, 100, "damage"}, none},
+     1,
+     plain_suffix},
 };
 
 // Every other index (221 to 254, above 255, below 0, the placeholder).
 const tile_range plain = {0, 0, {none, none, none}, 1, plain_suffix};
-
-const int placeholder_index = 250;
 
 void fill(tile_info* t, const tile_range& r) {
     t->num_images = r.num_images;
@@ -140,23 +170,23 @@ void fill(tile_info* t, const tile_range& r) {
 }  // namespace
 
 std::unique_ptr<tile_info> process_tile(int index, int first_flag, const char* tilename) {
-    if (tilename && strcmp(tilename, "data/TEMP") == 0) index = placeholder_index;
+    if (tilename && strcmp(tilename, "data/TEMP") == 0) index = tile_kind::placeholder;
     auto t = std::make_unique<tile_info>();
     t->name = nullptr;
     const int ranged = first_flag == 1 ? 1 : 0;
-    if (index >= 177 && index <= 192) {
+    if (tile_kind::is_monster(index)) {
         tile_range monster = {
-            177,
-            192,
+            tile_kind::monster_first,
+            tile_kind::monster_last,
             {{ranged, 0, 1, "ranged"}, {1, -1, 1000, "hitpoints"}, {1, 0, 100, "damage"}},
             ranged ? 27 : 24,
             monster_suffix};
         fill(t.get(), monster);
         return t;
     }
-    if (index == 255) {
-        tile_range hero = {255,
-                           255,
+    if (index == tile_kind::hero) {
+        tile_range hero = {tile_kind::hero,
+                           tile_kind::hero,
                            {{1, 0, 1, "ranged"}, {1, 0, 500, "hitpoints"}, {1, 1, 50, "damage"}},
                            ranged ? 51 : 48,
                            hero_suffix};

@@ -7,18 +7,7 @@
 #include <memory>
 #include <string>
 
-// Direction codes: 0 north, then clockwise to 7 north-west; -1 for none.
-enum Direction {
-    DIR_NONE = -1,
-    DIR_N = 0,
-    DIR_NE = 1,
-    DIR_E = 2,
-    DIR_SE = 3,
-    DIR_S = 4,
-    DIR_SW = 5,
-    DIR_W = 6,
-    DIR_NW = 7,
-};
+#include "directions.h"
 
 // The one hero record of a run. Positions are pixels unless the name says
 // tiles; "a" fields are map coordinates, the others window coordinates.

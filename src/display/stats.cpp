@@ -5,7 +5,7 @@
 
 #include "screen.h"
 
-Stats::Stats() { (void)color3; }
+Stats::Stats() = default;
 
 void Stats::set_stats_display(Screen& s) { screen = &s; }
 

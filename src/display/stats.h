@@ -7,6 +7,7 @@
 #include <string>
 
 #include "misc.h"
+#include "palette.h"
 
 class Screen;
 
@@ -25,10 +26,9 @@ class Stats {
     Screen* screen = nullptr;
     int x = 10;
     int y = 10;
-    int color1 = 0;      // shadow, black
-    int color2 = 65280;  // healthy, yellow
-    int color3 = 3840;   // green, unused
-    int color4 = 61440;  // health below 20, red
+    int color1 = palette::black;   // shadow
+    int color2 = palette::yellow;  // healthy
+    int color4 = palette::red;     // health below 20
     int scale = 2;
     drux_info* pinfo = nullptr;
     std::string stat_string;

@@ -14,19 +14,13 @@
 #include "input.h"
 #include "keys.h"
 #include "menu.h"
+#include "palette.h"
 #include "player.h"
 #include "screen.h"
 #include "scroll.h"
 #include "sound.h"
 #include "stats.h"
 #include "tiles.h"
-
-namespace {
-
-const int yellow = 65280;
-const int green = 3840;
-
-}  // namespace
 
 Game::Game() = default;
 
@@ -145,7 +139,7 @@ bool Game::first_start_screens() {
 }
 
 void Game::message(const char* text, int scale, Uint32 delay_ms) {
-    screen->write(text, 300, 450, yellow, scale);
+    screen->write(text, 300, 450, palette::yellow, scale);
     screen->update_screen();
     input().delay(delay_ms);
 }
@@ -195,7 +189,8 @@ void Game::frame_loop() {
             if (pause) restore_frame();
         } else {
             // Drawn over the last frame, which is not redrawn while paused.
-            screen->write("PAUSED", 320 - screen->textwidth("PAUSED", 6) / 2, 240, green, 6);
+            screen->write("PAUSED", 320 - screen->textwidth("PAUSED", 6) / 2, 240, palette::green,
+                          6);
         }
         if (r.menu) menu_loop = 3;
 

@@ -8,14 +8,15 @@
 #include "input.h"
 #include "keys.h"
 #include "misc.h"
+#include "palette.h"
 #include "screen.h"
 #include "sound.h"
+#include "tile_kinds.h"
 #include "tiledata.h"
 #include "tiles.h"
 
 namespace {
 
-const int yellow = 65280;
 const char* const placeholder_name = "data/TEMP";
 
 }  // namespace
@@ -58,7 +59,7 @@ void Help::centred(const char* s, int y) {
     screen->writesb(s, x, y);
 }
 
-void Help::text(const char* s, int x, int y) { screen->write(s, x, y, yellow, 1); }
+void Help::text(const char* s, int x, int y) { screen->write(s, x, y, palette::yellow, 1); }
 
 void Help::picture(int index, int image, int x, int y) {
     tiledata = tiles->get_tiledata(index);
@@ -123,17 +124,17 @@ PageEnd Help::help(int music) {
     line += 32;
 
     text("PLAYER: ", 40, line + 6);
-    picture(255, 12, 100, line);
+    picture(tile_kind::hero, 12, 100, line);
     line += 40;
-    picture_row("ENEMIES: ", 177, 192, 12, line);
+    picture_row("ENEMIES: ", tile_kind::monster_first, tile_kind::monster_last, 12, line);
     line += 40;
-    picture_row("POWERUPS: ", 201, 207, 0, line);
+    picture_row("POWERUPS: ", tile_kind::powerup_first, tile_kind::powerup_last, 0, line);
     line += 40;
-    picture_row("TRAPS: ", 217, 220, 0, line);
+    picture_row("TRAPS: ", tile_kind::trap_first, tile_kind::trap_last, 0, line);
     line += 40;
-    picture_row("TREASURE: ", 208, 215, 0, line);
+    picture_row("TREASURE: ", tile_kind::treasure_first, tile_kind::treasure_last, 0, line);
     line += 40;
-    picture_row("DOORS: ", 197, 200, 0, line);
+    picture_row("DOORS: ", tile_kind::door_first, tile_kind::door_last, 0, line);
     line += 40;
 
     struct Pair {
@@ -143,11 +144,11 @@ PageEnd Help::help(int music) {
         int image;
     };
     static const Pair pairs[] = {
-        {"MONSTER GENERATOR: ", "MONSTER GENERATOR:", 216, 0},
-        {"EXIT: ", "EXIT:", 195, 0},
-        {"SCROLL: ", "SCROLL:", 196, 0},
-        {"TELEPORTER: ", "TELEPORTER:", 194, 2},
-        {"KEY: ", "KEY:", 193, 0},
+        {"MONSTER GENERATOR: ", "MONSTER GENERATOR:", tile_kind::generator, 0},
+        {"EXIT: ", "EXIT:", tile_kind::exit, 0},
+        {"SCROLL: ", "SCROLL:", tile_kind::scroll, 0},
+        {"TELEPORTER: ", "TELEPORTER:", tile_kind::teleporter, 2},
+        {"KEY: ", "KEY:", tile_kind::key, 0},
     };
     int x = 40;
     for (const Pair& p : pairs) {

@@ -10,6 +10,7 @@
 #include "input.h"
 #include "keys.h"
 #include "misc.h"
+#include "palette.h"
 #include "screen.h"
 #include "sound.h"
 
@@ -115,7 +116,7 @@ int Menu::run(int start_selection) {
     draw_buttons(count);
     draw_picture(title.get(), 25, 50);
     draw_picture(char_image.get(), 25, 175);
-    screen->write(credit_line, 40, 20, 65280, 1);
+    screen->write(credit_line, 40, 20, palette::yellow, 1);
     screen->update_screen();
 
     SDL_EventState(SDL_KEYUP, SDL_IGNORE);

@@ -7,13 +7,14 @@
 #include "input.h"
 #include "keys.h"
 #include "misc.h"
+#include "palette.h"
 #include "screen.h"
 #include "sound.h"
 
 namespace {
 
-const int text_color = 65280;
-const int footer_color = 3840;
+const int text_color = palette::yellow;
+const int footer_color = palette::green;
 const char* const long_footer_text = "Press Enter to leave :: arrow up/down to scroll";
 const char* const short_footer_text = "Press Enter to leave";
 

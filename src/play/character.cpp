@@ -5,6 +5,7 @@
 
 #include "frame.h"
 #include "input.h"
+#include "tile_kinds.h"
 
 namespace {
 int wrap8(int d) { return ((d % 8) + 8) % 8; }
@@ -29,8 +30,8 @@ void Character::set_tileinfo(int first_prop, int second_prop, int third_prop) {
     hitpoints = second_prop;
     damage = third_prop;
     stationary = 0;
-    // Three speed classes repeat along the monster kinds 177 to 192.
-    switch (((index - 177) % 3 + 3) % 3) {
+    // Three speed classes repeat along the monster kinds.
+    switch (((index - tile_kind::monster_first) % 3 + 3) % 3) {
         case 0:
             intelligence = 50;
             rate_div = 2;

@@ -80,11 +80,11 @@ void FGItem::open_door() {
 }
 
 int FGItem::activate() {
-    if (index == ITEM_KEY) {
+    if (index == tile_kind::key) {
         pinfo->keys += 1;
         return 1;
     }
-    if (index == ITEM_TELEPORTER) {
+    if (index == tile_kind::teleporter) {
         animation_step();
         if (teleport) {
             teleport = 0;
@@ -103,7 +103,7 @@ int FGItem::activate() {
         }
         return 0;
     }
-    if (index == ITEM_EXIT) {
+    if (index == tile_kind::exit) {
         animation_step();
         if (exit) {
             pinfo->level_done = 1;
@@ -111,24 +111,24 @@ int FGItem::activate() {
         }
         return 0;
     }
-    if (index == ITEM_SCROLL) {
+    if (index == tile_kind::scroll) {
         pinfo->read_scroll = 1;
         return 1;
     }
-    if (index >= ITEM_DOOR_FIRST && index <= ITEM_DOOR_LAST) {
+    if (tile_kind::is_door(index)) {
         open_door();
         return 0;
     }
-    if (index >= ITEM_POWERUP_FIRST && index <= ITEM_POWERUP_LAST) {
+    if (tile_kind::is_powerup(index)) {
         pinfo->hitpoints = add_clamped(pinfo->hitpoints, point_change);
         if (pinfo->hitpoints > pinfo->base_health) pinfo->hitpoints = pinfo->base_health;
         return 1;
     }
-    if (index >= ITEM_TREASURE_FIRST && index <= ITEM_TREASURE_LAST) {
+    if (tile_kind::is_treasure(index)) {
         pinfo->score = add_clamped(pinfo->score, score_change);
         return 1;
     }
-    if (index >= ITEM_TRAP_FIRST && index <= ITEM_TRAP_LAST) {
+    if (tile_kind::is_trap(index)) {
         pinfo->hitpoints = add_clamped(pinfo->hitpoints, -static_cast<long long>(damage));
         return 1;
     }

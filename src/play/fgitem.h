@@ -6,23 +6,7 @@
 #define QUENDRIK_FGITEM_H
 
 #include "fgentity.h"
-
-// Tile indexes of the item kinds.
-enum ItemKind {
-    ITEM_KEY = 193,
-    ITEM_TELEPORTER = 194,
-    ITEM_EXIT = 195,
-    ITEM_SCROLL = 196,
-    ITEM_DOOR_FIRST = 197,
-    ITEM_DOOR_LAST = 200,
-    ITEM_POWERUP_FIRST = 201,
-    ITEM_POWERUP_LAST = 207,
-    ITEM_TREASURE_FIRST = 208,
-    ITEM_TREASURE_LAST = 215,
-    ITEM_GENERATOR = 216,
-    ITEM_TRAP_FIRST = 217,
-    ITEM_TRAP_LAST = 220,
-};
+#include "tile_kinds.h"
 
 class FGItem : public FGEntity {
   public:

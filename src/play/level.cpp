@@ -14,6 +14,7 @@
 #include "fgitem.h"
 #include "player.h"
 #include "screen.h"
+#include "tile_kinds.h"
 #include "tiledata.h"
 #include "tiles.h"
 
@@ -150,11 +151,12 @@ void Level::start_line(const std::string& line, int line_number) {
                               ") is outside the map");
     // Without the hero's images (no catalogue, or one without him) there is
     // nothing to play.
-    if (!tiles->get_tiledata(255)->get_image(0))
-        fail(line_number, "the hero (tile kind 255) has no image: the tilefile gives him none");
+    if (!tiles->get_tiledata(tile_kind::hero)->get_image(0))
+        fail(line_number, "the hero (tile kind " + std::to_string(tile_kind::hero) +
+                              ") has no image: the tilefile gives him none");
     player->set_drux_info(record);
-    player->set_index(255);
-    player->set_tiledata(*tiles->get_tiledata(255));
+    player->set_index(tile_kind::hero);
+    player->set_tiledata(*tiles->get_tiledata(tile_kind::hero));
     player->set_location(char_x, char_y);
     player->set_screen(*display);
     list->set_player(*player);
@@ -181,8 +183,10 @@ void Level::cell_line(const std::string& line, int line_number) {
     if (!inside(tile_x, tile_y))
         fail(line_number, "cell (" + std::to_string(tile_x) + ", " + std::to_string(tile_y) +
                               ") is outside the map");
-    if (tile_index < 0 || tile_index > 255)
-        fail(line_number, "tile index " + std::to_string(tile_index) + " is not 0 to 255");
+    if (!tile_kind::is_valid(tile_index))
+        fail(line_number, "tile index " + std::to_string(tile_index) + " is not " +
+                              std::to_string(tile_kind::first) + " to " +
+                              std::to_string(tile_kind::last));
     const size_t at = static_cast<size_t>(tile_y) * map_width + tile_x;
     BGEntity& cell = bge[at];
     cell.set_tileinfo(process_tile(tile_index, wflag, "dummy"));
@@ -197,14 +201,13 @@ void Level::entity_line(const std::string& line, int line_number) {
     std::sscanf(line.c_str(), "%d %d %d %d %d %d", &tile_x, &tile_y, &tile_index, &wflag,
                 &hitpoints, &damage);
     const int i = tile_index;
-    const bool known = (i >= 177 && i <= 220);
-    if (!known) return;  // any other index creates nothing
+    if (!tile_kind::is_entity(i)) return;  // any other index creates nothing
     if (!inside(tile_x, tile_y))
         fail(line_number, "entity (" + std::to_string(tile_x) + ", " + std::to_string(tile_y) +
                               ") is outside the map");
     Tiledata& kind = *tiles->get_tiledata(i);
 
-    if (i <= 192) {
+    if (tile_kind::is_monster(i)) {
         Character* monster = new Character;
         monster->set_index(i);
         monster->set_tileinfo(wflag, hitpoints, damage);
@@ -224,11 +227,11 @@ void Level::entity_line(const std::string& line, int line_number) {
         item->set_location(tile_x, tile_y);
         list->add_fgentity(item);
     };
-    if (i == 193) {
+    if (i == tile_kind::key) {
         item->set_numframes(1);
         item->set_walkable(1);
         common_tail();
-    } else if (i == 194) {
+    } else if (i == tile_kind::teleporter) {
         if (!inside(wflag, hitpoints)) {
             delete item;
             fail(line_number, "teleporter target (" + std::to_string(wflag) + ", " +
@@ -245,12 +248,12 @@ void Level::entity_line(const std::string& line, int line_number) {
         saver->set_location(tile_x, tile_y);
         saver->set_drux_info(record);
         list->add_fgentity(saver);
-    } else if (i == 195) {
+    } else if (i == tile_kind::exit) {
         item->set_numframes(2);
         item->set_walkable(1);
         item->set_nextlevel(wflag);
         common_tail();
-    } else if (i == 196) {
+    } else if (i == tile_kind::scroll) {
         item->set_index(i);
         item->set_numframes(1);
         item->set_walkable(1);
@@ -258,25 +261,27 @@ void Level::entity_line(const std::string& line, int line_number) {
         item->set_drux_info(record);
         item->set_location(tile_x, tile_y);
         list->add_fgentity(item);
-    } else if (i <= 200) {
+    } else if (tile_kind::is_door(i)) {
         item->set_numframes(3);
         item->set_needkey(wflag);
         common_tail();
-    } else if (i <= 207) {
+    } else if (tile_kind::is_powerup(i)) {
         item->set_numframes(1);
         item->set_walkable(1);
         item->set_pointchange(wflag);
         common_tail();
-    } else if (i <= 215) {
+    } else if (tile_kind::is_treasure(i)) {
         item->set_numframes(1);
         item->set_walkable(1);
         item->set_scorechange(wflag);
         common_tail();
-    } else if (i == 216) {
-        if (wflag < 177 || wflag > 192) {
+    } else if (i == tile_kind::generator) {
+        if (!tile_kind::is_monster(wflag)) {
             delete item;
             fail(line_number, "generator monster index " + std::to_string(wflag) +
-                                  " is not a monster kind (177 to 192)");
+                                  " is not a monster kind (" +
+                                  std::to_string(tile_kind::monster_first) + " to " +
+                                  std::to_string(tile_kind::monster_last) + ")");
         }
         item->set_numframes(1);
         item->set_generatorinfo(wflag, hitpoints);

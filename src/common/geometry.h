@@ -1,0 +1,10 @@
+// The fixed sizes of the game: the window it draws and the cells of a map.
+#ifndef QUENDRIK_GEOMETRY_H
+#define QUENDRIK_GEOMETRY_H
+
+constexpr int tile_size = 32;  // a cell is 32 by 32 pixels
+constexpr int window_width = 640;
+constexpr int window_height = 480;
+constexpr int window_depth = 16;  // bits per pixel, 5-6-5
+
+#endif

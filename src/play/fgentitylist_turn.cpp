@@ -1,0 +1,118 @@
+// One frame of play: the hero walks or strikes, items act, the dead leave,
+// monsters chase and strike, and everything is drawn.
+#include <cstdlib>
+
+#include "bgdraw.h"
+#include "character.h"
+#include "fgentitylist.h"
+#include "fgentitylist_rules.h"
+#include "screen.h"
+
+void FGEntityList::redraw_background() {
+    if (bgdraw) bgdraw->initialize();
+}
+
+void FGEntityList::draw_entity(FGEntity* e) {
+    const int slot =
+        e->character ? e->direction * e->num_frames_action + e->current_frame : e->current_frame;
+    SDL_Surface* img = e->image(slot);
+    if (img && screen && e->current_box.w > 0 && e->current_box.h > 0)
+        screen->blit_part(img, e->portion_box, e->current_box);
+}
+
+void FGEntityList::test(int dir, int phase) {
+    const int tsize = pinfo->tilesize;
+    int move_x = 0, move_y = 0;
+
+    player.update();
+
+    // The hero: standing or attacking, walking, or blocked.
+    if (dir == -1 || player.get_phase()) {
+        redraw_background();
+        if (phase || player.get_phase()) {
+            move_x = move_y = 0;
+            if (player.get_action()) {
+                check_fg_hit(pinfo->direction, player.current_box);
+                play(play_rules::chop);
+            }
+            player.static_redraw_cycle(dir, phase);
+        } else {
+            player.static_redraw(dir, phase);
+        }
+    } else {
+        int room = check_fg_bg_collisions(dir, player.current_box, play_rules::hero_step, move_x,
+                                          move_y, 1);
+        if (room)
+            room = check_fg_walkable(dir, player.current_box, move_x, move_y, play_rules::hero_step,
+                                     play_rules::hero_list_position);
+        if (room) {
+            redraw_background();
+            player.move(dir, move_x, move_y, phase);
+            // Touch pass: everything within one cell of the hero, diagonally
+            // too, on the cell rule of items.
+            const int prx = pinfo->drux_ax, pry = pinfo->drux_ay;
+            for (node* n = first; n;) {
+                node* next = n->next;
+                FGEntity* e = n->fgentity;
+                const int ex = e->box.x * tsize, ey = e->box.y * tsize;
+                if (std::abs(ex - prx) <= tsize && std::abs(ey - pry) <= tsize) {
+                    if (e->activate()) remove_node(n);
+                }
+                n = next;
+            }
+        } else {
+            redraw_background();
+            player.static_redraw_cycle(dir, phase);
+        }
+    }
+
+    // Status pass: the dead leave.
+    for (node* n = first; n;) {
+        node* next = n->next;
+        if (n->fgentity->check_status()) {
+            remove_node(n);
+            play(play_rules::splat);
+        }
+        n = next;
+    }
+
+    // Entity pass: monsters choose and strike; everything updates and draws.
+    // Nothing joins or leaves the chain in this pass, and only a monster's
+    // own update moves it, so the index follows each move as it is made.
+    // (Position 9999 is the hero's mark in the plain query: a monster that
+    // far down the chain keeps the plain scan.)
+    const bool indexed = use_square_index && tsize > 0;
+    if (indexed) square_index.build(first, pinfo);
+    int k = 0;
+    for (node* n = first; n; n = n->next, ++k) {
+        FGEntity* e = n->fgentity;
+        move_x = move_y = 0;
+        if (e->character) {
+            const int d = e->find_dir(move_x, move_y);
+            if (e->attack_status()) {
+                pinfo->hitpoints =
+                    add_clamped(pinfo->hitpoints, -static_cast<long long>(e->damage));
+                if (pinfo->hitpoints < 0) pinfo->dead = 1;
+                play(play_rules::slice);
+            }
+            if (move_x != 0 || move_y != 0) {
+                const int amt = e->get_intelligence() / 10;
+                if (check_fg_bg_collisions(d, e->box, amt, move_x, move_y, 0)) {
+                    if (indexed && k != play_rules::hero_list_position)
+                        indexed_monster_walkable(d, e->box, move_x, move_y, amt, k);
+                    else
+                        check_fg_walkable(d, e->box, move_x, move_y, amt, k);
+                }
+            }
+        }
+        e->update(move_x, move_y);
+        if (indexed) square_index.moved(k);
+        if (!e->spacesaver && e->is_onscreen()) {
+            if (e->animate) e->activate();
+            draw_entity(e);
+            if (e->character) e->update_frame();
+        }
+    }
+
+    player.overlay();
+}
