@@ -178,7 +178,9 @@ void check_level(const Level& lv) {
         } else if (i >= kFirstTreasure && i <= kLastTreasure) {
             if (e.v1 < 5 || e.v1 > 500) throw Error(at + "treasure value out of 5..500");
         } else if (i == kGenerator) {
-            if (!is_monster(e.v1)) throw Error(at + "generator must make a monster, 177..192");
+            if (!is_monster(e.v1))
+                throw Error(at + "generator must make a monster, " + std::to_string(kFirstMonster) +
+                            ".." + std::to_string(kLastMonster));
             if (e.v2 < 1 || e.v2 > 500) throw Error(at + "generator hit points out of 1..500");
         } else if (i >= kFirstTrap && i <= kLastTrap) {
             if (e.v1 < 1 || e.v1 > 100) throw Error(at + "trap damage out of 1..100");

@@ -7,33 +7,36 @@
 #include <string>
 #include <vector>
 
+#include "geometry.h"
+#include "tile_kinds.h"
+
 namespace levelc {
 
-constexpr int kTileSize = 32;
+constexpr int kTileSize = tile_size;
 
-// Tile indexes with a fixed meaning (content/TILES.md).
+// Tile indexes with a fixed meaning (content/TILES.md), from the game's own table.
 enum Kind {
-    kFirstMonster = 177,
-    kLastMonster = 192,
-    kLastRangedMonster = 180,  // 177 to 180 carry the ranged images
-    kKey = 193,
-    kTeleporter = 194,
-    kExit = 195,
-    kScroll = 196,
-    kFirstDoor = 197,
-    kLastDoor = 200,
-    kFirstPowerUp = 201,
-    kLastPowerUp = 207,
-    kFirstTreasure = 208,
-    kLastTreasure = 215,
-    kGenerator = 216,
-    kFirstTrap = 217,
-    kLastTrap = 220,
-    kHero = 255,
+    kFirstMonster = tile_kind::monster_first,
+    kLastMonster = tile_kind::monster_last,
+    kLastRangedMonster = tile_kind::monster_first + 3,  // the first four carry the ranged images
+    kKey = tile_kind::key,
+    kTeleporter = tile_kind::teleporter,
+    kExit = tile_kind::exit,
+    kScroll = tile_kind::scroll,
+    kFirstDoor = tile_kind::door_first,
+    kLastDoor = tile_kind::door_last,
+    kFirstPowerUp = tile_kind::powerup_first,
+    kLastPowerUp = tile_kind::powerup_last,
+    kFirstTreasure = tile_kind::treasure_first,
+    kLastTreasure = tile_kind::treasure_last,
+    kGenerator = tile_kind::generator,
+    kFirstTrap = tile_kind::trap_first,
+    kLastTrap = tile_kind::trap_last,
+    kHero = tile_kind::hero,
 };
 
-inline bool is_monster(int i) { return i >= kFirstMonster && i <= kLastMonster; }
-inline bool is_door(int i) { return i >= kFirstDoor && i <= kLastDoor; }
+inline bool is_monster(int i) { return tile_kind::is_monster(i); }
+inline bool is_door(int i) { return tile_kind::is_door(i); }
 
 // A stop with a message of the form "file:line: what went wrong".
 class Error : public std::runtime_error {

@@ -18,14 +18,23 @@ struct NamedKind {
     int index;
 };
 
+// Power-ups, treasure and traps by name, in index order from the first of each range.
 const NamedKind kValued[] = {
-    {"small-potion", 201}, {"large-potion", 202}, {"food", 203},       {"elixir", 204},
-    {"poison", 205},       {"meat", 206},         {"fruit", 207},      {"coins", 208},
-    {"coin-pile", 209},    {"red-gem", 210},      {"blue-gem", 211},   {"ring", 212},
-    {"crown", 213},        {"goblet", 214},       {"chest", 215},      {"spikes", 217},
-    {"fire-jet", 218},     {"pit-trap", 219},     {"poison-gas", 220},
+    {"small-potion", kFirstPowerUp},   {"large-potion", kFirstPowerUp + 1},
+    {"food", kFirstPowerUp + 2},       {"elixir", kFirstPowerUp + 3},
+    {"poison", kFirstPowerUp + 4},     {"meat", kFirstPowerUp + 5},
+    {"fruit", kFirstPowerUp + 6},      {"coins", kFirstTreasure},
+    {"coin-pile", kFirstTreasure + 1}, {"red-gem", kFirstTreasure + 2},
+    {"blue-gem", kFirstTreasure + 3},  {"ring", kFirstTreasure + 4},
+    {"crown", kFirstTreasure + 5},     {"goblet", kFirstTreasure + 6},
+    {"chest", kFirstTreasure + 7},     {"spikes", kFirstTrap},
+    {"fire-jet", kFirstTrap + 1},      {"pit-trap", kFirstTrap + 2},
+    {"poison-gas", kFirstTrap + 3},
 };
-const NamedKind kDoors[] = {{"wooden", 197}, {"iron", 198}, {"stone", 199}, {"gate", 200}};
+const NamedKind kDoors[] = {{"wooden", kFirstDoor},
+                            {"iron", kFirstDoor + 1},
+                            {"stone", kFirstDoor + 2},
+                            {"gate", kFirstDoor + 3}};
 
 // What a legend character (or a placed entity line) stands for.
 struct Spec {
@@ -100,7 +109,9 @@ size_t parse_entity(const std::vector<std::string>& t, size_t k, const std::stri
             throw Error(at + "a door is \"locked\" or \"open\", not \"" + lock + "\"");
     } else if (name == "monster") {
         s.index = to_int(need(k++, "the monster kind"), at, "the monster kind");
-        if (!is_monster(s.index)) throw Error(at + "monster kinds are 177..192");
+        if (!is_monster(s.index))
+            throw Error(at + "monster kinds are " + std::to_string(kFirstMonster) + ".." +
+                        std::to_string(kLastMonster));
         s.v1 = s.index <= kLastRangedMonster ? 1 : 0;
         bool hp = false, dmg = false;
         while (k < t.size() && t[k] != "on") {

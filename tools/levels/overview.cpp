@@ -79,7 +79,7 @@ void fallback(int index, uint8_t rgb[3]) {
         set(200, 70, 20);
     else if (index == 62)
         set(10, 10, 10);
-    else if (index < 177)
+    else if (tile_kind::is_background(index))
         set(140, 120, 90);
     else if (is_monster(index))
         set(200, 30, 30);
