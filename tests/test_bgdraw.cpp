@@ -392,7 +392,13 @@ TEST_F(Drawing, CopiesShareTheMapAndDeleteMapReleasesItForAll) {
     EXPECT_EQ(bg.get_map(), nullptr);
     EXPECT_EQ(copy.get_map(), nullptr);
     EXPECT_EQ(early.get_map(), nullptr);
-    copy.initialize();  // no map: the window is only cleared
+    // No map: the window is cleared and the copy reports the missing source.
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    copy.initialize();
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Screen::blit_map source surface is null!!!\n");
+    EXPECT_EQ(out.rfind("darn, Screen::blit_map ", 0), 0u) << out;
     EXPECT_EQ(pixel(win(), 0, 0), 0);
     EXPECT_EQ(rec.win_ax, 0);
 }

@@ -55,6 +55,11 @@ TEST(TilefileLine, ClassifiesAndParsesEachKindOfLine) {
         {"12   \r", TILELINE_BAD, 0, 0, 0, 0, ""},
         {"floor data/tiles/floor0", TILELINE_BAD, 0, 0, 0, 0, ""},
         {"\t", TILELINE_BAD, 0, 0, 0, 0, ""},
+        {"180 data/tiles/orc 2147483648", TILELINE_TOO_LARGE, 0, 0, 0, 0, ""},
+        {"180 data/tiles/orc 1 -2147483649", TILELINE_TOO_LARGE, 0, 0, 0, 0, ""},
+        {"180 data/tiles/orc 1 2 99999999999999999999999", TILELINE_TOO_LARGE, 0, 0, 0, 0, ""},
+        {"180 data/tiles/orc 2147483647 -2147483648", TILELINE_RECORD, 180, 2147483647, -2147483648,
+         U, "data/tiles/orc"},
     };
     for (const LineCase& c : cases) {
         SCOPED_TRACE(std::string("line \"") + c.line + "\"");
@@ -345,7 +350,11 @@ TEST(TilesDeath, MissingImageStopsWithOneLine) {
 TEST(TilesDeath, MalformedRecordStopsNamingFileAndLine) {
     const struct {
         const char* line;
-    } cases[] = {{"256 data/tiles/big"}, {"-4 data/tiles/neg"}, {"17"}, {"name only"}};
+    } cases[] = {{"256 data/tiles/big"},
+                 {"-4 data/tiles/neg"},
+                 {"17"},
+                 {"name only"},
+                 {"0 data/tiles/floor0 1 99999999999"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         ScratchDir dir;

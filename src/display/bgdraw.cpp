@@ -167,8 +167,8 @@ void BGDraw::initialize() {
     int oy = tile_start_y * tilesize - map_offset_y;
     if (screen) {
         screen->blank(makerect(0, 0, screen->get_width(), screen->get_height()));
-        if (map->surface)
-            screen->blit_map(map->surface.get(), makerect(ox, oy, p->win_width, p->win_height));
+        // Without a map image the display reports the missing source.
+        screen->blit_map(map->surface.get(), makerect(ox, oy, p->win_width, p->win_height));
     }
     p->win_ax = ox;
     p->win_ay = oy;

@@ -13,17 +13,24 @@
 
 namespace {
 
-// Reads one decimal integer the way "%d" would (optional sign, digits);
-// a number beyond the range of int is not read.
-bool read_int(std::istringstream& in, int* out) {
-    long long v;
-    if (!(in >> v)) return false;
+enum class Number { read, absent, too_large };
+
+// Reads one decimal integer the way "%d" would (optional sign, digits). A
+// number beyond the range of int is not taken: it is too_large.
+Number read_int(std::istringstream& in, int* out) {
+    long long v = 0;
+    if (!(in >> v)) {
+        // Digits that do not fit even a long long are too large as well.
+        bool overflow = in.fail() && !in.bad() && v != 0;
+        in.setstate(std::ios::failbit);
+        return overflow ? Number::too_large : Number::absent;
+    }
     if (v < INT_MIN || v > INT_MAX) {
         in.setstate(std::ios::failbit);
-        return false;
+        return Number::too_large;
     }
     *out = static_cast<int>(v);
-    return true;
+    return Number::read;
 }
 
 }  // namespace
@@ -37,11 +44,17 @@ TileLineKind classify_tilefile_line(const std::string& raw, tilefile_record* rec
 
     tilefile_record r;
     std::istringstream in(line);
-    if (!read_int(in, &r.index)) return TILELINE_BAD;
+    if (read_int(in, &r.index) != Number::read) return TILELINE_BAD;
     if (!(in >> r.name)) return TILELINE_BAD;
     if (r.index < 0 || r.index >= Tiles::NUM_TILES) return TILELINE_BAD;
     // The three numbers are optional; the first one missing ends the record.
-    if (read_int(in, &r.flag) && read_int(in, &r.hitpoints)) read_int(in, &r.damage);
+    // One that an int cannot hold is not missing but wrong.
+    int* const numbers[] = {&r.flag, &r.hitpoints, &r.damage};
+    for (int* n : numbers) {
+        Number got = read_int(in, n);
+        if (got == Number::too_large) return TILELINE_TOO_LARGE;
+        if (got == Number::absent) break;
+    }
     if (rec) *rec = r;
     return TILELINE_RECORD;
 }
@@ -66,6 +79,10 @@ void Tiles::load_tileimages(const std::string& filename) {
             case TILELINE_BAD:
                 fprintf(stderr,
                         "%s:%d: not a tile record (an index 0 to 255 and a name are needed)\n",
+                        filename.c_str(), line_number);
+                fatal_exit(1);
+            case TILELINE_TOO_LARGE:
+                fprintf(stderr, "%s:%d: a number of the tile record is too large for an int\n",
                         filename.c_str(), line_number);
                 fatal_exit(1);
             case TILELINE_RECORD:

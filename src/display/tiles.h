@@ -12,11 +12,12 @@
 
 // What one line of the catalogue file is.
 enum TileLineKind {
-    TILELINE_COMMENT,  // first character "#"
-    TILELINE_BLANK,    // first character a blank: skipped whole
-    TILELINE_EMPTY,    // nothing on the line
-    TILELINE_RECORD,   // index, name and up to three numbers
-    TILELINE_BAD,      // no index and name to be read, or an index outside 0 to 255
+    TILELINE_COMMENT,    // first character "#"
+    TILELINE_BLANK,      // first character a blank: skipped whole
+    TILELINE_EMPTY,      // nothing on the line
+    TILELINE_RECORD,     // index, name and up to three numbers
+    TILELINE_BAD,        // no index and name to be read, or an index outside 0 to 255
+    TILELINE_TOO_LARGE,  // a flag, hit points or damage that an int cannot hold
 };
 
 // One record of the catalogue file. Missing numbers read as -9999.
