@@ -26,13 +26,13 @@
 
 #include "bgdraw.h"
 #include "fgentitylist.h"
+#include "frame.h"
 #include "level.h"
 #include "misc.h"
 #include "player.h"
 #include "screen.h"
 #include "stats.h"
 #include "tiles.h"
-#include "frame.h"
 
 namespace {
 

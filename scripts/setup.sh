@@ -37,7 +37,8 @@ build_game() {
     shift
     local jobs
     jobs=$(nproc 2>/dev/null || echo 2)
-    if [ ! -f "$dir/CMakeCache.txt" ]; then
+    # Configured the first time, and again whenever settings are given.
+    if [ ! -f "$dir/CMakeCache.txt" ] || [ $# -gt 0 ]; then
         cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null || return 1
     fi
     cmake --build "$dir" -j "$jobs"

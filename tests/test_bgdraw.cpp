@@ -397,7 +397,8 @@ TEST_F(Drawing, CopiesShareTheMapAndDeleteMapReleasesItForAll) {
     testing::internal::CaptureStdout();
     copy.initialize();
     std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Screen::blit_map source surface is null!!!\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Screen::blit_map source surface is null!!!\n");
     EXPECT_EQ(out.rfind("darn, Screen::blit_map ", 0), 0u) << out;
     EXPECT_EQ(pixel(win(), 0, 0), 0);
     EXPECT_EQ(rec.win_ax, 0);

@@ -152,7 +152,7 @@ TEST(LevelFile, EveryEntityKindIsSetUp) {
     EXPECT_EQ(item(9)->monster_index, 179);
     EXPECT_EQ(item(9)->hitpoints, 12);
     EXPECT_EQ(item(9)->walkable, 0);
-    EXPECT_EQ(item(10)->damage, 9);
+    EXPECT_EQ(item(10)->trap_damage, 9);
     EXPECT_EQ(item(10)->FGEntity::damage, 0);
 }
 

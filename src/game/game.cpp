@@ -66,8 +66,6 @@ void Game::start_up() {
     load_sound_bank();
     sound->load_bgm("data/sounds/back2.mod");
     sound->play_bgm();
-    // No bank name starts like this, so the start-up sound is silent.
-    sound->play_sample_name("data/sounds/shot.wav");
     fge_list->set_sound(sound.get());
 
     scroll_win.reset(new Scroll(*screen, sound.get()));

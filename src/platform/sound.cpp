@@ -24,7 +24,6 @@ std::vector<std::string> read_samplelist(const std::string& filename) {
 Sound::Sound()
     : spec(),
       NUM_SAMPLES(0),
-      bgm_loop(0),
       bgm_loaded(0),
       play_flag(0),
       volume(MIX_MAX_VOLUME),

@@ -85,7 +85,6 @@ class Sound {
     std::vector<std::unique_ptr<Mix_Chunk, ChunkFree>> sfx;
     std::vector<std::string> sfx_name;
     std::vector<int> sfx_loaded;
-    int bgm_loop;
     std::string bgm_name;
     int bgm_loaded;
     int play_flag;

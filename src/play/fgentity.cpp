@@ -50,7 +50,6 @@ void FGEntity::set_walkable(int i) { walkable = i; }
 int FGEntity::is_onscreen() { return onscreen; }
 SDL_Rect FGEntity::get_box() { return box; }
 void FGEntity::set_name(std::string str) { name = std::move(str); }
-void FGEntity::set_rate_div(int rate) { rate_div = rate; }
 
 SDL_Rect FGEntity::map_square() const {
     int ts = pinfo ? pinfo->tilesize : kCell;

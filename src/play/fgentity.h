@@ -51,7 +51,6 @@ class FGEntity {
     int is_onscreen();
     SDL_Rect get_box();
     void set_name(std::string str);
-    void set_rate_div(int rate);
 
     // The entity's map square: (box.x, box.y) for a monster, the cell times the
     // tile size for anything else; tile size by tile size pixels.

@@ -105,27 +105,7 @@ int FGEntityList::check_fg_walkable(int dir, SDL_Rect char_box, int& move_x, int
         if (check_player) {
             if (tile_kind::is_door(i)) {
                 // A closed, idle door is knocked; it stays in the way this step.
-                if (e->animate == 0 && e->current_frame == 0) i = e->activate();
-                if (tile_kind::is_door(i)) {
-                    // Aligning the hero on a door he walks through; the space
-                    // test always finds the door itself, so it never aligns.
-                    if ((dir == DIR_N || dir == DIR_S) && std::abs(fgr.x - prx) <= 4 &&
-                        check_door_space(fgr.x, pry)) {
-                        pinfo->drux_ax = fgr.x;
-                        pinfo->win_ax = ts / 2 + pinfo->drux_ax - pinfo->win_width / 2;
-                        if (pinfo->win_ax < 0) pinfo->win_ax = 0;
-                        if (pinfo->win_ax + pinfo->win_width > pinfo->map_width)
-                            pinfo->win_ax = pinfo->map_width - pinfo->win_width;
-                    }
-                    if ((dir == DIR_E || dir == DIR_W) && std::abs(fgr.y - pry) <= 4 &&
-                        check_door_space(prx, fgr.y)) {
-                        pinfo->drux_ay = fgr.y;
-                        pinfo->win_ay = ts / 2 + pinfo->drux_ay - pinfo->win_height / 2;
-                        if (pinfo->win_ay < 0) pinfo->win_ay = 0;
-                        if (pinfo->win_ay + pinfo->win_height > pinfo->map_height)
-                            pinfo->win_ay = pinfo->map_height - pinfo->win_height;
-                    }
-                }
+                if (e->animate == 0 && e->current_frame == 0) e->activate();
             } else if (i == tile_kind::teleporter) {
                 e->set_teleport();
                 move_x = move_y = 0;

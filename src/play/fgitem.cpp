@@ -17,14 +17,14 @@ void FGItem::set_teleporterinfo(int first_prop, int second_prop) {
     y = second_prop;
     rate_div = 5;
     animate = 1;
-    direction = 1;
+    anim_way = 1;
 }
 
 void FGItem::set_nextlevel(int first_prop) {
     next_level = first_prop;
     rate_div = 3;
     animate = 1;
-    direction = 1;
+    anim_way = 1;
 }
 
 void FGItem::set_needkey(int first_prop) {
@@ -34,7 +34,7 @@ void FGItem::set_needkey(int first_prop) {
 
 void FGItem::set_pointchange(int first_prop) { point_change = first_prop; }
 void FGItem::set_scorechange(int first_prop) { score_change = first_prop; }
-void FGItem::set_damage(int first_prop) { damage = first_prop; }
+void FGItem::set_damage(int first_prop) { trap_damage = first_prop; }
 
 void FGItem::set_generatorinfo(int first_prop, int second_prop) {
     monster_index = first_prop;
@@ -45,10 +45,10 @@ void FGItem::set_generatorinfo(int first_prop, int second_prop) {
 void FGItem::set_spacesaver() { spacesaver = 1; }
 
 void FGItem::animation_step() {
-    if (current_frame == num_frames - 1) direction = -1;
-    if (current_frame == 0) direction = 1;
+    if (current_frame == num_frames - 1) anim_way = -1;
+    if (current_frame == 0) anim_way = 1;
     if (rate_count == rate_div) {
-        current_frame += direction;
+        current_frame += anim_way;
         rate_count = 0;
     } else {
         rate_count += 1;
@@ -129,7 +129,7 @@ int FGItem::activate() {
         return 1;
     }
     if (tile_kind::is_trap(index)) {
-        pinfo->hitpoints = add_clamped(pinfo->hitpoints, -static_cast<long long>(damage));
+        pinfo->hitpoints = add_clamped(pinfo->hitpoints, -static_cast<long long>(trap_damage));
         return 1;
     }
     return 0;  // generators, space savers and unknown kinds do nothing

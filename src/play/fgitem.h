@@ -40,13 +40,13 @@ class FGItem : public FGEntity {
     int y = -1;
     int next_level = 0;
     int num_frames = 1;
-    int direction = 0;  // the teleporter's and the exit's animation way, +1 or -1
+    int anim_way = 0;  // the teleporter's and the exit's animation way, +1 or -1
     int need_key = 0;
     int point_change = 0;
     int score_change = 0;
     int hitpoints = 0;
     int monster_index = 0;
-    int damage = 0;  // a trap's damage; the base damage stays 0 for items
+    int trap_damage = 0;  // a trap's damage; the entity's own damage stays 0 for items
     int spawn_rate = 20;
     int spawn_count = 1;
     int dead = 0;

@@ -9,25 +9,25 @@ Player::~Player() = default;
 void Player::set_screen(Screen& s) { screen = &s; }
 
 void Player::set_drux_info(drux_info* p) {
-    pinfo = p;
+    record = p;
     FGEntity::set_drux_info(p);
 }
 
 void Player::update() {
     onscreen = 1;
-    current_box.x = static_cast<Sint16>(pinfo->drux_ax);
-    current_box.y = static_cast<Sint16>(pinfo->drux_ay);
+    current_box.x = static_cast<Sint16>(record->drux_ax);
+    current_box.y = static_cast<Sint16>(record->drux_ay);
     drawn_count = 0;
 }
 
 int Player::get_phase() { return in_phase; }
 
 int Player::get_action() {
-    return (in_phase && phase_rate_count == 0 && current_frame == num_frames_action - 1) ? 1 : 0;
+    return (in_phase && phase_rate_count == 0 && current_frame == attack_frames - 1) ? 1 : 0;
 }
 
 int Player::slot_for(int attack) const {
-    int slot = pinfo->direction * num_frames_action + current_frame;
+    int slot = record->direction * attack_frames + current_frame;
     return attack ? slot + num_frames_phase : slot;
 }
 
@@ -36,31 +36,31 @@ void Player::draw(int attack) {
     if (drawn_count < 4) drawn[drawn_count++] = slot;
     SDL_Surface* img = image(slot);
     if (!img || !screen) return;  // a kind without this image draws nothing
-    screen->blit(img, makerect(pinfo->drux_x, pinfo->drux_y, pinfo->tilesize, pinfo->tilesize));
+    screen->blit(img, makerect(record->drux_x, record->drux_y, record->tilesize, record->tilesize));
 }
 
 void Player::move(int dir, int move_x, int move_y, int phase) {
-    if (dir != pinfo->direction) {
+    if (dir != record->direction) {
         current_frame = 0;
-        pinfo->direction = dir;
+        record->direction = dir;
     } else {
-        undo_move_x = pinfo->drux_ax;
-        undo_move_y = pinfo->drux_ay;
-        const int ts = pinfo->tilesize;
+        undo_move_x = record->drux_ax;
+        undo_move_y = record->drux_ay;
+        const int ts = record->tilesize;
         // Each axis is tested and applied on its own, so a diagonal step can
         // go on along one axis at a map edge. A step that would reach the edge
         // is not shortened, it is not taken.
         if (dir == DIR_NE || dir == DIR_E || dir == DIR_SE) {
-            if (pinfo->drux_ax + move_x + ts < pinfo->map_width) pinfo->drux_ax += move_x;
+            if (record->drux_ax + move_x + ts < record->map_width) record->drux_ax += move_x;
         }
         if (dir == DIR_SW || dir == DIR_W || dir == DIR_NW) {
-            if (pinfo->drux_ax - move_x > 0) pinfo->drux_ax -= move_x;
+            if (record->drux_ax - move_x > 0) record->drux_ax -= move_x;
         }
         if (dir == DIR_NW || dir == DIR_N || dir == DIR_NE) {
-            if (pinfo->drux_ay - move_y > 0) pinfo->drux_ay -= move_y;
+            if (record->drux_ay - move_y > 0) record->drux_ay -= move_y;
         }
         if (dir == DIR_SE || dir == DIR_S || dir == DIR_SW) {
-            if (pinfo->drux_ay + move_y + ts < pinfo->map_height) pinfo->drux_ay += move_y;
+            if (record->drux_ay + move_y + ts < record->map_height) record->drux_ay += move_y;
         }
     }
     redraw(phase);
@@ -72,7 +72,7 @@ void Player::end_or_start_attack(int phase) {
 }
 
 void Player::redraw(int phase) {
-    if (current_frame == num_frames_action - 1) frame_dir = -1;
+    if (current_frame == attack_frames - 1) frame_dir = -1;
     if (current_frame == 0) frame_dir = 1;
     draw(phase == 1 || in_phase);
     if (phase == 0 && in_phase == 0) {
@@ -87,9 +87,9 @@ void Player::redraw(int phase) {
 }
 
 void Player::turn_to(int dir, int phase) {
-    if (dir != pinfo->direction && dir != -1 && phase == 0) {
+    if (dir != record->direction && dir != -1 && phase == 0) {
         current_frame = 0;
-        pinfo->direction = dir;
+        record->direction = dir;
     }
 }
 

@@ -19,6 +19,7 @@ class Player : public FGEntity {
 
     // current_box takes the hero's map position; called first in every turn.
     void update();
+    using FGEntity::update;  // the entity's step, which the hero's update() sits beside
     int get_phase();
     // 1 on the strike moment of an attack: the last attack frame, counter 0.
     int get_action();
@@ -48,9 +49,9 @@ class Player : public FGEntity {
     void end_or_start_attack(int phase);
 
     Screen* screen = nullptr;
-    drux_info* pinfo = nullptr;
+    drux_info* record = nullptr;  // the hero record this sprite moves
     int num_frames_phase = 24;
-    int num_frames_action = 3;
+    int attack_frames = 3;
     int frame_dir = 1;
     int in_phase = 0;
     int phase_rate_count = 0;
