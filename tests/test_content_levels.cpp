@@ -121,7 +121,7 @@ TEST(ShippedLevels, CampaignUsesEveryItemKindAndVariesItsLevels) {
             ++smaller_than_window;
         if (lv.width > 20 || lv.height > 15) ++scrolling;
     }
-    for (int k = kKey; k <= kLastTrap; ++k) EXPECT_TRUE(kinds.count(k)) << "item kind " << k;
+    for (int k = kKey; k <= kRune; ++k) EXPECT_TRUE(kinds.count(k)) << "item kind " << k;
     EXPECT_EQ(tunes.size(), levels.size()) << "a tune of its own for every level";
     EXPECT_GE(smaller_than_window, 1);
     EXPECT_GT(scrolling, static_cast<int>(levels.size()) / 2);

@@ -29,6 +29,7 @@ enum Kind {
     kGenerator = 216,
     kFirstTrap = 217,
     kLastTrap = 220,
+    kRune = 221,  // a staff rune: the hero's strike damage grows by its value
     kHero = 255,
 };
 

@@ -23,7 +23,7 @@ const NamedKind kValued[] = {
     {"poison", 205},       {"meat", 206},         {"fruit", 207},      {"coins", 208},
     {"coin-pile", 209},    {"red-gem", 210},      {"blue-gem", 211},   {"ring", 212},
     {"crown", 213},        {"goblet", 214},       {"chest", 215},      {"spikes", 217},
-    {"fire-jet", 218},     {"pit-trap", 219},     {"poison-gas", 220},
+    {"fire-jet", 218},     {"pit-trap", 219},     {"poison-gas", 220}, {"rune", 221},
 };
 const NamedKind kDoors[] = {{"wooden", 197}, {"iron", 198}, {"stone", 199}, {"gate", 200}};
 
