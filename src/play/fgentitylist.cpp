@@ -19,6 +19,15 @@ const char* const kChop = "data/sounds/samples/chop.wav";
 const char* const kSplat = "data/sounds/samples/splat.wav";
 const char* const kSlice = "data/sounds/samples/slice.wav";
 const char* const kUgh = "data/sounds/samples/ugh.wav";
+// Our additions to the classic sounds: the events of play. A sample list
+// without one of them leaves that event silent, as before.
+const char* const kKeySample = "data/sounds/samples/key.wav";
+const char* const kTreasureSample = "data/sounds/samples/treasure.wav";
+const char* const kPowerUpSample = "data/sounds/samples/powerup.wav";
+const char* const kDoorSample = "data/sounds/samples/door.wav";
+const char* const kTeleportSample = "data/sounds/samples/teleport.wav";
+const char* const kTrapSample = "data/sounds/samples/trap.wav";
+const char* const kGeneratorSample = "data/sounds/samples/generator.wav";
 
 bool north_going(int d) { return d == DIR_NW || d == DIR_N || d == DIR_NE; }
 bool south_going(int d) { return d == DIR_SE || d == DIR_S || d == DIR_SW; }
@@ -112,6 +121,27 @@ FGEntity* FGEntityList::get_entity(int k) {
     node* n = first;
     for (int i = 0; n && i < k; ++i) n = n->next;
     return (n && k >= 0) ? n->fgentity : nullptr;
+}
+
+int FGEntityList::activate_and_sound(FGEntity* e) {
+    const int index = e->get_index();
+    const int was_animate = e->animate, was_teleport = e->teleport;
+    const int used = e->activate();
+    if (used) {
+        if (index == 193)
+            play(kKeySample);
+        else if ((index >= 201 && index <= 207) || index == 221)
+            play(kPowerUpSample);
+        else if (index >= 208 && index <= 215)
+            play(kTreasureSample);
+        else if (index >= 217 && index <= 220)
+            play(kTrapSample);
+    } else if (is_door(index) && !was_animate && e->animate) {
+        play(kDoorSample);
+    } else if (index == 194 && was_teleport && !e->teleport) {
+        play(kTeleportSample);
+    }
+    return used;
 }
 
 void FGEntityList::play(const char* sample) {
@@ -223,7 +253,7 @@ int FGEntityList::check_fg_walkable(int dir, SDL_Rect char_box, int& move_x, int
         if (check_player) {
             if (is_door(i)) {
                 // A closed, idle door is knocked; it stays in the way this step.
-                if (e->animate == 0 && e->current_frame == 0) i = e->activate();
+                if (e->animate == 0 && e->current_frame == 0) i = activate_and_sound(e);
                 if (is_door(i)) {
                     // Aligning the hero on a door he walks through; the space
                     // test always finds the door itself, so it never aligns.
@@ -440,7 +470,7 @@ void FGEntityList::test(int dir, int phase) {
                 FGEntity* e = n->fgentity;
                 const int ex = e->box.x * tsize, ey = e->box.y * tsize;
                 if (std::abs(ex - prx) <= tsize && std::abs(ey - pry) <= tsize) {
-                    if (e->activate()) remove_node(n);
+                    if (activate_and_sound(e)) remove_node(n);
                 }
                 n = next;
             }
@@ -454,8 +484,10 @@ void FGEntityList::test(int dir, int phase) {
     for (node* n = first; n;) {
         node* next = n->next;
         if (n->fgentity->check_status()) {
+            const bool generator = n->fgentity->generator_flag != 0;
             remove_node(n);
             play(kSplat);
+            if (generator) play(kGeneratorSample);
         }
         n = next;
     }
@@ -492,7 +524,7 @@ void FGEntityList::test(int dir, int phase) {
         e->update(move_x, move_y);
         if (indexed) square_index.moved(k);
         if (!e->spacesaver && e->is_onscreen()) {
-            if (e->animate) e->activate();
+            if (e->animate) activate_and_sound(e);
             draw_entity(e);
             if (e->character) e->update_frame();
         }

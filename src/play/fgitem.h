@@ -22,6 +22,9 @@ enum ItemKind {
     ITEM_GENERATOR = 216,
     ITEM_TRAP_FIRST = 217,
     ITEM_TRAP_LAST = 220,
+    // Our addition: a staff rune; taken, the hero's strike damage grows by
+    // its value. A campaign without runes plays as the classic game.
+    ITEM_RUNE = 221,
 };
 
 class FGItem : public FGEntity {
