@@ -35,6 +35,8 @@ fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quendrik-rerecord-XXXXXX")
 trap 'rm -rf "$work"' EXIT
+# The victory page keeps the scores below the XDG data folder: a private one.
+export XDG_DATA_HOME=$work/xdg
 failed=0
 for name in "${names[@]}"; do
     route=$golden/$name.route

@@ -82,12 +82,34 @@ struct SoundCase {
 };
 
 const SoundCase kSoundCases[] = {
-    {"chop.wav", 0.1, 0.4},    // the staff strike
-    {"splat.wav", 0.2, 0.8},   // a monster dies
-    {"slice.wav", 0.1, 0.5},   // a monster hits the hero
-    {"ugh.wav", 0.1, 0.5},     // a monster grunts under the staff
-    {"shot.wav", 0.02, 0.15},  // the menu click
+    {"chop.wav", 0.1, 0.4},       // the staff strike
+    {"splat.wav", 0.2, 0.8},      // a monster dies
+    {"slice.wav", 0.1, 0.5},      // a monster hits the hero
+    {"ugh.wav", 0.1, 0.5},        // a monster grunts under the staff
+    {"shot.wav", 0.02, 0.15},     // the menu click
+    {"key.wav", 0.2, 0.5},        // a key taken
+    {"treasure.wav", 0.2, 0.7},   // treasure taken
+    {"powerup.wav", 0.2, 0.8},    // a power-up taken
+    {"door.wav", 0.3, 1.0},       // a door starts to open
+    {"teleport.wav", 0.3, 1.0},   // a teleport
+    {"trap.wav", 0.1, 0.6},       // a trap fires
+    {"exit.wav", 0.4, 1.2},       // the exit reached
+    {"death.wav", 0.5, 1.5},      // the hero dies
+    {"generator.wav", 0.3, 1.0},  // a generator destroyed
 };
+
+// Loudness of the loudest twentieth of a second, in decibels of full scale:
+// what the ear compares when two effects follow each other.
+double loudest_window_db(const std::vector<int16_t>& s) {
+    const size_t win = 22050 / 20;
+    double acc = 0, best = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        acc += double(s[i]) * s[i];
+        if (i >= win) acc -= double(s[i - win]) * s[i - win];
+        best = std::max(best, acc);
+    }
+    return 20 * std::log10(std::sqrt(best / double(win)) / 32768.0);
+}
 
 TEST_F(Mixer, SampleListNamesEveryEffectOnceAndEachLoads) {
     std::vector<std::string> lines = sample_lines(kSounds + "samples/samplelist");
@@ -111,8 +133,11 @@ TEST_F(Mixer, SampleListNamesEveryEffectOnceAndEachLoads) {
         EXPECT_LE(secs, c.max_s);
         int peak = 0;
         for (int16_t s : info.samples) peak = std::max(peak, std::abs(int(s)));
-        EXPECT_GT(peak, 16000) << "too quiet";
         EXPECT_LT(peak, 32767) << "clips";
+        // Level-matched: no effect drowns the others or is lost under them.
+        double db = loudest_window_db(info.samples);
+        EXPECT_GE(db, -14.0) << "too quiet beside the others";
+        EXPECT_LE(db, -9.0) << "too loud beside the others";
         // Starts and ends at rest, so it does not click.
         EXPECT_LT(std::abs(info.samples.front()), 2000);
         EXPECT_LT(std::abs(info.samples.back()), 300);
@@ -124,10 +149,45 @@ TEST_F(Mixer, SampleListNamesEveryEffectOnceAndEachLoads) {
     }
 }
 
-const char* const kTunes[] = {"back2", "abibeat", "crypt", "caves", "halls", "depths"};
+TEST(SoundEffects, EveryEventHasASoundOfItsOwn) {
+    std::set<std::vector<uint8_t>> seen;
+    for (const SoundCase& c : kSoundCases)
+        EXPECT_TRUE(seen.insert(read_bytes(kSounds + "samples/" + c.file)).second)
+            << c.file << " is a copy of another effect";
+}
 
-TEST_F(Mixer, EveryTuneIsAPlayableFourChannelModuleOfHalfAMinute) {
-    for (const char* tune : kTunes) {
+struct TuneCase {
+    const char* name;
+    double least_s;  // before it starts over
+};
+
+// The start-up and menu tunes, then one tune per level.
+const TuneCase kTunes[] = {{"back2", 30},   {"abibeat", 30}, {"crypt", 90},
+                           {"ossuary", 90}, {"caves", 90},   {"halls", 90},
+                           {"embers", 90},  {"depths", 90},  {"vault", 90}};
+
+TEST(Tunes, EachIsATuneOfItsOwn) {
+    std::set<std::vector<uint8_t>> seen;
+    for (const TuneCase& t : kTunes) {
+        qaudio::Module m;
+        std::string error;
+        ASSERT_TRUE(qaudio::read_mod(read_bytes(kSounds + t.name + ".mod"), m, error)) << error;
+        // Compare the notes, not the bytes: the same tune with another title
+        // is still the same tune.
+        std::vector<uint8_t> notes;
+        for (int p : m.order)
+            for (const auto& row : m.patterns[size_t(p)].cells)
+                for (const qaudio::ModCell& c : row) {
+                    notes.push_back(uint8_t(c.period & 0xff));
+                    notes.push_back(uint8_t(c.period >> 8));
+                }
+        EXPECT_TRUE(seen.insert(notes).second) << t.name << " plays the notes of another tune";
+    }
+}
+
+TEST_F(Mixer, EveryTuneIsAPlayableFourChannelModuleOfItsLength) {
+    for (const TuneCase& t : kTunes) {
+        const char* tune = t.name;
         SCOPED_TRACE(tune);
         std::string path = kSounds + tune + ".mod";
         std::vector<uint8_t> bytes = read_bytes(path);
@@ -136,7 +196,7 @@ TEST_F(Mixer, EveryTuneIsAPlayableFourChannelModuleOfHalfAMinute) {
         qaudio::Module m;
         std::string error;
         ASSERT_TRUE(qaudio::read_mod(bytes, m, error)) << error;
-        EXPECT_GE(qaudio::play_seconds(m), 30.0);
+        EXPECT_GE(qaudio::play_seconds(m), t.least_s);
         EXPECT_LE(qaudio::play_seconds(m), 240.0);
         // Every channel plays notes, every note an instrument with sound in it.
         std::set<int> channels, instruments;

@@ -506,7 +506,7 @@ TEST(Qgfx, SourceMistakesStopWithFileAndLine) {
          "unknown option"},
         {"catalogue.txt", "300 nope 0 pic key\n", 0, "index must be 0 to 255"},
         {"catalogue.txt", "193 key2 0 pic key\n", 0, "index 193 given twice"},
-        {"catalogue.txt", "221 thing 0 pic nopicture\n", 0, "unknown picture"},
+        {"catalogue.txt", "230 thing 0 pic nopicture\n", 0, "unknown picture"},
         {"catalogue.txt", "222 thing 0 pic tele\n", 0, "needs 1 frames"},
         {"font7x11.txt", "glyph A\nXX\n", 0, "drawn twice"},
         {"font7x11.txt", "glyph space 3\n", 0, "drawn twice"},

@@ -1,6 +1,7 @@
 // The shipped levels and sayings, and the level compiler's checks.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -100,7 +101,8 @@ TEST(ShippedLevels, EveryLevelParsesAndCanBeWon) {
 TEST(ShippedLevels, CampaignUsesEveryItemKindAndVariesItsLevels) {
     std::vector<levelc::Level> levels = built_levels();
     ASSERT_GE(levels.size(), 7u);
-    std::set<int> kinds, tunes;
+    std::set<int> kinds;
+    std::set<std::string> tunes;
     int smaller_than_window = 0, scrolling = 0;
     for (const levelc::Level& lv : levels) {
         SCOPED_TRACE(lv.file);
@@ -110,16 +112,17 @@ TEST(ShippedLevels, CampaignUsesEveryItemKindAndVariesItsLevels) {
             if (e.index == kScroll) ++scrolls;
         }
         EXPECT_GE(scrolls, 1) << "every level hides a scroll";
-        tunes.insert(std::hash<std::string>{}(lv.music));
-        EXPECT_TRUE(lv.music == "data/sounds/crypt.mod" || lv.music == "data/sounds/caves.mod" ||
-                    lv.music == "data/sounds/halls.mod" || lv.music == "data/sounds/depths.mod")
-            << lv.music;
+        tunes.insert(lv.music);
+        EXPECT_TRUE(std::ifstream(std::string(GAME_DIR) + "/" + lv.music).good())
+            << lv.music << " is not built";
+        EXPECT_NE(lv.music, "data/sounds/back2.mod") << "the start-up tune";
+        EXPECT_NE(lv.music, "data/sounds/abibeat.mod") << "the menu tune";
         if (lv.width <= 20 && lv.height <= 15 && lv.width * lv.height < 20 * 15)
             ++smaller_than_window;
         if (lv.width > 20 || lv.height > 15) ++scrolling;
     }
-    for (int k = kKey; k <= kLastTrap; ++k) EXPECT_TRUE(kinds.count(k)) << "item kind " << k;
-    EXPECT_GE(tunes.size(), 3u);
+    for (int k = kKey; k <= kRune; ++k) EXPECT_TRUE(kinds.count(k)) << "item kind " << k;
+    EXPECT_EQ(tunes.size(), levels.size()) << "a tune of its own for every level";
     EXPECT_GE(smaller_than_window, 1);
     EXPECT_GT(scrolling, static_cast<int>(levels.size()) / 2);
 }
@@ -142,6 +145,17 @@ TEST(ShippedSayings, HeaderTwentyEntriesAndSomeLongerThanAPage) {
         std::vector<std::string> lines = wrap_saying(s);
         for (const std::string& l : lines) EXPECT_LE(l.size(), 60u);
         if (lines.size() > 12) ++long_ones;
+        // A scroll is read on any level, its saying drawn at random: none may
+        // speak as if the levels came in an order it knows.
+        std::string lower = s;
+        for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+        for (const char* order :
+             {"first level", "second level", "third level", "fourth level", "fifth level",
+              "sixth level", "seventh level", "last level", "next level", "level one", "level two",
+              "level three", "day one", "day two"})
+            EXPECT_EQ(lower.find(order), std::string::npos) << "\"" << order << "\" in: " << s;
+        for (char d = '1'; d <= '9'; ++d)
+            EXPECT_EQ(lower.find(std::string("level ") + d), std::string::npos) << s;
     }
     EXPECT_GE(long_ones, 2) << "some sayings make the reader scroll";
 }

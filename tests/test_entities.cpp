@@ -563,6 +563,21 @@ TEST(Items, TouchedItemsActOnTheHeroAndAreUsedUp) {
     }
 }
 
+TEST(Items, AStaffRuneRaisesTheStrikeDamageOnceAndLeavesHealthAlone) {
+    ItemRig g(221);
+    g.it.set_pointchange(4);
+    g.r.damage = 5;
+    g.r.hitpoints = 120;
+    EXPECT_EQ(g.it.activate(), 1) << "used up";
+    EXPECT_EQ(g.r.damage, 9);
+    EXPECT_EQ(g.r.hitpoints, 120);
+    ItemRig h(221);
+    h.it.set_pointchange(4);
+    h.r.damage = 2147483646;
+    h.it.activate();
+    EXPECT_EQ(h.r.damage, 2147483647);
+}
+
 TEST(Items, GeneratorsSaversAndOtherKindsStay) {
     for (int kind : {kGenerator, 0, 230}) {
         ItemRig g(kind);

@@ -158,9 +158,19 @@ TEST(LevelFile, EveryEntityKindIsSetUp) {
 
 TEST(LevelFile, OtherIndexesCreateNothing) {
     Loaded l(small({"1 1 50 1 1 1", "1 1 255 0 0 0", "1 1 230 0 0 0", "1 1 176 1 1 1",
-                    "1 1 221 0 0 0", "1 1 193 0 0 0"}));
+                    "1 1 222 0 0 0", "1 1 193 0 0 0"}));
     EXPECT_EQ(l.list.node_count, 1);
     EXPECT_EQ(l.at(0)->get_index(), kKey);
+}
+
+TEST(LevelFile, ARuneLineMakesAStaffRuneOfItsValue) {
+    Loaded l(small({"1 1 221 6 0 0"}));
+    ASSERT_EQ(l.list.node_count, 1);
+    EXPECT_EQ(l.at(0)->get_index(), 221);
+    const FGItem* rune = dynamic_cast<const FGItem*>(l.at(0));
+    ASSERT_NE(rune, nullptr);
+    EXPECT_EQ(rune->point_change, 6);
+    EXPECT_EQ(rune->walkable, 1);
 }
 
 TEST(LevelFile, MarkerLinesAndLineEnds) {

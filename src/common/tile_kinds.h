@@ -26,6 +26,10 @@ constexpr int treasure_last = 215;
 constexpr int generator = 216;
 constexpr int trap_first = 217;
 constexpr int trap_last = 220;
+// Our addition: a staff rune, the first of the further kinds; taken, the
+// hero's strike damage grows by its value. Levels without runes play as the
+// classic game did.
+constexpr int rune = 221;
 constexpr int other_first = 221;  // further one-image kinds
 constexpr int other_last = 254;
 constexpr int placeholder = 250;  // the kind the name "data/TEMP" stands for

@@ -97,7 +97,10 @@ void Tiles::load_tileimages(const std::string& filename) {
         for (int i = 0; i < d->num_images; ++i) {
             std::string image_file = rec.name + d->suffix[i];
             if (!kind.load_image(i, image_file)) {
-                fprintf(stderr, "Couldn't load tile %s: %s\n", image_file.c_str(), IMG_GetError());
+                // The catalogue line that named it, too: a cut or mistyped
+                // line shows only as a strange image name.
+                fprintf(stderr, "Couldn't load tile %s: %s (%s:%d)\n", image_file.c_str(),
+                        IMG_GetError(), filename.c_str(), line_number);
                 fatal_exit(1);
             }
         }

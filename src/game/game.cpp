@@ -16,6 +16,7 @@
 #include "menu.h"
 #include "palette.h"
 #include "player.h"
+#include "scores.h"
 #include "screen.h"
 #include "scroll.h"
 #include "sound.h"
@@ -202,6 +203,23 @@ void Game::frame_loop() {
     }
 }
 
+namespace {
+// Our additions to the classic sounds, played by the page that follows the
+// moment (a page pauses all sound as it opens).
+constexpr const char* kExitSample = "data/sounds/samples/exit.wav";
+constexpr const char* kDeathSample = "data/sounds/samples/death.wav";
+}  // namespace
+
+void Game::victory() {
+    // Kept before the page shows: Escape there ends the game at once.
+    Scores scores(Scores::default_path());
+    scores.load();
+    int place = scores.add(ScoreEntry{pinfo->score, levels_cleared});
+    if (!scores.save()) place = -2;
+    go_on(help_win->victory(pinfo->score, levels_cleared,
+                            place == -2 ? std::vector<ScoreEntry>{} : scores.best(), place));
+}
+
 bool Game::handle_requests() {
     if (pinfo->read_scroll) {
         if (!go_on(scroll_win->display())) return false;
@@ -211,8 +229,11 @@ bool Game::handle_requests() {
     }
     if (pinfo->level_done) {
         pinfo->level_done = 0;
+        ++levels_cleared;
+        help_win->sound_on_next_page(kExitSample);
         if (pinfo->next_level == 0) {
             done = 1;
+            victory();
         } else {
             pinfo->level = pinfo->next_level;
             first_time = 0;
@@ -225,6 +246,7 @@ bool Game::handle_requests() {
         done = 1;
         menu_loop = 1;
         pinfo->dead = 0;
+        help_win->sound_on_next_page(kDeathSample);
         go_on(help_win->dead());
     }
     return false;
@@ -253,6 +275,7 @@ bool Game::after_frame_loop() {
                 // A new game starts from the start values, not with what the
                 // last game left (after a death the health is below 0).
                 set_start_values(pinfo.get());
+                levels_cleared = 0;
                 // Nor does it start paused when the menu was opened from a
                 // paused game: it would show the bare map under "PAUSED".
                 if (pause) {

@@ -55,6 +55,8 @@ class Game {
     // The three requests the play logic left in the hero record; returns true
     // when the next level has been started.
     bool handle_requests();
+    // Our addition after the last exit: the scores kept and the victory page.
+    void victory();
     void teardown_level();
     // The menu after the frame loop; returns true when play goes on.
     bool after_frame_loop();
@@ -84,6 +86,7 @@ class Game {
     int help = 0;
     int done = 0;
     int menu_loop = 0;
+    int levels_cleared = 0;  // exits reached since the game began
     int direction = -1;
     int phase = -1;
     int tile_size = 32;

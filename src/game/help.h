@@ -6,7 +6,11 @@
 
 #include <SDL.h>
 
+#include <string>
+#include <vector>
+
 #include "page_end.h"
+#include "scores.h"
 
 class Screen;
 class Sound;
@@ -23,6 +27,15 @@ class Help {
     [[nodiscard]] PageEnd help(int music);
     [[nodiscard]] PageEnd intro(int music);
     [[nodiscard]] PageEnd dead();
+    // Our addition: the page after the last exit. The final score, the
+    // levels cleared and the ten best scores (the new one marked, at
+    // `place`, or -1 when it did not make the table); waits for the space
+    // bar like the others, and pauses all sound the same way.
+    [[nodiscard]] PageEnd victory(int score, int levels, const std::vector<ScoreEntry>& best,
+                                  int place);
+    // The next page plays this sample once its sound is paused (the exit
+    // reached, the hero's death): the page's own moment keeps its sound.
+    void sound_on_next_page(const char* sample) { next_sample = sample ? sample : ""; }
 
     // The story page's thirteen lines and where they stand.
     static const int story_lines = 13;
@@ -41,6 +54,8 @@ class Help {
     PageEnd wait_for_space();
     void pause_sound();
     void resume_sound();
+    void play_next_sample();
+    std::string next_sample;
 
     SDL_Event event{};
     Screen* screen;

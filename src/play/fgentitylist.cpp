@@ -2,6 +2,7 @@
 
 #include "fgentitylist_rules.h"
 #include "sound.h"
+#include "tile_kinds.h"
 
 FGEntityList::FGEntityList() {}
 
@@ -80,4 +81,25 @@ void FGEntityList::play(const char* sample) {
 
 void FGEntityList::set_sample_listener(std::function<void(const std::string&)> listener) {
     sample_listener = std::move(listener);
+}
+
+int FGEntityList::activate_and_sound(FGEntity* e) {
+    const int index = e->get_index();
+    const int was_animate = e->animate, was_teleport = e->teleport;
+    const int used = e->activate();
+    if (used) {
+        if (index == tile_kind::key)
+            play(play_rules::key_sample);
+        else if (tile_kind::is_powerup(index) || index == tile_kind::rune)
+            play(play_rules::powerup_sample);
+        else if (tile_kind::is_treasure(index))
+            play(play_rules::treasure_sample);
+        else if (tile_kind::is_trap(index))
+            play(play_rules::trap_sample);
+    } else if (tile_kind::is_door(index) && !was_animate && e->animate) {
+        play(play_rules::door_sample);
+    } else if (index == tile_kind::teleporter && was_teleport && !e->teleport) {
+        play(play_rules::teleport_sample);
+    }
+    return used;
 }

@@ -123,6 +123,9 @@ class FGEntityList {
 
     bool cell_blocks(int c, int r);
     void play(const char* sample);
+    // activate() with the sound of what it did: a key, a power-up, treasure
+    // or a trap used up, a door starting to open, a teleport.
+    int activate_and_sound(FGEntity* e);
     void redraw_background();
     void draw_entity(FGEntity* e);
 

@@ -105,7 +105,7 @@ int FGEntityList::check_fg_walkable(int dir, SDL_Rect char_box, int& move_x, int
         if (check_player) {
             if (tile_kind::is_door(i)) {
                 // A closed, idle door is knocked; it stays in the way this step.
-                if (e->animate == 0 && e->current_frame == 0) e->activate();
+                if (e->animate == 0 && e->current_frame == 0) activate_and_sound(e);
             } else if (i == tile_kind::teleporter) {
                 e->set_teleport();
                 move_x = move_y = 0;

@@ -14,6 +14,15 @@ constexpr const char* chop = "data/sounds/samples/chop.wav";
 constexpr const char* splat = "data/sounds/samples/splat.wav";
 constexpr const char* slice = "data/sounds/samples/slice.wav";
 constexpr const char* ugh = "data/sounds/samples/ugh.wav";
+// Our additions to the classic sounds: the events of play. A sample list
+// without one of them leaves that event silent, as before.
+constexpr const char* key_sample = "data/sounds/samples/key.wav";
+constexpr const char* treasure_sample = "data/sounds/samples/treasure.wav";
+constexpr const char* powerup_sample = "data/sounds/samples/powerup.wav";
+constexpr const char* door_sample = "data/sounds/samples/door.wav";
+constexpr const char* teleport_sample = "data/sounds/samples/teleport.wav";
+constexpr const char* trap_sample = "data/sounds/samples/trap.wav";
+constexpr const char* generator_sample = "data/sounds/samples/generator.wav";
 
 // Division and remainder rounding towards minus infinity. For every probe
 // inside the map they equal the machine's truncating rule; a probe left of or

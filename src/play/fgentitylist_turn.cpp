@@ -56,7 +56,7 @@ void FGEntityList::test(int dir, int phase) {
                 FGEntity* e = n->fgentity;
                 const int ex = e->box.x * tsize, ey = e->box.y * tsize;
                 if (std::abs(ex - prx) <= tsize && std::abs(ey - pry) <= tsize) {
-                    if (e->activate()) remove_node(n);
+                    if (activate_and_sound(e)) remove_node(n);
                 }
                 n = next;
             }
@@ -70,8 +70,10 @@ void FGEntityList::test(int dir, int phase) {
     for (node* n = first; n;) {
         node* next = n->next;
         if (n->fgentity->check_status()) {
+            const bool generator = n->fgentity->generator_flag != 0;
             remove_node(n);
             play(play_rules::splat);
+            if (generator) play(play_rules::generator_sample);
         }
         n = next;
     }
@@ -108,7 +110,7 @@ void FGEntityList::test(int dir, int phase) {
         e->update(move_x, move_y);
         if (indexed) square_index.moved(k);
         if (!e->spacesaver && e->is_onscreen()) {
-            if (e->animate) e->activate();
+            if (e->animate) activate_and_sound(e);
             draw_entity(e);
             if (e->character) e->update_frame();
         }

@@ -124,6 +124,10 @@ int FGItem::activate() {
         if (pinfo->hitpoints > pinfo->base_health) pinfo->hitpoints = pinfo->base_health;
         return 1;
     }
+    if (index == tile_kind::rune) {
+        pinfo->damage = add_clamped(pinfo->damage, point_change);
+        return 1;
+    }
     if (tile_kind::is_treasure(index)) {
         pinfo->score = add_clamped(pinfo->score, score_change);
         return 1;

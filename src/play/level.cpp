@@ -201,7 +201,8 @@ void Level::entity_line(const std::string& line, int line_number) {
     std::sscanf(line.c_str(), "%d %d %d %d %d %d", &tile_x, &tile_y, &tile_index, &wflag,
                 &hitpoints, &damage);
     const int i = tile_index;
-    if (!tile_kind::is_entity(i)) return;  // any other index creates nothing
+    // The staff rune is ours; the classic kinds end with the traps.
+    if (!tile_kind::is_entity(i) && i != tile_kind::rune) return;  // anything else creates nothing
     if (!inside(tile_x, tile_y))
         fail(line_number, "entity (" + std::to_string(tile_x) + ", " + std::to_string(tile_y) +
                               ") is outside the map");
@@ -286,10 +287,16 @@ void Level::entity_line(const std::string& line, int line_number) {
         item->set_numframes(1);
         item->set_generatorinfo(wflag, hitpoints);
         common_tail();
-    } else {
+    } else if (i <= 220) {
         item->set_numframes(1);
         item->set_walkable(1);
         item->set_damage(wflag);
+        common_tail();
+    } else {
+        // A staff rune: its first value is the strike damage it adds.
+        item->set_numframes(1);
+        item->set_walkable(1);
+        item->set_pointchange(wflag);
         common_tail();
     }
 }

@@ -19,14 +19,15 @@ PRISTINE=$RUN
 # is told by the sample name it gave), and for each damage what must come of
 # it: "fatal" (nonzero status and a line naming the file), "plays" (the game
 # comes up and stays), "play" (the same, and the first level is then started
-# and played for a while) or "-" (not a case for this file).
+# and played for a while) or "-" (not a case for this file). A sample list
+# cut in half ends in the middle of a sample's name, which cannot be loaded.
 #            name        path                            names                 missing empty trunc garbage huge  long
 CASES="
 tilefile     tilefile                         =                      fatal   fatal fatal fatal   fatal fatal
 level        maps/level1.ppm                  =                      fatal   fatal fatal fatal   fatal fatal
 fontdata     font/fontdata                    =                      plays   plays plays plays   plays plays
 stripfont    font/24P_Copperplate_Blue.png    =                      plays   plays plays plays   -     -
-samplelist   data/sounds/samples/samplelist   data/sounds/samples/   plays   plays play  fatal   -     fatal
+samplelist   data/sounds/samples/samplelist   data/sounds/samples/   plays   plays fatal fatal   -     fatal
 sample       data/sounds/samples/chop.wav     =                      fatal   fatal plays fatal   -     -
 music        data/sounds/back2.mod            =                      fatal   fatal fatal fatal   -     -
 levelmusic   data/sounds/crypt.mod            =                      fatal   fatal fatal fatal   -     -

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # New game: story, help, the level-start page, play; walking onto an exit
 # that names level 3 starts level 3 with its level-start page, and an exit to
-# level 0 finishes the game with status 0 and no message.
+# level 0 shows the victory page with the score kept in the scores file;
+# Space there finishes the game with status 0 and no message. A second game
+# finds its scores file damaged: one line says so, the file is replaced, and
+# Escape on the victory page ends the game with status 0.
 . "$(dirname "$0")/lib.sh"
 
 write_level 1 data/sounds/crypt.mod 0 5 8 "8 8 195 3 0 0"
@@ -35,7 +38,38 @@ save_shot play3
     fail "level 3 shows the map of level 1"
 
 xdotool keydown Right
-expect_exit 0
+wait_page victory
 xdotool keyup Right
+save_shot victory
+scores=$XDG_DATA_HOME/quendrik/scores
+grep -qx '0 2' "$scores" || fail "the scores file does not hold this game (0 points, 2 levels): $(cat "$scores")"
+key space
+expect_exit 0
 [ ! -s "$WORK/game.err" ] || fail "messages on finishing: $(cat "$WORK/game.err")"
+
+# The second game, with a damaged scores file.
+printf '5230 seven\n' >"$scores"
+to_first_menu
+key Return
+wait_page story
+key space
+wait_page help
+key space
+wait_page levelstart
+key space
+wait_page play
+xdotool keydown Right
+wait_page levelstart
+xdotool keyup Right
+key space
+wait_page play
+xdotool keydown Right
+wait_page victory
+xdotool keyup Right
+[ "$(grep -c 'damaged scores file' "$WORK/game.err")" = 1 ] ||
+    fail "the damaged scores file was not reported in one line: $(cat "$WORK/game.err")"
+[ "$(grep -vc '^#' "$scores")" = 1 ] && grep -qx '0 2' "$scores" ||
+    fail "the damaged scores file was not replaced: $(cat "$scores")"
+key Escape
+expect_exit 0
 pass

@@ -14,6 +14,8 @@ set -u
 TEST_NAME=$(basename "$0" .sh)
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/quendrik-$TEST_NAME-XXXXXX")
 RUN=$WORK/run # the game's working directory
+# The game keeps its scores below the XDG data folder: a private one per test.
+export XDG_DATA_HOME=$WORK/xdg
 SHOT=$WORK/shot.png
 SHOT_COUNT=0
 XVFB_PID=""
@@ -375,6 +377,8 @@ page_is() {
     death) has blue 0 100 640 26 && has blue 0 300 640 26 && has blue 0 440 640 26 &&
         lacks yellow 0 0 640 40 ;;
     scroll) has green 0 450 640 22 && has yellow 20 30 600 22 && lacks text 10 10 9 18 ;;
+    victory) has blue 0 20 640 26 && has blue 0 80 640 26 && has yellow 220 196 300 11 &&
+        has blue 0 440 640 26 ;;
     *) fail "no page called $1" ;;
     esac
 }

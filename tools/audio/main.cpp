@@ -80,11 +80,15 @@ int main(int argc, char** argv) {
         for (const std::string& n : scores) {
             std::string path = src + "/music/" + n;
             qaudio::Module m = qaudio::build_score(slurp(path), path, instruments);
+            // The start-up and menu tunes are heard for moments; a level's
+            // tune plays for as long as the level takes and must not wear out.
+            const std::string tune = n.substr(0, n.size() - 6);
+            const double least = tune == "back2" || tune == "abibeat" ? 30 : 90;
             double secs = qaudio::play_seconds(m);
-            if (secs < 30) {
-                char msg[80];
-                snprintf(msg, sizeof msg, ": plays only %.1f s before it loops (30 s at least)",
-                         secs);
+            if (secs < least) {
+                char msg[96];
+                snprintf(msg, sizeof msg, ": plays only %.1f s before it loops (%.0f s at least)",
+                         secs, least);
                 throw qaudio::SourceError(path + msg);
             }
             save(game + "/data/sounds/" + n.substr(0, n.size() - 6) + ".mod", qaudio::write_mod(m));

@@ -4,12 +4,16 @@
 //
 // writes GAME_DIR/tilefile, GAME_DIR/data/tiles/*.gif, GAME_DIR/data/TEMP.gif,
 // GAME_DIR/data/menu/*.gif, GAME_DIR/font/*, and the review pictures
-// SHEET_DIR/contact_sheet.png and SHEET_DIR/sprite_sheet.png. A mistake in a
-// source stops it with "file:line: message" and exit status 1.
+// SHEET_DIR/contact_sheet.png and SHEET_DIR/sprite_sheet.png, and the
+// readability review: SHEET_DIR/contrast.txt (a contrast figure for every
+// sprite on every floor it can stand on) with SHEET_DIR/contrast_sheet.png.
+// A mistake in a source, or a sprite that does not stand out on a floor,
+// stops it with "file:line: message" and exit status 1.
 #include <dirent.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -101,6 +105,8 @@ class Builder {
         for (const auto& s : strips_) write_strip_font(game_ + "/" + s.first, s.second);
         contact_sheet(sheets_ + "/contact_sheet.png");
         sprite_sheet(sheets_ + "/sprite_sheet.png");
+        contrast(src_ + "/contrast.txt", sheets_ + "/contrast.txt",
+                 sheets_ + "/contrast_sheet.png");
         preview(src_ + "/preview.txt", sheets_ + "/gfx_preview.png");
     }
 
@@ -388,6 +394,149 @@ class Builder {
             text(img, k.name.substr(0, 12), x + 8, y + 78, qw::Rgb{170, 190, 210});
         }
         save_png(path, img);
+    }
+
+    const Kind* find_kind(int index) const {
+        for (const Kind& k : kinds_)
+            if (k.index == index) return &k;
+        return nullptr;
+    }
+
+    // CIE L*a*b* of an sRGB colour (D65).
+    static void to_lab(const qw::Rgb& c, double lab[3]) {
+        auto lin = [](int v) {
+            double x = v / 255.0;
+            return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+        };
+        double r = lin(c.r), g = lin(c.g), b = lin(c.b);
+        double xyz[3] = {(0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047,
+                         0.2126 * r + 0.7152 * g + 0.0722 * b,
+                         (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883};
+        for (double& t : xyz) t = t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116;
+        lab[0] = 116 * xyz[1] - 16;
+        lab[1] = 500 * (xyz[0] - xyz[1]);
+        lab[2] = 200 * (xyz[1] - xyz[2]);
+    }
+
+    // How far a sprite stands out from a floor. For each pixel of the
+    // sprite's body (the sprite without its rim, the pixels with a
+    // see-through neighbour: every sprite has a dark outline, and an outline
+    // alone does not make a red demon readable on a red carpet) the colour
+    // difference to the floor pixel under it, in CIE L*a*b* with lightness
+    // counting half (the 2:1 weighting used to judge whether two colours read
+    // as the same: a figure in the floor's own hue reads as a shade of the
+    // floor). The figure is the median over the body, so most of the body
+    // must differ; taken over every image the game shows on a floor (each
+    // facing and step; not the missiles), the lowest counts.
+    double contrast_figure(const Kind& sprite, const Canvas& floor) const {
+        const auto& cols = pal_.colours();
+        double lowest = 1e9;
+        std::vector<double> d;
+        for (const auto& [sfx, img] : sprite.images) {
+            if (sfx.find("_range_") != std::string::npos) continue;
+            d.clear();
+            for (int y = 0; y < img.h; ++y)
+                for (int x = 0; x < img.w; ++x) {
+                    int p = img.get(x, y);
+                    if (p == 0 || !img.get(x + 1, y) || !img.get(x - 1, y) || !img.get(x, y + 1) ||
+                        !img.get(x, y - 1))
+                        continue;
+                    double a[3], b[3];
+                    to_lab(cols[p], a);
+                    to_lab(cols[floor.get(x % floor.w, y % floor.h)], b);
+                    double dl = (a[0] - b[0]) / 2;
+                    d.push_back(std::sqrt(dl * dl + (a[1] - b[1]) * (a[1] - b[1]) +
+                                          (a[2] - b[2]) * (a[2] - b[2])));
+                }
+            if (d.empty()) continue;
+            std::nth_element(d.begin(), d.begin() + d.size() / 2, d.end());
+            lowest = std::min(lowest, d[d.size() / 2]);
+        }
+        return lowest < 1e9 ? lowest : 0;
+    }
+
+    // The readability review. The source names the floors a sprite can stand
+    // on ("floors I...") and the least figure every pair must reach ("least N").
+    void contrast(const std::string& src, const std::string& table, const std::string& sheet) {
+        std::vector<int> floors;
+        std::set<int> except;
+        double least = -1;
+        Line where;
+        where.file = src;
+        for (const Line& line : read_lines(src)) {
+            const std::string& w = line.at(0, "floors or least");
+            if (w == "floors") {
+                where = line;
+                for (size_t i = 1; i < line.words.size(); ++i) {
+                    int f = line.integer(i, "a floor kind");
+                    const Kind* k = find_kind(f);
+                    if (f < 0 || f > 176 || !k)
+                        line.fail("kind " + std::to_string(f) + " is not a floor in the catalogue");
+                    floors.push_back(f);
+                }
+            } else if (w == "except") {
+                for (size_t i = 1; i < line.words.size(); ++i)
+                    except.insert(line.integer(i, "a sprite kind"));
+            } else if (w == "least") {
+                least = line.num(1, "the least contrast");
+            } else {
+                line.fail("expected \"floors\", \"except\" or \"least\"");
+            }
+        }
+        if (floors.empty() || least < 0) where.fail("needs a floors line and a least line");
+        std::vector<const Kind*> sprites;
+        for (const Kind& k : kinds_)
+            if (k.index >= 177 && k.index <= 254 && !except.count(k.index)) sprites.push_back(&k);
+
+        std::ostringstream out;
+        out << "# Contrast of every sprite on every floor it can stand on: the median colour\n"
+               "# difference (L*a*b*, lightness counting half) between the sprite's body\n"
+               "# pixels (without the rim) and the floor under them, in its lowest image.\n"
+               "# Written by qgfx; "
+            << least << " at least.\n# sprite\tfloor\tcontrast\n";
+        const int cell = 36, left = 112, top = 40;
+        qw::RgbImage img =
+            blank(left + static_cast<int>(floors.size()) * cell + 8,
+                  top + static_cast<int>(sprites.size()) * (cell + 10) + 8, qw::Rgb{24, 22, 30});
+        text(img, "Contrast of each sprite on each floor (figure under it; lowest marked red)", 8,
+             8, qw::Rgb{240, 220, 120});
+        double worst = 1e9;
+        std::string worst_pair;
+        for (size_t r = 0; r < sprites.size(); ++r) {
+            const Kind& s = *sprites[r];
+            int y = top + static_cast<int>(r) * (cell + 10);
+            text(img, std::to_string(s.index) + " " + s.name, 8, y + 10, qw::Rgb{255, 255, 255});
+            for (size_t c = 0; c < floors.size(); ++c) {
+                const Kind& f = *find_kind(floors[c]);
+                const Canvas& floor = f.images[0].second;
+                double v = contrast_figure(s, floor);
+                char fig[16];
+                std::snprintf(fig, sizeof fig, "%.1f", v);
+                out << s.name << "\t" << f.name << "\t" << fig << "\n";
+                int x = left + static_cast<int>(c) * cell;
+                if (r == 0) text(img, std::to_string(f.index), x, top - 14, qw::Rgb{170, 190, 210});
+                put(img, floor, x, y, 1);
+                put(img, s.images[static_cast<size_t>(s.show)].second, x, y, 1);
+                text(img, fig, x, y + 33,
+                     v < least + 5 ? qw::Rgb{255, 90, 80} : qw::Rgb{150, 160, 150});
+                if (v < worst) {
+                    worst = v;
+                    worst_pair = s.name + " on " + f.name;
+                }
+            }
+        }
+        save_png(sheet, img);
+        std::ofstream t(table, std::ios::binary);
+        t << out.str();
+        if (!t) throw std::runtime_error(table + ": cannot write");
+        std::printf("qgfx: lowest sprite contrast %.1f (%s), %g at least\n", worst,
+                    worst_pair.c_str(), least);
+        if (worst < least) {
+            char msg[160];
+            std::snprintf(msg, sizeof msg, "%s stands out only %.1f from its floor (%g at least)",
+                          worst_pair.c_str(), worst, least);
+            where.fail(msg);
+        }
     }
 
     // Every image of the animated kinds (monsters, hero, items with frames),

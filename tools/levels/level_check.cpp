@@ -184,6 +184,8 @@ void check_level(const Level& lv) {
             if (e.v2 < 1 || e.v2 > 500) throw Error(at + "generator hit points out of 1..500");
         } else if (i >= kFirstTrap && i <= kLastTrap) {
             if (e.v1 < 1 || e.v1 > 100) throw Error(at + "trap damage out of 1..100");
+        } else if (i == kRune) {
+            if (e.v1 < 1 || e.v1 > 20) throw Error(at + "rune's strike damage out of 1..20");
         } else {
             throw Error(at + "tile index " + std::to_string(i) + " is not an entity kind");
         }

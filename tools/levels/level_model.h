@@ -32,6 +32,7 @@ enum Kind {
     kGenerator = tile_kind::generator,
     kFirstTrap = tile_kind::trap_first,
     kLastTrap = tile_kind::trap_last,
+    kRune = tile_kind::rune,  // a staff rune: the hero's strike damage grows by its value
     kHero = tile_kind::hero,
 };
 

@@ -29,7 +29,7 @@ const NamedKind kValued[] = {
     {"crown", kFirstTreasure + 5},     {"goblet", kFirstTreasure + 6},
     {"chest", kFirstTreasure + 7},     {"spikes", kFirstTrap},
     {"fire-jet", kFirstTrap + 1},      {"pit-trap", kFirstTrap + 2},
-    {"poison-gas", kFirstTrap + 3},
+    {"poison-gas", kFirstTrap + 3},    {"rune", kRune},
 };
 const NamedKind kDoors[] = {{"wooden", kFirstDoor},
                             {"iron", kFirstDoor + 1},

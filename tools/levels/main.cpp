@@ -23,6 +23,36 @@ void write_file(const fs::path& path, const std::string& text) {
     if (!out.flush()) throw Error(path.string() + ": cannot write");
 }
 
+// What each level offers and asks, in the order the campaign plays them:
+// the monsters' hit points, the healing and the strike damage on offer. The
+// strike damage is the hero's after the runes of the levels before (5 at
+// the start).
+void print_figures(const std::vector<Level>& levels) {
+    int strike = 5;
+    for (const Level& lv : levels) {
+        int lo = 0, hi = 0, monsters = 0, generators = 0, heal = 0, harm = 0, runes = 0;
+        for (const Entity& e : lv.entities) {
+            if (is_monster(e.index) || e.index == kGenerator) {
+                int hp = e.v2;  // a generator's own hit points, or the monster's
+                lo = (monsters + generators) ? std::min(lo, hp) : hp;
+                hi = std::max(hi, hp);
+                (e.index == kGenerator ? generators : monsters)++;
+            } else if (e.index >= kFirstPowerUp && e.index <= kLastPowerUp) {
+                (e.v1 > 0 ? heal : harm) += e.v1;
+            } else if (e.index >= kFirstTrap && e.index <= kLastTrap) {
+                harm -= e.v1;
+            } else if (e.index == kRune) {
+                runes += e.v1;
+            }
+        }
+        std::printf(
+            "quendrik_levels: level %d: %d monsters and %d generators of %d..%d hit points; "
+            "healing %d, traps and poison %d; runes +%d (strike %d -> %d)\n",
+            lv.number, monsters, generators, lo, hi, heal, harm, runes, strike, strike + runes);
+        strike += runes;
+    }
+}
+
 int run(int argc, char** argv) {
     std::string out_dir, sayings_src;
     std::vector<std::string> sources;
@@ -65,8 +95,10 @@ int run(int argc, char** argv) {
         std::printf("quendrik_levels: %zu sayings (%d longer than a page)\n",
                     sayings.entries.size(), long_ones);
     }
-    if (!levels.empty())
+    if (!levels.empty()) {
+        print_figures(levels);
         std::printf("quendrik_levels: %zu levels checked and built\n", levels.size());
+    }
     return 0;
 }
 

@@ -97,6 +97,8 @@ void fallback(int index, uint8_t rgb[3]) {
         set(250, 180, 0);
     else if (index == kGenerator)
         set(120, 0, 80);
+    else if (index == kRune)
+        set(255, 140, 0);
     else if (index == kHero)
         set(255, 255, 255);
     else
