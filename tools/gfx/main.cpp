@@ -21,10 +21,13 @@
 #include <sstream>
 
 #include "common.h"
+#include "directions.h"
 #include "fonts.h"
+#include "geometry.h"
 #include "model.h"
 #include "pic.h"
 #include "png_writer.h"
+#include "tile_kinds.h"
 
 namespace gfx {
 namespace {
@@ -43,7 +46,7 @@ std::vector<std::string> files_in(const std::string& dir, const std::string& ext
     return out;
 }
 
-const char* kDirs[8] = {"n", "ne", "e", "se", "s", "sw", "w", "nw"};
+const char* kDirs[direction_count] = {"n", "ne", "e", "se", "s", "sw", "w", "nw"};
 
 // One record of the catalogue and how to draw it.
 struct Kind {
@@ -61,13 +64,13 @@ struct Kind {
 // The images a kind must have, by its index (the game's suffix lists).
 std::vector<std::string> suffixes(int index, int flag) {
     std::vector<std::string> s;
-    if (index >= 177 && index <= 192) {
+    if (tile_kind::is_monster(index)) {
         for (const char* d : kDirs)
             for (int f = 1; f <= 3; ++f)
                 s.push_back(std::string("_") + d + "_" + std::to_string(f) + ".gif");
         if (flag == 1)
             for (int f = 1; f <= 3; ++f) s.push_back("_range_" + std::to_string(f) + ".gif");
-    } else if (index == 255) {
+    } else if (index == tile_kind::hero) {
         for (const char* set : {"walk", "attack"})
             for (const char* d : kDirs)
                 for (int f = 1; f <= 3; ++f)
@@ -75,9 +78,9 @@ std::vector<std::string> suffixes(int index, int flag) {
                                 ".gif");
         if (flag == 1)
             for (int f = 1; f <= 3; ++f) s.push_back("_range_" + std::to_string(f) + ".gif");
-    } else if (index == 194 || (index >= 197 && index <= 200)) {
+    } else if (index == tile_kind::teleporter || tile_kind::is_door(index)) {
         s = {"_1.gif", "_2.gif", "_3.gif"};
-    } else if (index == 195) {
+    } else if (index == tile_kind::exit) {
         s = {"_1.gif", "_2.gif"};
     } else {
         s = {".gif"};
@@ -173,7 +176,9 @@ class Builder {
                 first = parse_int(line, pos[0].substr(0, dash), "index");
                 last = parse_int(line, pos[0].substr(dash + 1), "index");
             }
-            if (first < 0 || last > 255 || first > last) line.fail("index must be 0 to 255");
+            if (!tile_kind::is_valid(first) || !tile_kind::is_valid(last) || first > last)
+                line.fail("index must be " + std::to_string(tile_kind::first) + " to " +
+                          std::to_string(tile_kind::last));
             const std::string& how = pos[3];
             if (how == "walls" && last - first != 15)
                 line.fail("walls take 16 indexes (one per mask)");
@@ -198,13 +203,14 @@ class Builder {
                     if (("data/tiles/" + k.name + s).size() > 39)
                         line.fail("file name data/tiles/" + k.name + s +
                                   " is longer than 39 characters");
-                bool character = (i >= 177 && i <= 192) || i == 255;
+                bool character = tile_kind::is_monster(i) || i == tile_kind::hero;
                 if (character != (how == "model" || how == "hero"))
                     line.fail(character ? "monsters and the hero are drawn from a model"
                                         : "only monsters and the hero are drawn from a model");
-                if ((i >= 177 && i <= 192 && how != "model") || (i == 255 && how != "hero"))
-                    line.fail(i == 255 ? "the hero is drawn with \"hero\""
-                                       : "monsters are drawn with \"model\"");
+                if ((tile_kind::is_monster(i) && how != "model") ||
+                    (i == tile_kind::hero && how != "hero"))
+                    line.fail(i == tile_kind::hero ? "the hero is drawn with \"hero\""
+                                                   : "monsters are drawn with \"model\"");
                 if (how != "pic" && how != "walls" && how != "model" && how != "hero")
                     line.fail("HOW is pic, walls, model or hero");
                 if (k.flag == 1 && character && k.range.empty())
@@ -221,12 +227,14 @@ class Builder {
             std::vector<std::string> sfx = suffixes(k.index, k.flag);
             if (k.how == "pic" || k.how == "walls") {
                 const Pic& p = pics_.get(k.where, k.source);
-                if (p.w != 32 || p.h != 32) k.where.fail("tile pictures are 32 by 32");
+                if (p.w != tile_size || p.h != tile_size)
+                    k.where.fail("tile pictures are " + std::to_string(tile_size) + " by " +
+                                 std::to_string(tile_size));
                 if (p.frames != static_cast<int>(sfx.size()))
                     k.where.fail("kind " + std::to_string(k.index) + " needs " +
                                  std::to_string(sfx.size()) + " frames, picture \"" + p.name +
                                  "\" has " + std::to_string(p.frames));
-                bool background = k.index <= 176;
+                bool background = tile_kind::is_background(k.index);
                 if (background == p.sprite)
                     k.where.fail(background ? "background pictures fill every pixel (bg=solid)"
                                             : "item pictures are sprites (transparent background)");
@@ -237,20 +245,21 @@ class Builder {
                 const Model& m = models_.get(k.where, k.source);
                 int sets = k.how == "hero" ? 2 : 1;
                 for (int set = 0; set < sets; ++set)
-                    for (int d = 0; d < 8; ++d)
+                    for (int d = 0; d < direction_count; ++d)
                         for (int f = 0; f < 3; ++f) {
                             Pose pose;
                             pose.dir = d;
                             pose.walk = f;
                             pose.attack = set == 1 ? f : -1;
                             k.images.push_back(
-                                {sfx[k.images.size()], models_.draw(m, pose, 32, 1.0, 0)});
+                                {sfx[k.images.size()], models_.draw(m, pose, tile_size, 1.0, 0)});
                         }
                 if (k.flag == 1) {
                     const Pic& p = pics_.get(k.where, k.range);
-                    if (p.frames != 3 || p.w != 32 || p.h != 32 || !p.sprite)
-                        k.where.fail("range picture \"" + p.name +
-                                     "\" must be a 32x32 sprite with 3 frames");
+                    if (p.frames != 3 || p.w != tile_size || p.h != tile_size || !p.sprite)
+                        k.where.fail("range picture \"" + p.name + "\" must be a " +
+                                     std::to_string(tile_size) + "x" + std::to_string(tile_size) +
+                                     " sprite with 3 frames");
                     for (int f = 1; f <= 3; ++f)
                         k.images.push_back({sfx[k.images.size()], pics_.draw(p, f, 0)});
                 }
@@ -307,12 +316,12 @@ class Builder {
                 // is the top-left pixel (the menu keys it out).
                 const Model& m = models_.get(line, pos[1]);
                 Pose pose;
-                pose.dir = static_cast<int>(opt.num(line, "dir", 4));
+                pose.dir = static_cast<int>(opt.num(line, "dir", DIR_S));
                 pose.walk = 1;
                 int size = static_cast<int>(opt.num(line, "size", 160));
                 double scale = opt.num(line, "scale", 5);
                 int bg = pal_.ref(line, opt.str("bg", "outline"));
-                if (pose.dir < 0 || pose.dir > 7 || size < 16 || size > 400 || scale <= 0)
+                if (pose.dir < DIR_N || pose.dir > DIR_NW || size < 16 || size > 400 || scale <= 0)
                     line.fail("bad dir=, size= or scale=");
                 Canvas c = models_.draw(m, pose, size, scale, bg);
                 if (c.get(0, 0) != bg)
@@ -598,7 +607,7 @@ class Builder {
             where.fail("no kind " + std::to_string(index) + " in the catalogue");
         };
         int h = static_cast<int>(rows.size()), w = static_cast<int>(rows[0].size());
-        qw::RgbImage img = blank(w * 32, h * 32, qw::Rgb{0, 0, 0});
+        qw::RgbImage img = blank(w * tile_size, h * tile_size, qw::Rgb{0, 0, 0});
         auto key_at = [&](int x, int y) -> const Key* {
             if (y < 0 || y >= h || x < 0 || x >= static_cast<int>(rows[y].size())) return nullptr;
             auto it = keys.find(rows[y][x]);
@@ -617,9 +626,11 @@ class Builder {
                     index += (wall_at(x, y - 1) ? 1 : 0) | (wall_at(x + 1, y) ? 2 : 0) |
                              (wall_at(x, y + 1) ? 4 : 0) | (wall_at(x - 1, y) ? 8 : 0);
                 if (k->under >= 0)
-                    put(img, kind(row_lines[y], k->under).images[0].second, x * 32, y * 32, 1);
+                    put(img, kind(row_lines[y], k->under).images[0].second, x * tile_size,
+                        y * tile_size, 1);
                 const Kind& kd = kind(row_lines[y], index);
-                put(img, kd.images[static_cast<size_t>(kd.show)].second, x * 32, y * 32, 1);
+                put(img, kd.images[static_cast<size_t>(kd.show)].second, x * tile_size,
+                    y * tile_size, 1);
             }
         save_png(out, img);
     }

@@ -206,9 +206,8 @@ const Model& ModelBook::get(const Line& from, const std::string& name) const {
 
 Canvas ModelBook::draw(const Model& m, const Pose& pose, int size, double scale, int bg) const {
     scale *= m.scale;
-    static const double fx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
-    static const double fy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
-    Vec f = norm(Vec{fx[pose.dir], fy[pose.dir], 0});
+    DirectionStep step = direction_step(pose.dir);
+    Vec f = norm(Vec{double(step.dx), double(step.dy), 0});
     Vec r{f.y, -f.x, 0};
     const double phase[3] = {1, 0, -1};
     double ph = pose.attack >= 0 ? 0 : phase[pose.walk];

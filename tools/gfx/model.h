@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common.h"
+#include "directions.h"
 
 namespace gfx {
 
@@ -51,7 +52,7 @@ struct Model {
 };
 
 struct Pose {
-    int dir = 4;      // direction code 0 north .. 7 north-west
+    int dir = DIR_S;  // direction code DIR_N .. DIR_NW
     int walk = 0;     // walking frame 0..2
     int attack = -1;  // attack frame 0..2, or -1 when walking
 };

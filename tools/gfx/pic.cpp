@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "geometry.h"
+
 namespace gfx {
 
 namespace {
@@ -67,8 +69,8 @@ void PicBook::load(const std::string& path) {
             if (opt.has("bg") && opt.str("bg", "") != "clear" && opt.str("bg", "") != "solid")
                 line.fail("bg= takes clear or solid");
             if (!pos.empty()) line.fail("unexpected \"" + pos[0] + "\" (options are key=value)");
-            p.w = static_cast<int>(opt.num(line, "w", 32));
-            p.h = static_cast<int>(opt.num(line, "h", 32));
+            p.w = static_cast<int>(opt.num(line, "w", tile_size));
+            p.h = static_cast<int>(opt.num(line, "h", tile_size));
             p.frames = static_cast<int>(opt.num(line, "frames", 1));
             p.sprite = opt.str("bg", "clear") == "clear";
             if (p.w < 1 || p.h < 1 || p.w > 1024 || p.h > 1024) line.fail("bad picture size");
