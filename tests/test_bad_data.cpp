@@ -8,11 +8,13 @@
 #include "character.h"
 #include "fgentitylist.h"
 #include "fgitem.h"
+#include "geometry.h"
 #include "level.h"
 #include "misc.h"
 #include "player.h"
 #include "screen.h"
 #include "testutil.h"
+#include "tile_kinds.h"
 #include "tiles.h"
 
 namespace {
@@ -77,12 +79,12 @@ TEST(BadData, StrikesAtTheEndsOfAnIntStillKillOrSpare) {
     };
     for (const Case& c : cases) {
         Character monster;
-        monster.set_index(180);
+        monster.set_index(tile_kind::monster_first + 3);
         monster.set_tileinfo(0, c.hitpoints, 1);
         monster.update_hitpoints(c.force);
         EXPECT_EQ(monster.check_status(), c.dead) << "monster " << c.hitpoints << " - " << c.force;
         FGItem generator;
-        generator.set_generatorinfo(181, c.hitpoints);
+        generator.set_generatorinfo(tile_kind::monster_first + 4, c.hitpoints);
         generator.update_hitpoints(c.force);
         EXPECT_EQ(generator.check_status(), c.dead)
             << "generator " << c.hitpoints << " - " << c.force;
@@ -114,10 +116,10 @@ TEST(BadData, ALevelNumberBeyondAnIntStopsNamingItsLine) {
                 set_start_values(&record);
                 // The hero's one image, as the placeholder kind.
                 write_file("data/.keep", "");
-                SDL_Surface* img = SDL_CreateRGBSurface(0, 32, 32, 16, 0, 0, 0, 0);
+                SDL_Surface* img = SDL_CreateRGBSurface(0, tile_size, tile_size, 16, 0, 0, 0, 0);
                 SDL_SaveBMP(img, "data/TEMP.gif");
                 SDL_FreeSurface(img);
-                write_file("tilefile", "255 data/TEMP\n");
+                write_file("tilefile", std::to_string(tile_kind::hero) + " data/TEMP\n");
                 Tiles tiles;
                 tiles.load_tileimages("tilefile");
                 FGEntityList list;

@@ -8,6 +8,7 @@
 #include "bgdraw.h"
 #include "bgentity.h"
 #include "frame.h"
+#include "geometry.h"
 #include "media_fixtures.h"
 #include "misc.h"
 #include "screen.h"
@@ -83,7 +84,7 @@ TEST(BGEntity, NewCellIsEmpty) {
 TEST(BGEntity, LoaderOrderGivesWalkabilityDamageNameAndBox) {
     ScratchDir dir;
     write_flat_gif("data/tiles/floor0.gif", 40, 24, kGrey);
-    write_flat_gif("data/TEMP.gif", 32, 32, kGrey);
+    write_flat_gif("data/TEMP.gif", tile_size, tile_size, kGrey);
     write_file("tilefile", "0 data/tiles/floor0\n20 data/TEMP\n");
     Tiles tiles;
     tiles.load_tileimages("tilefile");
@@ -139,7 +140,7 @@ class Viewport : public ::testing::Test {
     void SetUp() override { bg.set_drux_info(&rec); }
     // The view of a mw by mh cell map with the hero at map pixel (ax, ay).
     void view(int mw, int mh, int ax, int ay) {
-        bg.set_size(640, 480, mw, mh, 32, 0, 0);
+        bg.set_size(640, 480, mw, mh, tile_size, 0, 0);
         rec.drux_ax = ax;
         rec.drux_ay = ay;
         bg.initialize();
@@ -149,9 +150,9 @@ class Viewport : public ::testing::Test {
 };
 
 TEST_F(Viewport, SetSizePublishesTheGeometry) {
-    bg.set_size(640, 480, 40, 30, 32, 3, 4);
-    EXPECT_EQ(bg.get_tilesize(), 32);
-    EXPECT_EQ(rec.tilesize, 32);
+    bg.set_size(640, 480, 40, 30, tile_size, 3, 4);
+    EXPECT_EQ(bg.get_tilesize(), tile_size);
+    EXPECT_EQ(rec.tilesize, tile_size);
     EXPECT_EQ(rec.win_width, 640);
     EXPECT_EQ(rec.win_height, 480);
     EXPECT_EQ(rec.center_x, 320);
@@ -167,7 +168,7 @@ TEST_F(Viewport, SetSizePublishesTheGeometry) {
     EXPECT_EQ(rec.win_width_in_tiles, 20);
     EXPECT_EQ(rec.win_height_in_tiles, 15);
 
-    bg.set_size(650, 481, 10, 10, 32, 0, 0);
+    bg.set_size(650, 481, 10, 10, tile_size, 0, 0);
     EXPECT_EQ(rec.win_width_in_tiles, 21);
     EXPECT_EQ(rec.win_height_in_tiles, 16);
     EXPECT_EQ(rec.center_x, 325);
@@ -230,11 +231,11 @@ TEST_F(Viewport, ZonesOnBothAxes) {
 TEST_F(Viewport, MapAsLargeAsTheWindowNeverScrolls) {
     for (int y = 0; y < 15; ++y) {
         for (int x = 0; x < 20; ++x) {
-            view(20, 15, 32 * x, 32 * y);
+            view(20, 15, tile_size * x, tile_size * y);
             ASSERT_EQ(rec.win_ax, 0) << x << "," << y;
             ASSERT_EQ(rec.win_ay, 0) << x << "," << y;
-            ASSERT_EQ(rec.drux_x, 32 * x);
-            ASSERT_EQ(rec.drux_y, 32 * y);
+            ASSERT_EQ(rec.drux_x, tile_size * x);
+            ASSERT_EQ(rec.drux_y, tile_size * y);
             ASSERT_EQ(rec.tile_stop_x, 20);
             ASSERT_EQ(rec.tile_stop_y, 15);
         }
@@ -246,7 +247,7 @@ TEST_F(Viewport, MiddleZoneScrollsPixelByPixelWithTheHeroCentred) {
         view(40, 30, ax, 0);
         ASSERT_EQ(rec.win_ax, ax + 16 - 320);
         ASSERT_EQ(rec.drux_x, 304);
-        ASSERT_EQ(rec.tile_start_x * 32 - rec.tile_ax_in_win, rec.win_ax);
+        ASSERT_EQ(rec.tile_start_x * tile_size - rec.tile_ax_in_win, rec.win_ax);
     }
 }
 
@@ -272,7 +273,7 @@ class Drawing : public ::testing::Test {
 TEST_F(Drawing, MapIsBuiltFromTheTopLeftSquareOfEachCellsImage) {
     // Six different kinds in a 3 by 2 grid, stored row by row.
     std::vector<BGEntity> cells = make_grid(tiles, 3, 2, [](int x, int y) { return y * 3 + x; });
-    bg.set_size(640, 480, 3, 2, 32, 0, 0);
+    bg.set_size(640, 480, 3, 2, tile_size, 0, 0);
     bg.set_background(cells.data(), 3, 2, 16);
     SDL_Surface* map = bg.get_map();
     ASSERT_NE(map, nullptr);
@@ -284,9 +285,9 @@ TEST_F(Drawing, MapIsBuiltFromTheTopLeftSquareOfEachCellsImage) {
         for (int x = 0; x < 3; ++x) {
             SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
             Uint16 want = mapped(map, kColours[y * 3 + x]);
-            EXPECT_EQ(pixel(map, 32 * x, 32 * y), want);
-            EXPECT_EQ(pixel(map, 32 * x + 31, 32 * y + 31), want);
-            EXPECT_EQ(pixel(map, 32 * x + 16, 32 * y + 5), want);
+            EXPECT_EQ(pixel(map, tile_size * x, tile_size * y), want);
+            EXPECT_EQ(pixel(map, tile_size * x + 31, tile_size * y + 31), want);
+            EXPECT_EQ(pixel(map, tile_size * x + 16, tile_size * y + 5), want);
         }
     }
     for (int y = 0; y < 64; ++y)
@@ -298,7 +299,7 @@ TEST_F(Drawing, CellWithoutAnImageIsReportedAndTheRestIsBuilt) {
     BGEntity empty;  // a kind the catalogue never filled
     fill_cell(empty, tiles, 1, 1, 100, 1, 0);
     cells[3] = std::move(empty);
-    bg.set_size(640, 480, 2, 2, 32, 0, 0);
+    bg.set_size(640, 480, 2, 2, tile_size, 0, 0);
     testing::internal::CaptureStdout();
     bg.set_background(cells.data(), 2, 2, 16);
     fflush(stdout);
@@ -316,7 +317,7 @@ TEST_F(Drawing, CellWithoutAnImageIsReportedAndTheRestIsBuilt) {
 TEST_F(Drawing, ViewShowsTheMapFromTheWindowOrigin) {
     std::vector<BGEntity> cells =
         make_grid(tiles, 40, 30, [](int x, int y) { return (x + y) % 2; });
-    bg.set_size(640, 480, 40, 30, 32, 20, 15);
+    bg.set_size(640, 480, 40, 30, tile_size, 20, 15);
     bg.set_background(cells.data(), 40, 30, 16);
     bg.initialize();
     ASSERT_EQ(rec.win_ax, 336);
@@ -340,14 +341,14 @@ TEST_F(Drawing, ViewShowsTheMapFromTheWindowOrigin) {
 TEST_F(Drawing, SmallMapInTheFarZoneSitsAtTheWindowsFarSide) {
     std::vector<BGEntity> big =
         make_grid(tiles, 40, 30, [](int x, int y) { return 2 + (x + y) % 2; });
-    bg.set_size(640, 480, 40, 30, 32, 0, 0);
+    bg.set_size(640, 480, 40, 30, tile_size, 0, 0);
     bg.set_background(big.data(), 40, 30, 16);
     bg.initialize();
     ASSERT_EQ(pixel(win(), 100, 100), colour(2));  // the screen is full of the big map
 
     std::vector<BGEntity> cells =
         make_grid(tiles, 15, 10, [](int x, int y) { return (x + y) % 2; });
-    bg.set_size(640, 480, 15, 10, 32, 14, 9);
+    bg.set_size(640, 480, 15, 10, tile_size, 14, 9);
     bg.set_background(cells.data(), 15, 10, 16);
     bg.initialize();
     ASSERT_EQ(rec.win_ax, -160);
@@ -359,8 +360,8 @@ TEST_F(Drawing, SmallMapInTheFarZoneSitsAtTheWindowsFarSide) {
     EXPECT_EQ(pixel(win(), 192, 160), colour(1));
     EXPECT_EQ(pixel(win(), 639, 479), colour(1));  // cell 14,9
     // The hero's window position is over his own cell.
-    EXPECT_EQ(rec.drux_x + rec.win_ax, 14 * 32);
-    EXPECT_EQ(rec.drux_y + rec.win_ay, 9 * 32);
+    EXPECT_EQ(rec.drux_x + rec.win_ax, 14 * tile_size);
+    EXPECT_EQ(rec.drux_y + rec.win_ay, 9 * tile_size);
 
     bg.set_char_position(0, 0);
     bg.initialize();
@@ -372,7 +373,7 @@ TEST_F(Drawing, SmallMapInTheFarZoneSitsAtTheWindowsFarSide) {
 TEST_F(Drawing, CopiesShareTheMapAndDeleteMapReleasesItForAll) {
     BGDraw early = bg;  // a copy from before any map: it sees the maps built later
     std::vector<BGEntity> cells = make_grid(tiles, 2, 2, [](int, int) { return 4; });
-    bg.set_size(640, 480, 2, 2, 32, 0, 0);
+    bg.set_size(640, 480, 2, 2, tile_size, 0, 0);
     bg.set_background(cells.data(), 2, 2, 16);
     bg.initialize();
     ASSERT_NE(bg.get_map(), nullptr);
@@ -407,7 +408,7 @@ TEST_F(Drawing, CopiesShareTheMapAndDeleteMapReleasesItForAll) {
 TEST_F(Drawing, TallestMapThatFitsIsBuilt) {
     // 1023 rows of 32 pixels: 32736, the last whole row under 32768.
     std::vector<BGEntity> cells = make_grid(tiles, 1, 1023, [](int, int y) { return y % 6; });
-    bg.set_size(640, 480, 1, 1023, 32, 0, 1022);
+    bg.set_size(640, 480, 1, 1023, tile_size, 0, 1022);
     bg.set_background(cells.data(), 1, 1023, 16);
     ASSERT_NE(bg.get_map(), nullptr);
     EXPECT_EQ(bg.get_map()->h, 32736);
@@ -427,7 +428,7 @@ TEST(BGDrawDeath, MapBeyond32767PixelsIsRefused) {
         drux_info rec{};
         BGDraw bg;
         bg.set_drux_info(&rec);
-        bg.set_size(640, 480, c.w, c.h, 32, 0, 0);
+        bg.set_size(640, 480, c.w, c.h, tile_size, 0, 0);
         std::vector<BGEntity> cells(1);
         EXPECT_EXIT(bg.set_background(cells.data(), c.w, c.h, 16), ::testing::ExitedWithCode(1),
                     "^Map of [0-9]+ by [0-9]+ cells is too large[^\n]*\n$");
@@ -439,7 +440,7 @@ TEST(BGDrawDeath, MapImageThatCannotBeMadeEndsWithStatus1) {
     drux_info rec{};
     BGDraw bg;
     bg.set_drux_info(&rec);
-    bg.set_size(640, 480, 2, 2, 32, 0, 0);
+    bg.set_size(640, 480, 2, 2, tile_size, 0, 0);
     std::vector<BGEntity> cells(4);
     // No surface has 99 bits per pixel: the library refuses to make it.
     EXPECT_EXIT(bg.set_background(cells.data(), 2, 2, 99), ::testing::ExitedWithCode(1),

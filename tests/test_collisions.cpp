@@ -4,8 +4,11 @@
 // not 32.
 #include <gtest/gtest.h>
 
+#include "directions.h"
 #include "engine_fixture.h"
 #include "frame.h"
+#include "geometry.h"
+#include "tile_kinds.h"
 
 using namespace fixture;
 
@@ -24,12 +27,13 @@ struct Step {
 
 Step hero_bg(Play& p, int dir, int x, int y) {
     int mx = 0, my = 0;
-    int r = p.list.check_fg_bg_collisions(dir, makerect(x, y, 32, 32), 10, mx, my, 1);
+    int r = p.list.check_fg_bg_collisions(dir, makerect(x, y, tile_size, tile_size), 10, mx, my, 1);
     return {mx, my, r};
 }
 
 Step monster_bg(Play& p, int dir, int x, int y, int amt, int mx, int my) {
-    int r = p.list.check_fg_bg_collisions(dir, makerect(x, y, 32, 32), amt, mx, my, 0);
+    int r =
+        p.list.check_fg_bg_collisions(dir, makerect(x, y, tile_size, tile_size), amt, mx, my, 0);
     return {mx, my, r};
 }
 
@@ -143,19 +147,20 @@ TEST(WallCollisions, NoDirectionNoStep) {
 // ---------------------------------------------------------------- entities
 
 TEST(EntityCollisions, MonstersStopShortOfEachOther) {
-    Play p(level_text(walled_room(12, 10), 1, 8, {"3 3 177 0 10 1", "4 3 177 0 10 1"}));
+    Play p(level_text(walled_room(12, 10), 1, 8,
+                      {entity(3, 3, kFast, 0, 10, 1), entity(4, 3, kFast, 0, 10, 1)}));
     Character* a = p.monster(0);
     Character* b = p.monster(1);
-    a->box = makerect(100, 100, 32, 32);
+    a->box = makerect(100, 100, tile_size, tile_size);
     for (int bx : {135, 138}) {
-        b->box = makerect(bx, 100, 32, 32);
+        b->box = makerect(bx, 100, tile_size, tile_size);
         int mx = 5, my = 0;
         int r = p.list.check_fg_walkable(DIR_E, a->box, mx, my, 5, 0);
         EXPECT_EQ(mx, bx == 135 ? 0 : 5) << bx;  // 30 apart overlaps, 33 does not
         EXPECT_EQ(r, bx == 135 ? 0 : 1) << bx;
     }
     // The mover's own node is skipped.
-    b->box = makerect(300, 300, 32, 32);
+    b->box = makerect(300, 300, tile_size, tile_size);
     int mx = 5, my = 0;
     EXPECT_EQ(p.list.check_fg_walkable(DIR_E, a->box, mx, my, 5, 0), 1);
     // ... but seen from another position in the chain it blocks.
@@ -165,24 +170,30 @@ TEST(EntityCollisions, MonstersStopShortOfEachOther) {
 
 TEST(EntityCollisions, WalkableItemsAndSpaceSaversDoNotBlock) {
     Play p(level_text(walled_room(12, 10), 1, 1,
-                      {"4 3 193 0 0 0", "6 3 194 2 2 0", "8 3 216 177 10 0"}));
+                      {entity(4, 3, tile_kind::key), entity(6, 3, tile_kind::teleporter, 2, 2),
+                       entity(8, 3, tile_kind::generator, kFast, 10)}));
     ASSERT_EQ(p.list.node_count, 4);  // key, teleporter, its saver, generator
     // A monster walking onto the key's cell.
     int mx = 5, my = 0;
-    EXPECT_EQ(p.list.check_fg_walkable(DIR_E, makerect(96, 96, 32, 32), mx, my, 5, 50), 1);
+    EXPECT_EQ(
+        p.list.check_fg_walkable(DIR_E, makerect(96, 96, tile_size, tile_size), mx, my, 5, 50), 1);
     // Onto the teleporter's cell: the saver under it does not block.
     mx = 5;
-    EXPECT_EQ(p.list.check_fg_walkable(DIR_E, makerect(160, 96, 32, 32), mx, my, 5, 50), 1);
+    EXPECT_EQ(
+        p.list.check_fg_walkable(DIR_E, makerect(160, 96, tile_size, tile_size), mx, my, 5, 50), 1);
     // The generator does.
     mx = 5;
-    EXPECT_EQ(p.list.check_fg_walkable(DIR_E, makerect(224, 96, 32, 32), mx, my, 5, 50), 0);
+    EXPECT_EQ(
+        p.list.check_fg_walkable(DIR_E, makerect(224, 96, tile_size, tile_size), mx, my, 5, 50), 0);
     EXPECT_EQ(p.item(1)->teleport, 0);  // only the hero flags a teleporter
 }
 
 TEST(EntityCollisions, HeroOnATeleporterStopsAndFlagsIt) {
-    Play p(level_text(walled_room(12, 10), 1, 1, {"4 3 194 8 7 0"}));
+    Play p(level_text(walled_room(12, 10), 1, 1, {entity(4, 3, tile_kind::teleporter, 8, 7)}));
     int mx = 10, my = 0;
-    EXPECT_EQ(p.list.check_fg_walkable(DIR_E, makerect(100, 96, 32, 32), mx, my, 10, 9999), 0);
+    EXPECT_EQ(
+        p.list.check_fg_walkable(DIR_E, makerect(100, 96, tile_size, tile_size), mx, my, 10, 9999),
+        0);
     EXPECT_EQ(mx, 0);
     EXPECT_EQ(my, 0);
     EXPECT_EQ(p.item(0)->teleport, 1);
@@ -195,7 +206,7 @@ TEST(EntityCollisions, TheHerosScanSkipsNoNodeHoweverLongTheChain) {
     Play p(level_text(walled_room(12, 10), 1, 1));
     for (int i = 0; i < 9999; ++i) {
         FGItem* key = new FGItem;
-        key->set_index(kKey);
+        key->set_index(tile_kind::key);
         key->set_walkable(1);
         key->set_drux_info(&p.rec);
         key->set_location(10, 8);
@@ -210,55 +221,66 @@ TEST(EntityCollisions, TheHerosScanSkipsNoNodeHoweverLongTheChain) {
     p.list.add_fgentity(m);
     ASSERT_EQ(p.list.get_entity(9999), m);
     int mx = 10, my = 0;
-    EXPECT_EQ(p.list.check_fg_walkable(DIR_E, makerect(100, 96, 32, 32), mx, my, 10, 9999), 0);
+    EXPECT_EQ(
+        p.list.check_fg_walkable(DIR_E, makerect(100, 96, tile_size, tile_size), mx, my, 10, 9999),
+        0);
     EXPECT_EQ(mx, 0);
 }
 
 TEST(EntityCollisions, HeroOnAnExitFlagsItAndStopsTheScan) {
     // An exit, then a monster on the same square later in the chain: the scan
     // stops at the exit and the step stands.
-    Play p(level_text(walled_room(12, 10), 1, 1, {"4 3 195 2 0 0", "4 3 177 0 10 1"}));
+    Play p(level_text(walled_room(12, 10), 1, 1,
+                      {entity(4, 3, tile_kind::exit, 2), entity(4, 3, kFast, 0, 10, 1)}));
     int mx = 10, my = 0;
-    EXPECT_EQ(p.list.check_fg_walkable(DIR_E, makerect(100, 96, 32, 32), mx, my, 10, 9999), 1);
+    EXPECT_EQ(
+        p.list.check_fg_walkable(DIR_E, makerect(100, 96, tile_size, tile_size), mx, my, 10, 9999),
+        1);
     EXPECT_EQ(mx, 10);
     EXPECT_EQ(p.item(0)->exit, 1);
 }
 
 TEST(EntityCollisions, HeroKnocksOnAClosedDoor) {
-    Play p(level_text(walled_room(12, 10), 1, 1, {"4 3 197 0 0 0", "6 3 197 1 0 0"}));
+    Play p(
+        level_text(walled_room(12, 10), 1, 1,
+                   {entity(4, 3, tile_kind::door_first), entity(6, 3, tile_kind::door_first, 1)}));
     FGItem* free_door = p.item(0);
     FGItem* locked = p.item(1);
     int mx = 10, my = 0;
-    EXPECT_EQ(p.list.check_fg_walkable(DIR_E, makerect(100, 96, 32, 32), mx, my, 10, 9999), 0);
+    EXPECT_EQ(
+        p.list.check_fg_walkable(DIR_E, makerect(100, 96, tile_size, tile_size), mx, my, 10, 9999),
+        0);
     EXPECT_EQ(free_door->animate, 1);  // opening, and still in the way
     EXPECT_EQ(free_door->rate_count, 1);
     // Knocking again while it opens does not knock twice.
     mx = 10;
-    p.list.check_fg_walkable(DIR_E, makerect(100, 96, 32, 32), mx, my, 10, 9999);
+    p.list.check_fg_walkable(DIR_E, makerect(100, 96, tile_size, tile_size), mx, my, 10, 9999);
     EXPECT_EQ(free_door->rate_count, 1);
     // The locked one without a key stays shut and blocks.
     mx = 10;
-    EXPECT_EQ(p.list.check_fg_walkable(DIR_E, makerect(164, 96, 32, 32), mx, my, 10, 9999), 0);
+    EXPECT_EQ(
+        p.list.check_fg_walkable(DIR_E, makerect(164, 96, tile_size, tile_size), mx, my, 10, 9999),
+        0);
     EXPECT_EQ(locked->animate, 0);
     // A monster never knocks.
-    Play q(level_text(walled_room(12, 10), 1, 1, {"4 3 197 0 0 0"}));
+    Play q(level_text(walled_room(12, 10), 1, 1, {entity(4, 3, tile_kind::door_first)}));
     mx = 5;
-    q.list.check_fg_walkable(DIR_E, makerect(100, 96, 32, 32), mx, my, 5, 50);
+    q.list.check_fg_walkable(DIR_E, makerect(100, 96, tile_size, tile_size), mx, my, 5, 50);
     EXPECT_EQ(q.item(0)->animate, 0);
 }
 
 TEST(EntityCollisions, DoorSpaceAlwaysFindsTheDoorItself) {
-    Play p(level_text(walled_room(12, 10), 1, 1, {"4 3 197 0 0 0"}));
+    Play p(level_text(walled_room(12, 10), 1, 1, {entity(4, 3, tile_kind::door_first)}));
     EXPECT_EQ(p.list.check_door_space(128, 96), 0);
     EXPECT_EQ(p.list.check_door_space(128 + 31, 96), 0);
-    EXPECT_EQ(p.list.check_door_space(128 + 32, 96), 1);
+    EXPECT_EQ(p.list.check_door_space(128 + tile_size, 96), 1);
     // A hero walking south into an opening door within 4 pixels of its column
     // is not aligned on it.
     FGItem* door = p.item(0);
     door->animate = 1;
     p.rec.drux_ax = 126;
     int mx = 0, my = 10;
-    p.list.check_fg_walkable(DIR_S, makerect(126, 60, 32, 32), mx, my, 10, 9999);
+    p.list.check_fg_walkable(DIR_S, makerect(126, 60, tile_size, tile_size), mx, my, 10, 9999);
     EXPECT_EQ(p.rec.drux_ax, 126);
     EXPECT_EQ(my, 0);
 }
@@ -267,11 +289,12 @@ TEST(EntityCollisions, DoorSpaceAlwaysFindsTheDoorItself) {
 
 TEST(Strike, ReachesThirtyOnePixelsAhead) {
     Play p(level_text(walled_room(14, 10), 1, 1,
-                      {"5 3 177 0 10 1", "5 5 177 0 10 1", "2 3 177 0 10 1", "6 6 193 0 0 0"}));
-    p.monster(0)->box = makerect(141, 100, 32, 32);  // 31 past the reach point
-    p.monster(1)->box = makerect(142, 100, 32, 32);  // 32
-    p.monster(2)->box = makerect(70, 100, 32, 32);   // behind him
-    p.list.check_fg_hit(DIR_E, makerect(100, 100, 32, 32));
+                      {entity(5, 3, kFast, 0, 10, 1), entity(5, 5, kFast, 0, 10, 1),
+                       entity(2, 3, kFast, 0, 10, 1), entity(6, 6, tile_kind::key)}));
+    p.monster(0)->box = makerect(141, 100, tile_size, tile_size);  // 31 past the reach point
+    p.monster(1)->box = makerect(142, 100, tile_size, tile_size);  // 32
+    p.monster(2)->box = makerect(70, 100, tile_size, tile_size);   // behind him
+    p.list.check_fg_hit(DIR_E, makerect(100, 100, tile_size, tile_size));
     EXPECT_EQ(p.monster(0)->hitpoints, 5);
     EXPECT_EQ(p.monster(1)->hitpoints, 10);
     EXPECT_EQ(p.monster(2)->hitpoints, 10);
@@ -280,11 +303,13 @@ TEST(Strike, ReachesThirtyOnePixelsAhead) {
 
 TEST(Strike, HitsEveryMonsterAndGeneratorInReach) {
     // Two monsters and a generator around the point 10 pixels south of the hero.
-    Play p(level_text(walled_room(14, 10), 1, 1,
-                      {"4 4 177 0 5 1", "4 4 178 0 5 1", "4 4 216 177 10 0", "4 4 193 0 0 0"}));
-    p.monster(0)->box = makerect(128, 140, 32, 32);
-    p.monster(1)->box = makerect(140, 150, 32, 32);
-    p.list.check_fg_hit(DIR_S, makerect(128, 118, 32, 32));
+    Play p(
+        level_text(walled_room(14, 10), 1, 1,
+                   {entity(4, 4, kFast, 0, 5, 1), entity(4, 4, kMiddle, 0, 5, 1),
+                    entity(4, 4, tile_kind::generator, kFast, 10), entity(4, 4, tile_kind::key)}));
+    p.monster(0)->box = makerect(128, 140, tile_size, tile_size);
+    p.monster(1)->box = makerect(140, 150, tile_size, tile_size);
+    p.list.check_fg_hit(DIR_S, makerect(128, 118, tile_size, tile_size));
     EXPECT_EQ(p.monster(0)->check_status(), 1);  // 5 hit points, damage 5
     EXPECT_EQ(p.monster(1)->check_status(), 1);
     EXPECT_EQ(p.item(2)->hitpoints, 5);  // the generator lost 5, silently

@@ -16,10 +16,12 @@
 
 #include "SFont.h"
 #include "coolfont.h"
+#include "geometry.h"
 #include "gif_writer.h"
 #include "misc.h"
 #include "png_writer.h"
 #include "testutil.h"
+#include "tile_kinds.h"
 #include "tiles.h"
 
 namespace {
@@ -181,8 +183,14 @@ TEST(GeneratedTiles, EveryAllocatedKindIsInTheCatalogue) {
     struct Range {
         int first, last, flag;
     };
-    const Range ranges[] = {{0, 9, 0},     {20, 51, 0},   {60, 64, 0},   {70, 85, 0},
-                            {177, 180, 1}, {181, 192, 0}, {193, 220, 0}, {255, 255, 1}};
+    const Range ranges[] = {{0, 9, 0},
+                            {20, 51, 0},
+                            {60, 64, 0},
+                            {70, 85, 0},
+                            {tile_kind::monster_first, tile_kind::monster_first + 3, 1},
+                            {tile_kind::monster_first + 4, tile_kind::monster_last, 0},
+                            {tile_kind::key, tile_kind::trap_last, 0},
+                            {tile_kind::hero, tile_kind::hero, 1}};
     std::map<int, Record> cat = catalogue_by_index();
     ASSERT_FALSE(cat.empty()) << "no records in " << kGame << "/tilefile";
     for (const Range& r : ranges)
@@ -213,20 +221,21 @@ TEST(GeneratedTiles, EveryImageLoadsAt32x32SpritesWithAColourKey) {
     int images = 0;
     for (const Record& r : cat) {
         std::unique_ptr<tile_info> d = process_tile(r.rec.index, r.rec.flag, r.rec.name.c_str());
-        bool sprite = r.rec.index > 176;
+        bool sprite = !tile_kind::is_background(r.rec.index);
         for (int k = 0; k < d->num_images; ++k) {
             std::string file = r.rec.name + d->suffix[k];
             SCOPED_TRACE("tilefile:" + std::to_string(r.line) + " " + file);
             SurfacePtr s = load(kGame + "/" + file);
             ASSERT_TRUE(s) << IMG_GetError();
-            EXPECT_EQ(s->w, 32);
-            EXPECT_EQ(s->h, 32);
+            EXPECT_EQ(s->w, tile_size);
+            EXPECT_EQ(s->h, tile_size);
             EXPECT_EQ((s->flags & SDL_SRCCOLORKEY) != 0, sprite);
             int opaque = opaque_pixels(s.get());
             EXPECT_GT(opaque, 20) << "next to nothing to see";
-            bool character = (r.rec.index >= 177 && r.rec.index <= 192) || r.rec.index == 255;
+            bool character = tile_kind::is_monster(r.rec.index) || r.rec.index == tile_kind::hero;
             if (character) {
-                EXPECT_LT(opaque, 32 * 32 * 3 / 4) << "a creature that hides its whole cell";
+                EXPECT_LT(opaque, tile_size * tile_size * 3 / 4)
+                    << "a creature that hides its whole cell";
             }
             ++images;
         }
@@ -250,12 +259,18 @@ TEST(GeneratedTiles, TheGameLoadsTheCatalogue) {
     struct Probe {
         int index, last_image;
     };
-    const Probe probes[] = {{0, 0},   {35, 0},  {177, 26}, {192, 23},
-                            {194, 2}, {195, 1}, {200, 2},  {255, 50}};
+    const Probe probes[] = {{0, 0},
+                            {35, 0},
+                            {tile_kind::monster_first, 26},
+                            {tile_kind::monster_last, 23},
+                            {tile_kind::teleporter, 2},
+                            {tile_kind::exit, 1},
+                            {tile_kind::door_last, 2},
+                            {tile_kind::hero, 50}};
     for (const Probe& p : probes) {
         SCOPED_TRACE(p.index);
         ASSERT_NE(tiles.get_frame(p.index, p.last_image), nullptr);
-        EXPECT_EQ(tiles.get_frame(p.index, p.last_image)->w, 32);
+        EXPECT_EQ(tiles.get_frame(p.index, p.last_image)->w, tile_size);
     }
 }
 
@@ -316,11 +331,12 @@ TEST(GeneratedTiles, CreaturesTurnWalkAndStrike) {
         {0, 12, "north and south"}, {6, 18, "east and west"}, {12, 14, "walking frames 1 and 3"}};
     const Pair hero_pairs[] = {{12, 36, "walking and striking"}, {36, 38, "attack frames 1 and 3"}};
     std::vector<int> kinds;
-    for (int i = 177; i <= 192; ++i) kinds.push_back(i);
-    kinds.push_back(255);
+    for (int i = tile_kind::monster_first; i <= tile_kind::monster_last; ++i) kinds.push_back(i);
+    kinds.push_back(tile_kind::hero);
     for (int index : kinds) {
         std::vector<Pair> pairs(std::begin(creature_pairs), std::end(creature_pairs));
-        if (index == 255) pairs.insert(pairs.end(), std::begin(hero_pairs), std::end(hero_pairs));
+        if (index == tile_kind::hero)
+            pairs.insert(pairs.end(), std::begin(hero_pairs), std::end(hero_pairs));
         for (const Pair& p : pairs) {
             SCOPED_TRACE(std::to_string(index) + ": " + p.what);
             SurfacePtr a = image_of(cat, index, p.a), b = image_of(cat, index, p.b);
@@ -333,8 +349,8 @@ TEST(GeneratedTiles, CreaturesTurnWalkAndStrike) {
 TEST(GeneratedTiles, PlaceholderLoads) {
     SurfacePtr s = load(kGame + "/data/TEMP.gif");
     ASSERT_TRUE(s) << IMG_GetError();
-    EXPECT_EQ(s->w, 32);
-    EXPECT_EQ(s->h, 32);
+    EXPECT_EQ(s->w, tile_size);
+    EXPECT_EQ(s->h, tile_size);
 }
 
 TEST(GeneratedMenu, PicturesLoadAndFitTheirPlaces) {

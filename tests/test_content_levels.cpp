@@ -8,7 +8,9 @@
 #include <sstream>
 
 #include "bgentity.h"
+#include "directions.h"
 #include "engine_fixture.h"
+#include "geometry.h"
 #include "level_check.h"
 #include "level_source.h"
 #include "sayings.h"
@@ -428,7 +430,7 @@ namespace {
 class Bot {
   public:
     Bot(fixture::Play& play, const levelc::Level& lv)
-        : p_(play), lv_(lv), pw_(lv.width * 32), ph_(lv.height * 32) {}
+        : p_(play), lv_(lv), pw_(lv.width * tile_size), ph_(lv.height * tile_size) {}
 
     // Plays until the level is done; false if it gives up.
     bool play(int budget) {
@@ -437,7 +439,7 @@ class Bot {
             if (p_.rec.level_done) return true;
             // A knocked door opens only while it is in view: stay by it.
             if (door_opening() && waited < 40) {
-                act(-1, 0);
+                act(DIR_NONE, 0);
                 ++waited;
                 path_.clear();
                 continue;
@@ -445,7 +447,7 @@ class Bot {
             waited = 0;
             if (path_.empty() && !plan()) {
                 if (++stuck > 40) return false;
-                act(-1, 0);  // let doors open and monsters come
+                act(DIR_NONE, 0);  // let doors open and monsters come
                 continue;
             }
             Step s = path_.front();
@@ -468,7 +470,7 @@ class Bot {
             }
             path_.clear();
             if (p_.rec.drux_ax == x0 && p_.rec.drux_ay == y0 && fight(s.dir, x0, y0)) continue;
-            act(-1, 0);
+            act(DIR_NONE, 0);
         }
         return false;
     }
@@ -497,7 +499,7 @@ class Bot {
     }
 
     static bool overlap(int ax, int ay, int bx, int by) {
-        return std::abs(ax - bx) < 32 && std::abs(ay - by) < 32;
+        return std::abs(ax - bx) < tile_size && std::abs(ay - by) < tile_size;
     }
 
     // Strikes a monster or generator in reach of a step that did not happen.
@@ -514,10 +516,8 @@ class Bot {
         return false;
     }
 
-    static int dx(int dir) { return (dir >= 1 && dir <= 3) ? 1 : (dir >= 5 ? -1 : 0); }
-    static int dy(int dir) {
-        return (dir == 7 || dir <= 1) ? -1 : ((dir >= 3 && dir <= 5) ? 1 : 0);
-    }
+    static int dx(int dir) { return direction_step(dir).dx; }
+    static int dy(int dir) { return direction_step(dir).dy; }
 
     bool wall(int c, int r) const {
         return c < 0 || r < 0 || c >= lv_.width || r >= lv_.height || !lv_.at(c, r).walk;
@@ -526,20 +526,21 @@ class Bot {
     // The hero's step from (bx, by): 0 no move, 1 moved, 2 teleported, 3 exit,
     // 4 stopped by the entity things[hit].
     int step(int bx, int by, int dir, int& nx, int& ny, int& hit) const {
-        const int ts = 32, m = 10;
-        bool north = dy(dir)<0, south = dy(dir)> 0, east = dx(dir) > 0, west = dx(dir) < 0;
+        const int ts = tile_size, m = 10;
+        bool north = goes_north(dir), south = goes_south(dir), east = goes_east(dir),
+             west = goes_west(dir);
         int x = east ? bx + m + ts : west ? bx - m : bx;
         int y = south ? by + m + ts : north ? by - m : by;
         int c = x / ts, r = y / ts, mxt = m, myt = m;
         if (north || south) {
-            int c2 = (dir == 1 || dir == 3) ? c - 1 : c + 1;
+            int c2 = (dir == DIR_NE || dir == DIR_SE) ? c - 1 : c + 1;
             if (wall(c, r) || (x % ts > 0 && wall(c2, r))) {
                 if (south && y % ts <= m) myt = m - y % ts;
                 if (north && ts - y % ts <= m) myt = (y + m) % ts;
             }
         }
         if (east || west) {
-            int r2 = (dir == 3 || dir == 5) ? r - 1 : r + 1;
+            int r2 = (dir == DIR_SE || dir == DIR_SW) ? r - 1 : r + 1;
             if (wall(c, r) || (y % ts > 0 && wall(c, r2))) {
                 if (east && x % ts <= m) mxt = m - x % ts;
                 if (west && ts - x % ts <= m) mxt = (x + m) % ts;
@@ -575,7 +576,7 @@ class Bot {
     bool useful_touch(int x, int y, int want) const {
         for (int k : near(x, y)) {
             const Thing& t = things_[k];
-            if (std::abs(x - t.x) > 32 || std::abs(y - t.y) > 32) continue;
+            if (std::abs(x - t.x) > tile_size || std::abs(y - t.y) > tile_size) continue;
             if (want == 1 && t.index == levelc::kKey) return true;
             if (want == 2 && levelc::is_door(t.index) && !t.walkable &&
                 (t.need_key == 0 || p_.rec.keys > 0))
@@ -587,7 +588,7 @@ class Bot {
     // The things whose cells lie around map pixel (x, y), in chain order.
     const std::vector<int>& near(int x, int y) const {
         static const std::vector<int> none;
-        int c = x / 32, r = y / 32;
+        int c = x / tile_size, r = y / tile_size;
         if (x < 0 || y < 0 || c >= lv_.width || r >= lv_.height) return none;
         return around_[static_cast<size_t>(r) * lv_.width + c];
     }
@@ -609,16 +610,16 @@ class Bot {
                     0};
             if (e->character) continue;  // monsters move; they are fought when met
             for (const levelc::Entity& le : lv_.entities)
-                if (le.x * 32 == sq.x && le.y * 32 == sq.y && le.index == t.index) {
+                if (le.x * tile_size == sq.x && le.y * tile_size == sq.y && le.index == t.index) {
                     t.need_key = levelc::is_door(t.index) ? le.v1 : 0;
-                    t.tx = le.v1 * 32;
-                    t.ty = le.v2 * 32;
+                    t.tx = le.v1 * tile_size;
+                    t.ty = le.v2 * tile_size;
                 }
             things_.push_back(t);
         }
         around_.assign(static_cast<size_t>(lv_.width) * lv_.height, {});
         for (size_t k = 0; k < things_.size(); ++k) {
-            int c = things_[k].x / 32, r = things_[k].y / 32;
+            int c = things_[k].x / tile_size, r = things_[k].y / tile_size;
             for (int j = r - 1; j <= r + 1; ++j)
                 for (int i = c - 1; i <= c + 1; ++i)
                     if (i >= 0 && j >= 0 && i < lv_.width && j < lv_.height)
@@ -641,7 +642,7 @@ class Bot {
         queue.push_back(start);
         for (size_t qi = 0; qi < queue.size(); ++qi) {
             int at = queue[qi], bx = at % pw_, by = at / pw_;
-            for (int dir = 0; dir < 8; ++dir) {
+            for (int dir = 0; dir < direction_count; ++dir) {
                 int nx = bx, ny = by, hit = -1;
                 int out = step(bx, by, dir, nx, ny, hit);
                 bool goal = (want == 0 && out == 3) ||

@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "coolfont.h"
+#include "palette.h"
 #include "surface16.h"
 #include "testutil.h"
 
 namespace {
 
-const Uint16 ink = 0xFF00;
+const Uint16 ink = palette::yellow;
 
 // A glyph for the fixture font: its width and up to 11 rows drawn with "X"
 // for lit cells (anything else is unlit); missing rows are empty.

@@ -3,8 +3,11 @@
 // reactions, each driven directly without the turn.
 #include <gtest/gtest.h>
 
+#include "directions.h"
 #include "engine_fixture.h"
 #include "frame.h"
+#include "geometry.h"
+#include "tile_kinds.h"
 
 using namespace fixture;
 
@@ -15,11 +18,11 @@ namespace {
 drux_info geometry(int map_w = 40, int map_h = 30) {
     drux_info r{};
     set_start_values(&r);
-    r.tilesize = 32;
+    r.tilesize = tile_size;
     r.map_width_in_tiles = map_w;
     r.map_height_in_tiles = map_h;
-    r.map_width = map_w * 32;
-    r.map_height = map_h * 32;
+    r.map_width = map_w * tile_size;
+    r.map_height = map_h * tile_size;
     r.win_width = 640;
     r.win_height = 480;
     r.win_ax = r.win_ay = 0;
@@ -32,7 +35,7 @@ TEST(EntityBase, NeutralAnswers) {
     FGEntity e;
     int mx = 7, my = -3, mindex = 42;
     EXPECT_EQ(e.activate(), 0);
-    EXPECT_EQ(e.find_dir(mx, my), -1);
+    EXPECT_EQ(e.find_dir(mx, my), DIR_NONE);
     EXPECT_EQ(mx, 7);
     EXPECT_EQ(my, -3);
     EXPECT_EQ(e.get_intelligence(), 1);
@@ -47,7 +50,7 @@ TEST(EntityBase, NeutralAnswers) {
     EXPECT_EQ(mindex, 42);
     EXPECT_EQ(e.current_frame, 0);
     EXPECT_EQ(e.check_status(), 0);
-    EXPECT_EQ(e.portion_box.w, 32);
+    EXPECT_EQ(e.portion_box.w, tile_size);
 }
 
 TEST(EntityBase, TeleportAndExitFlagsAreOneShotRequests) {
@@ -65,26 +68,26 @@ TEST(EntityBase, TeleportAndExitFlagsAreOneShotRequests) {
 TEST(EntityBase, ItemsArePlacedByCellMonstersByPixel) {
     drux_info r = geometry();
     FGItem key;
-    key.set_index(kKey);
-    key.set_tiledata(*world().tiles.get_tiledata(kKey));
+    key.set_index(tile_kind::key);
+    key.set_tiledata(*world().tiles.get_tiledata(tile_kind::key));
     key.set_drux_info(&r);
     key.set_location(3, 4);
-    EXPECT_EQ(key.name, "t/k193");
+    EXPECT_EQ(key.name, "t/k" + std::to_string(tile_kind::key));
     EXPECT_EQ(key.box.x, 3);
     EXPECT_EQ(key.box.y, 4);
-    EXPECT_EQ(key.box.w, 32);
+    EXPECT_EQ(key.box.w, tile_size);
     EXPECT_EQ(key.current_box.x, 96);
     EXPECT_EQ(key.current_box.y, 128);
     SDL_Rect sq = key.map_square();
     EXPECT_EQ(sq.x, 96);
     EXPECT_EQ(sq.y, 128);
-    EXPECT_EQ(sq.w, 32);
+    EXPECT_EQ(sq.w, tile_size);
 
     Character m;
     m.set_index(kFast);
     m.set_tiledata(*world().tiles.get_tiledata(kFast));
     m.set_drux_info(&r);
-    m.box = makerect(100, 70, 32, 32);
+    m.box = makerect(100, 70, tile_size, tile_size);
     sq = m.map_square();
     EXPECT_EQ(sq.x, 100);
     EXPECT_EQ(sq.y, 70);
@@ -95,8 +98,8 @@ TEST(EntityBase, WithoutImagesTheBoxIsOneTile) {
     saver.set_spacesaver();
     saver.set_location(5, 6);
     EXPECT_EQ(saver.box.x, 5);
-    EXPECT_EQ(saver.box.w, 32);
-    EXPECT_EQ(saver.box.h, 32);
+    EXPECT_EQ(saver.box.w, tile_size);
+    EXPECT_EQ(saver.box.h, tile_size);
     EXPECT_EQ(saver.image(0), nullptr);
 }
 
@@ -134,8 +137,8 @@ struct HeroRig {
     Player p;
     HeroRig() {
         p.set_drux_info(&r);
-        p.set_index(kHero);
-        p.set_tiledata(*world().tiles.get_tiledata(kHero));
+        p.set_index(tile_kind::hero);
+        p.set_tiledata(*world().tiles.get_tiledata(tile_kind::hero));
         p.set_screen(world().screen);
         r.direction = DIR_S;
     }
@@ -216,7 +219,7 @@ TEST(HeroSprite, AttackFromRestLastsEightTurnsAndStrikesOnTheFifth) {
         EXPECT_EQ(h.p.get_phase(), t < 7 ? 1 : 0) << "turn " << t;
     }
     h.p.update();
-    h.p.static_redraw(-1, 0);
+    h.p.static_redraw(DIR_NONE, 0);
     EXPECT_EQ(h.p.get_drawn_slot(0), 12);
     EXPECT_EQ(h.p.get_phase(), 0);
 }
@@ -247,7 +250,7 @@ TEST(HeroSprite, StandingDrawsWithoutAnimating) {
     h.p.move(DIR_S, 10, 10, 0);  // frame 0 -> 1
     for (int t = 0; t < 3; ++t) {
         h.p.update();
-        h.p.static_redraw(-1, 0);
+        h.p.static_redraw(DIR_NONE, 0);
         EXPECT_EQ(h.p.get_drawn_slot(0), 13);
     }
     h.p.static_redraw(DIR_W, 0);  // a direction turns him, frame back to 0
@@ -293,8 +296,12 @@ struct MonsterRig {
 TEST(Monster, SpeedClassesByKind) {
     struct Case {
         int kind, intelligence, rate_div;
-    } cases[] = {{177, 50, 2}, {178, 40, 3}, {179, 30, 4}, {180, 50, 2}, {184, 40, 3},
-                 {188, 30, 4}, {190, 40, 3}, {191, 30, 4}, {192, 50, 2}};
+    };
+    const int first = tile_kind::monster_first;
+    const Case cases[] = {
+        {first, 50, 2},      {first + 1, 40, 3},  {first + 2, 30, 4},
+        {first + 3, 50, 2},  {first + 7, 40, 3},  {first + 11, 30, 4},
+        {first + 13, 40, 3}, {first + 14, 30, 4}, {tile_kind::monster_last, 50, 2}};
     for (const Case& c : cases) {
         Character m;
         m.set_index(c.kind);
@@ -358,7 +365,7 @@ TEST(Monster, FacesTheHeroByCentres) {
     g.m.current_frame = 2;
     g.hero_at(320 + 10, 320 - 12);  // centres within 16 pixels on both axes
     int mx = 0, my = 0;
-    EXPECT_EQ(g.m.find_dir(mx, my), -1);
+    EXPECT_EQ(g.m.find_dir(mx, my), DIR_NONE);
     EXPECT_EQ(g.m.direction, DIR_W);  // kept
     EXPECT_EQ(g.m.current_frame, 0);
 
@@ -372,7 +379,7 @@ TEST(Monster, FrozenOffScreen) {
     g.hero_at(900, 600);
     g.m.onscreen = 0;
     int mx = 0, my = 0;
-    EXPECT_EQ(g.m.find_dir(mx, my), -1);
+    EXPECT_EQ(g.m.find_dir(mx, my), DIR_NONE);
     EXPECT_EQ(g.m.attack_count, 10000000);  // no counter changed
     g.m.update(5, 5);
     EXPECT_EQ(g.m.box.x, 960);
@@ -394,7 +401,7 @@ TEST(Monster, UpdateClipsToTheWindow) {
     };
     for (const Case& c : cases) {
         MonsterRig g(kFast);
-        g.m.box = makerect(c.x, c.y, 32, 32);
+        g.m.box = makerect(c.x, c.y, tile_size, tile_size);
         g.m.update(c.mx, c.my);
         EXPECT_EQ(g.m.onscreen, 1) << c.x << "," << c.y;
         EXPECT_EQ(g.m.box.x, c.x + c.mx);
@@ -408,7 +415,7 @@ TEST(Monster, UpdateClipsToTheWindow) {
     }
     // The monster that left the window is frozen from its next update on.
     MonsterRig g(kFast);
-    g.m.box = makerect(-31, 100, 32, 32);
+    g.m.box = makerect(-31, 100, tile_size, tile_size);
     g.m.update(-5, 0);
     g.m.update(-5, 0);
     EXPECT_EQ(g.m.box.x, -36);
@@ -417,7 +424,7 @@ TEST(Monster, UpdateClipsToTheWindow) {
 
 TEST(Monster, AnimationRunsBackAndForth) {
     MonsterRig g(kFast);  // rate_div 2: a frame change every 3 turns
-    g.m.box = makerect(100, 100, 32, 32);
+    g.m.box = makerect(100, 100, tile_size, tile_size);
     std::vector<int> frames;
     for (int t = 0; t < 15; ++t) {
         g.m.update(0, 0);
@@ -446,7 +453,7 @@ TEST(Monster, BlockedForAHundredTurnsFarAwayBeginsADetour) {
     // 0, 0) as if a wall stood in the way.
     MonsterRig g(kFast, 5, 10);
     g.hero_at(160 + 200, 320);
-    g.m.box = makerect(160, 320, 32, 32);
+    g.m.box = makerect(160, 320, tile_size, tile_size);
     for (int t = 0; t < 99; ++t) {
         int mx = 0, my = 0;
         EXPECT_EQ(g.m.find_dir(mx, my), DIR_E);
@@ -487,7 +494,7 @@ TEST(Monster, BlockedForAHundredTurnsFarAwayBeginsADetour) {
 
 TEST(Monster, DiagonalDetourTurnsFortyFiveDegrees) {
     MonsterRig g(kFast, 5, 5);
-    g.m.box = makerect(160, 160, 32, 32);
+    g.m.box = makerect(160, 160, tile_size, tile_size);
     g.hero_at(160 + 200, 160 + 200);
     for (int t = 0; t < 100; ++t) {
         int mx = 0, my = 0;
@@ -503,7 +510,7 @@ TEST(Monster, DiagonalDetourTurnsFortyFiveDegrees) {
 
 TEST(Monster, DetourEndsOnceCloserThanWhereItBegan) {
     MonsterRig g(kFast, 5, 10);
-    g.m.box = makerect(160, 320, 32, 32);
+    g.m.box = makerect(160, 320, tile_size, tile_size);
     g.hero_at(360, 320);
     g.m.random_count = 11;  // more than 10 detour turns behind it
     g.m.stuck_x = 250.0f;   // it began farther away than it is now
@@ -516,7 +523,7 @@ TEST(Monster, DetourEndsOnceCloserThanWhereItBegan) {
 
     // Near the hero (within 64 on both axes) a detour is interrupted: it chases.
     MonsterRig n(kFast, 5, 10);
-    n.m.box = makerect(300, 320, 32, 32);
+    n.m.box = makerect(300, 320, tile_size, tile_size);
     n.hero_at(360, 320);
     n.m.random_count = 3;
     n.m.stuck_x = n.m.stuck_y = 0.0f;
@@ -543,10 +550,12 @@ TEST(Items, TouchedItemsActOnTheHeroAndAreUsedUp) {
     struct Case {
         int kind, value, hp_before, want_hp, want_keys, want_score, want_scroll;
     } cases[] = {
-        {kKey, 0, 200, 200, 1, 0, 0},        {kScroll, 0, 200, 200, 0, 0, 1},
-        {kPowerup, 50, 180, 200, 0, 0, 0},  // capped at base health
-        {kPowerup, -30, 20, -10, 0, 0, 0},  // below 0 and still alive
-        {kTreasure, 25, 200, 200, 0, 25, 0}, {kTrap, 10, 200, 190, 0, 0, 0},
+        {tile_kind::key, 0, 200, 200, 1, 0, 0},
+        {tile_kind::scroll, 0, 200, 200, 0, 0, 1},
+        {tile_kind::powerup_first, 50, 180, 200, 0, 0, 0},  // capped at base health
+        {tile_kind::powerup_first, -30, 20, -10, 0, 0, 0},  // below 0 and still alive
+        {tile_kind::treasure_first, 25, 200, 200, 0, 25, 0},
+        {tile_kind::trap_first, 10, 200, 190, 0, 0, 0},
     };
     for (const Case& c : cases) {
         ItemRig g(c.kind);
@@ -579,7 +588,7 @@ TEST(Items, AStaffRuneRaisesTheStrikeDamageOnceAndLeavesHealthAlone) {
 }
 
 TEST(Items, GeneratorsSaversAndOtherKindsStay) {
-    for (int kind : {kGenerator, 0, 230}) {
+    for (int kind : {tile_kind::generator, 0, tile_kind::other_first + 9}) {
         ItemRig g(kind);
         const drux_info before = g.r;
         EXPECT_EQ(g.it.activate(), 0) << kind;
@@ -590,7 +599,7 @@ TEST(Items, GeneratorsSaversAndOtherKindsStay) {
 }
 
 TEST(Items, DoorKnockSpendsTheKeyAndOpensThirtyTwoStepsLater) {
-    ItemRig g(kDoor);
+    ItemRig g(tile_kind::door_first);
     g.it.set_numframes(3);
     g.it.set_needkey(1);
     g.r.keys = 2;
@@ -619,7 +628,7 @@ TEST(Items, DoorsThatStayShut) {
         int need_key, keys, opens, keys_after;
     } cases[] = {{1, 0, 0, 0}, {0, 0, 1, 0}, {0, 3, 1, 3}, {2, 5, 0, 5}, {3, 1, 1, 0}};
     for (const Case& c : cases) {
-        ItemRig g(kDoor);
+        ItemRig g(tile_kind::door_first);
         g.it.set_numframes(3);
         g.it.set_needkey(c.need_key);
         g.r.keys = c.keys;
@@ -639,7 +648,7 @@ TEST(Items, TeleporterMovesTheHeroAndRecentresTheView) {
         {39, 29, 1248, 928, 640, 480},  // far corner: clamped to the map's end
     };
     for (const Case& c : cases) {
-        ItemRig g(kTeleporter);
+        ItemRig g(tile_kind::teleporter);
         g.it.set_numframes(3);
         g.it.set_teleporterinfo(c.tx, c.ty);
         EXPECT_EQ(g.it.activate(), 0);
@@ -655,7 +664,7 @@ TEST(Items, TeleporterMovesTheHeroAndRecentresTheView) {
 }
 
 TEST(Items, TeleporterAndExitAnimations) {
-    ItemRig t(kTeleporter);
+    ItemRig t(tile_kind::teleporter);
     t.it.set_numframes(3);
     t.it.set_teleporterinfo(1, 1);
     std::vector<int> frames;
@@ -667,7 +676,7 @@ TEST(Items, TeleporterAndExitAnimations) {
     const int shown[] = {0, 1, 2, 1, 0};
     for (int i = 0; i < 30; ++i) EXPECT_EQ(frames[i], shown[i / 6]) << i;
 
-    ItemRig e(kExit);
+    ItemRig e(tile_kind::exit);
     e.it.set_numframes(2);
     e.it.set_nextlevel(4);
     frames.clear();
@@ -680,7 +689,7 @@ TEST(Items, TeleporterAndExitAnimations) {
 
 TEST(Items, ExitRequestsTheNextLevel) {
     for (int next : {4, 0}) {
-        ItemRig g(kExit);
+        ItemRig g(tile_kind::exit);
         g.it.set_numframes(2);
         g.it.set_nextlevel(next);
         g.it.activate();
@@ -732,7 +741,7 @@ TEST(Items, GeneratorHitPoints) {
 }
 
 TEST(Items, UpdateSeesTheCellThroughTheWindow) {
-    ItemRig g(kKey);  // cell (3, 4): map (96, 128)
+    ItemRig g(tile_kind::key);  // cell (3, 4): map (96, 128)
     g.r.win_ax = 100;
     g.r.win_ay = 0;
     g.it.update(99, 99);

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "display_fixture.h"
+#include "geometry.h"
 #include "help.h"
+#include "palette.h"
 #include "sound.h"
+#include "tile_kinds.h"
 #include "tiles.h"
 
 namespace {
@@ -27,7 +30,7 @@ SDL_Color kind_color(int index) {
 // Gives kind `index` `images` pictures of 32 by 32 in its own colour.
 void make_kind(Tiles& tiles, int index, int images, const std::string& name) {
     std::string file = "data/tiles/k" + std::to_string(index) + ".gif";
-    write_picture(file, 32, 32, kind_color(index));
+    write_picture(file, tile_size, tile_size, kind_color(index));
     tiles.set_name(index, name);
     tiles.set_num_images(index, images);
     for (int i = 0; i < images; ++i) ASSERT_EQ(tiles.get_tiledata(index)->load_image(i, file), 1);
@@ -38,7 +41,6 @@ class HelpTest : public ::testing::Test {
     TestDisplay d;
     Tiles tiles;
     const Uint16 blue = 0x001F;  // the heading font's colour
-    const Uint16 yellow = 65280;
 
     void SetUp() override { write_wav("data/sounds/music.wav"); }
     Uint16 color_of(int index) {
@@ -106,11 +108,14 @@ TEST_F(HelpTest, EveryPageLeavesTheGameOnEscapeOrClose) {
 }
 
 TEST_F(HelpTest, HelpPageLegendSkipsPlaceholderKinds) {
-    make_kind(tiles, 255, 13, "data/tiles/hero");
-    for (int i = 177; i <= 192; ++i)
-        make_kind(tiles, i, 13, i == 179 || i == 185 ? "data/TEMP" : "data/tiles/m");
-    for (int i = 193; i <= 220; ++i)
-        make_kind(tiles, i, 3, i == 203 ? "data/TEMP" : "data/tiles/i");
+    make_kind(tiles, tile_kind::hero, 13, "data/tiles/hero");
+    for (int i = tile_kind::monster_first; i <= tile_kind::monster_last; ++i)
+        make_kind(tiles, i, 13,
+                  i == tile_kind::monster_first + 2 || i == tile_kind::monster_first + 8
+                      ? "data/TEMP"
+                      : "data/tiles/m");
+    for (int i = tile_kind::key; i <= tile_kind::trap_last; ++i)
+        make_kind(tiles, i, 3, i == tile_kind::powerup_first + 2 ? "data/TEMP" : "data/tiles/i");
     d.in.key(SDLK_SPACE);
     Help help(d.screen(), &test_sound(), tiles);
     EXPECT_EQ(help.help(1), PageEnd::go_on);
@@ -118,30 +123,33 @@ TEST_F(HelpTest, HelpPageLegendSkipsPlaceholderKinds) {
 
     expect_centred("Quendrik Help", 0);
     expect_centred("Press spacebar to continue", 440);
-    EXPECT_EQ(pixel(s, 41, 49), yellow);  // "CONTROLS:"
-    EXPECT_EQ(pixel(s, 51, 65), yellow);
-    EXPECT_EQ(pixel(s, 51, 81), yellow);
+    EXPECT_EQ(pixel(s, 41, 49), palette::yellow);  // "CONTROLS:"
+    EXPECT_EQ(pixel(s, 51, 65), palette::yellow);
+    EXPECT_EQ(pixel(s, 51, 81), palette::yellow);
 
-    EXPECT_EQ(pixel(s, 116, 112 + 16), color_of(255));
-    EXPECT_EQ(pixel(s, 41, 112 + 7), yellow);  // "PLAYER: "
+    EXPECT_EQ(pixel(s, 116, 112 + 16), color_of(tile_kind::hero));
+    EXPECT_EQ(pixel(s, 41, 112 + 7), palette::yellow);  // "PLAYER: "
     EXPECT_EQ(pixel(s, 164, 112 + 16), 0);
 
     struct Row {
         int first, last, line;
     };
-    for (const Row& r : {Row{177, 192, 152}, Row{201, 207, 192}, Row{217, 220, 232},
-                         Row{208, 215, 272}, Row{197, 200, 312}}) {
-        EXPECT_EQ(pixel(s, 41, r.line + 7), yellow);
+    for (const Row& r : {Row{tile_kind::monster_first, tile_kind::monster_last, 152},
+                         Row{tile_kind::powerup_first, tile_kind::powerup_last, 192},
+                         Row{tile_kind::trap_first, tile_kind::trap_last, 232},
+                         Row{tile_kind::treasure_first, tile_kind::treasure_last, 272},
+                         Row{tile_kind::door_first, tile_kind::door_last, 312}}) {
+        EXPECT_EQ(pixel(s, 41, r.line + 7), palette::yellow);
         int x = 100;
         for (int i = r.first; i <= r.last; ++i) {
             if (tiles.get_tiledata(i)->get_name() == "data/TEMP") continue;
-            if (x + 32 <= 640) {
+            if (x + tile_size <= 640) {
                 EXPECT_EQ(pixel(s, x + 16, r.line + 16), color_of(i)) << "kind " << i;
                 EXPECT_EQ(pixel(s, x + 40, r.line + 16), 0) << "gap after kind " << i;
             }
             x += 48;
         }
-        if (r.first == 177) {
+        if (r.first == tile_kind::monster_first) {
             EXPECT_EQ(x, 100 + 14 * 48);  // two placeholders left out
         }
     }
@@ -151,13 +159,14 @@ TEST_F(HelpTest, HelpPageLegendSkipsPlaceholderKinds) {
         int index, x;
     };
     for (const Pair& p :
-         {Pair{216, 176}, Pair{195, 273}, Pair{196, 384}, Pair{194, 523}, Pair{193, 613}}) {
+         {Pair{tile_kind::generator, 176}, Pair{tile_kind::exit, 273}, Pair{tile_kind::scroll, 384},
+          Pair{tile_kind::teleporter, 523}, Pair{tile_kind::key, 613}}) {
         if (p.x + 16 < 640) {
             EXPECT_EQ(pixel(s, p.x + 1, 352 + 16), color_of(p.index)) << p.index;
         }
         EXPECT_EQ(pixel(s, p.x - 1, 352 + 16), 0) << p.index;
     }
-    EXPECT_EQ(pixel(s, 41, 358 + 1), yellow);
+    EXPECT_EQ(pixel(s, 41, 358 + 1), palette::yellow);
 }
 
 TEST_F(HelpTest, MusicZeroPausesForThePageAndResumesAfter) {
@@ -202,11 +211,11 @@ TEST_F(HelpTest, StoryHasThirteenLinesInFourParagraphsThatFit) {
     const std::vector<int> ys = {48, 64, 80, 96, 112, 144, 160, 176, 192, 208, 240, 256, 288};
     for (int i = 0; i < Help::story_lines; ++i) {
         EXPECT_EQ(Help::story_y[i], ys[i]);
-        EXPECT_GT(count_color(s, 40, ys[i] + 1, 600, 1, yellow), 0) << "line " << i;
+        EXPECT_GT(count_color(s, 40, ys[i] + 1, 600, 1, palette::yellow), 0) << "line " << i;
         EXPECT_LE(40 + d.screen().textwidth(Help::story[i], 1), 640) << Help::story[i];
     }
     for (int y : {128, 135, 224, 272, 300, 400})
-        EXPECT_EQ(count_color(s, 0, y, 640, 1, yellow), 0) << "row " << y;
+        EXPECT_EQ(count_color(s, 0, y, 640, 1, palette::yellow), 0) << "row " << y;
 }
 
 TEST_F(HelpTest, DeathPageLines) {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "directions.h"
 #include "frame.h"
 #include "input.h"
 #include "keys.h"
@@ -63,7 +64,7 @@ TEST(FrameKeys, AKeyIsHeldOnlyWhenItsEntryIsExactlyOne) {
     FrameKeys k = kb.sample();
     EXPECT_FALSE(k.up);
     EXPECT_FALSE(k.space);
-    EXPECT_EQ(arrow_direction(k), -1);
+    EXPECT_EQ(arrow_direction(k), DIR_NONE);
 }
 
 TEST(FrameKeys, KeysBeyondAShortStateArrayAreNotHeld) {
@@ -74,7 +75,7 @@ TEST(FrameKeys, KeysBeyondAShortStateArrayAreNotHeld) {
     EXPECT_FALSE(k.up);
     EXPECT_FALSE(k.f1);
     FrameKeys none = sample_frame_keys(nullptr, 0, KMOD_NONE);
-    EXPECT_EQ(arrow_direction(none), -1);
+    EXPECT_EQ(arrow_direction(none), DIR_NONE);
 }
 
 struct AltCase {
@@ -102,7 +103,7 @@ TEST(FrameKeys, AltTabNeedsExactlyOneAltKeyAndNothingElse) {
         FrameRequests r = frame_requests(kb.sample(static_cast<SDLMod>(c.mod)));
         EXPECT_EQ(r.iconify, c.iconify) << "mod " << c.mod;
         // Alt and Tab take the frame's direction away.
-        EXPECT_EQ(r.direction, c.iconify ? -1 : 0) << "mod " << c.mod;
+        EXPECT_EQ(r.direction, c.iconify ? DIR_NONE : DIR_N) << "mod " << c.mod;
     }
 }
 

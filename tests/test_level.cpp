@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"
+#include "tile_kinds.h"
 
 using namespace fixture;
 
@@ -81,12 +82,12 @@ TEST(LevelFile, CellsFillTheirGridElement) {
 
 TEST(LevelFile, TheHeroIsSetUpAndCopiedIntoTheList) {
     Loaded l(small({}));
-    EXPECT_EQ(l.player.get_index(), kHero);
+    EXPECT_EQ(l.player.get_index(), tile_kind::hero);
     EXPECT_EQ(l.player.name, "t/k255");
     EXPECT_EQ(l.player.current_box.x, 32);
     EXPECT_EQ(l.player.current_box.y, 32);
     Player& copy = l.list.get_player();
-    EXPECT_EQ(copy.get_index(), kHero);
+    EXPECT_EQ(copy.get_index(), tile_kind::hero);
     EXPECT_NE(copy.image(47), nullptr);
     EXPECT_EQ(copy.image(48), nullptr);  // no ranged images for this hero
 }
@@ -125,7 +126,7 @@ TEST(LevelFile, EveryEntityKindIsSetUp) {
     EXPECT_EQ(item(1)->name, "t/k193");
 
     FGItem* tele = item(2);
-    EXPECT_EQ(tele->get_index(), kTeleporter);
+    EXPECT_EQ(tele->get_index(), tile_kind::teleporter);
     EXPECT_EQ(tele->x, 2);
     EXPECT_EQ(tele->y, 1);
     EXPECT_EQ(tele->animate, 1);
@@ -141,7 +142,7 @@ TEST(LevelFile, EveryEntityKindIsSetUp) {
     EXPECT_EQ(item(4)->next_level, 4);
     EXPECT_EQ(item(4)->animate, 1);
     EXPECT_EQ(item(4)->num_frames, 2);
-    EXPECT_EQ(item(5)->get_index(), kScroll);
+    EXPECT_EQ(item(5)->get_index(), tile_kind::scroll);
     EXPECT_EQ(item(5)->walkable, 1);
     EXPECT_EQ(item(6)->need_key, 1);
     EXPECT_EQ(item(6)->walkable, 0);  // doors keep the item default
@@ -160,7 +161,7 @@ TEST(LevelFile, OtherIndexesCreateNothing) {
     Loaded l(small({"1 1 50 1 1 1", "1 1 255 0 0 0", "1 1 230 0 0 0", "1 1 176 1 1 1",
                     "1 1 222 0 0 0", "1 1 193 0 0 0"}));
     EXPECT_EQ(l.list.node_count, 1);
-    EXPECT_EQ(l.at(0)->get_index(), kKey);
+    EXPECT_EQ(l.at(0)->get_index(), tile_kind::key);
 }
 
 TEST(LevelFile, ARuneLineMakesAStaffRuneOfItsValue) {
@@ -189,7 +190,7 @@ TEST(LevelFile, UnparsableLinesKeepThePreviousValues) {
     // entity line "x" repeats the key of the line before it.
     Loaded l(small({"2 1 193 0 0 0", "x"}));
     EXPECT_EQ(l.list.node_count, 2);
-    EXPECT_EQ(l.at(1)->get_index(), kKey);
+    EXPECT_EQ(l.at(1)->get_index(), tile_kind::key);
     EXPECT_EQ(l.at(1)->box.x, 2);
 }
 
@@ -319,7 +320,7 @@ TEST_F(LevelFileDeath, GridCellWithoutALine) {
 }
 
 TEST_F(LevelFileDeath, GeneratorOfNoMonsterKind) {
-    for (int bad : {176, 193, 0}) {
+    for (int bad : {tile_kind::background_last, tile_kind::key, 0}) {
         EXPECT_EXIT(load_text(small({"1 1 216 " + std::to_string(bad) + " 10 0"})),
                     ::testing::ExitedWithCode(1),
                     "maps/bad.ppm:17: generator monster index " + std::to_string(bad) +

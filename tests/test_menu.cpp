@@ -7,6 +7,7 @@
 
 #include "display_fixture.h"
 #include "menu.h"
+#include "palette.h"
 #include "sound.h"
 
 namespace {
@@ -141,7 +142,7 @@ TEST_F(MenuTest, ThreeButtonsOrFourWithResumeHighlighted) {
                 EXPECT_EQ(pixel(s, 410, 60), 0);
             }
             EXPECT_EQ(pixel(s, 30, 60), map(title_color));
-            EXPECT_EQ(count_color(s, 0, 0, 640, 40, 65280) > 0, true);  // the credit line
+            EXPECT_EQ(count_color(s, 0, 0, 640, 40, palette::yellow) > 0, true);  // the credit line
         };
         d.in.idle(2).key(SDLK_RETURN);
         EXPECT_EQ(menu.run(start), start);

@@ -6,6 +6,7 @@
 
 #include "frame.h"
 #include "misc.h"
+#include "tile_kinds.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ TEST(StartValues, NewGameState) {
     drux_info d{};
     d.hitpoints = 7;
     d.next_level = 3;
-    d.direction = 0;
+    d.direction = DIR_N;
     set_start_values(&d);
     EXPECT_EQ(d.hitpoints, 200);
     EXPECT_EQ(d.base_health, 200);
@@ -189,8 +190,16 @@ TEST(ProcessTile, RangeTable) {
     const RangeCase cases[] = {
         {0, 0, "dummy", 1, {1, 0, 1, "walkable"}, {1, 0, 10000, "damage"}, empty, ".gif", ".gif"},
         {50, 0, "dummy", 1, {1, 0, 1, "walkable"}, {1, 0, 10000, "damage"}, empty, ".gif", ".gif"},
-        {176, 1, "x", 1, {1, 0, 1, "walkable"}, {1, 0, 10000, "damage"}, empty, ".gif", ".gif"},
-        {177,
+        {tile_kind::background_last,
+         1,
+         "x",
+         1,
+         {1, 0, 1, "walkable"},
+         {1, 0, 10000, "damage"},
+         empty,
+         ".gif",
+         ".gif"},
+        {tile_kind::monster_first,
          0,
          "m",
          24,
@@ -199,7 +208,7 @@ TEST(ProcessTile, RangeTable) {
          {1, 0, 100, "damage"},
          "_n_1.gif",
          "_nw_3.gif"},
-        {180,
+        {tile_kind::monster_first + 3,
          1,
          "m",
          27,
@@ -208,7 +217,7 @@ TEST(ProcessTile, RangeTable) {
          {1, 0, 100, "damage"},
          "_n_1.gif",
          "_range_3.gif"},
-        {192,
+        {tile_kind::monster_last,
          2,
          "m",
          24,
@@ -217,30 +226,54 @@ TEST(ProcessTile, RangeTable) {
          {1, 0, 100, "damage"},
          "_n_1.gif",
          "_nw_3.gif"},
-        {193, 1, "k", 1, empty, empty, empty, ".gif", ".gif"},
-        {194, 0, "t", 3, empty, {1, 0, 1000, "x coor"}, {1, 0, 1000, "y coor"}, "_1.gif", "_3.gif"},
-        {195, 0, "e", 2, empty, {1, 0, 20, "next level"}, empty, "_1.gif", "_2.gif"},
-        {196, 0, "s", 1, empty, empty, empty, ".gif", ".gif"},
-        {197, 0, "d", 3, {1, 0, 1, "need key"}, empty, empty, "_1.gif", "_3.gif"},
-        {200, 0, "d", 3, {1, 0, 1, "need key"}, empty, empty, "_1.gif", "_3.gif"},
-        {201, 0, "p", 1, empty, {1, -255, 255, "point change"}, empty, ".gif", ".gif"},
-        {207, 0, "p", 1, empty, {1, -255, 255, "point change"}, empty, ".gif", ".gif"},
-        {208, 0, "v", 1, empty, {1, 5, 500, "value"}, empty, ".gif", ".gif"},
-        {215, 0, "v", 1, empty, {1, 5, 500, "value"}, empty, ".gif", ".gif"},
-        {216,
+        {tile_kind::key, 1, "k", 1, empty, empty, empty, ".gif", ".gif"},
+        {tile_kind::teleporter,
+         0,
+         "t",
+         3,
+         empty,
+         {1, 0, 1000, "x coor"},
+         {1, 0, 1000, "y coor"},
+         "_1.gif",
+         "_3.gif"},
+        {tile_kind::exit, 0, "e", 2, empty, {1, 0, 20, "next level"}, empty, "_1.gif", "_2.gif"},
+        {tile_kind::scroll, 0, "s", 1, empty, empty, empty, ".gif", ".gif"},
+        {tile_kind::door_first, 0, "d", 3, {1, 0, 1, "need key"}, empty, empty, "_1.gif", "_3.gif"},
+        {tile_kind::door_last, 0, "d", 3, {1, 0, 1, "need key"}, empty, empty, "_1.gif", "_3.gif"},
+        {tile_kind::powerup_first,
+         0,
+         "p",
+         1,
+         empty,
+         {1, -255, 255, "point change"},
+         empty,
+         ".gif",
+         ".gif"},
+        {tile_kind::powerup_last,
+         0,
+         "p",
+         1,
+         empty,
+         {1, -255, 255, "point change"},
+         empty,
+         ".gif",
+         ".gif"},
+        {tile_kind::treasure_first, 0, "v", 1, empty, {1, 5, 500, "value"}, empty, ".gif", ".gif"},
+        {tile_kind::treasure_last, 0, "v", 1, empty, {1, 5, 500, "value"}, empty, ".gif", ".gif"},
+        {tile_kind::generator,
          0,
          "g",
          1,
          empty,
-         {1, 177, 192, "monster index"},
+         {1, tile_kind::monster_first, tile_kind::monster_last, "monster index"},
          {1, -1, 500, "hitpoints"},
          ".gif",
          ".gif"},
-        {217, 0, "t", 1, empty, {1, 0, 100, "damage"}, empty, ".gif", ".gif"},
-        {220, 0, "t", 1, empty, {1, 0, 100, "damage"}, empty, ".gif", ".gif"},
-        {221, 0, "o", 1, empty, empty, empty, ".gif", ".gif"},
-        {254, 1, "o", 1, empty, empty, empty, ".gif", ".gif"},
-        {255,
+        {tile_kind::trap_first, 0, "t", 1, empty, {1, 0, 100, "damage"}, empty, ".gif", ".gif"},
+        {tile_kind::trap_last, 0, "t", 1, empty, {1, 0, 100, "damage"}, empty, ".gif", ".gif"},
+        {tile_kind::other_first, 0, "o", 1, empty, empty, empty, ".gif", ".gif"},
+        {tile_kind::other_last, 1, "o", 1, empty, empty, empty, ".gif", ".gif"},
+        {tile_kind::hero,
          0,
          "h",
          48,
@@ -249,7 +282,7 @@ TEST(ProcessTile, RangeTable) {
          {1, 1, 50, "damage"},
          "_walk_n_1.gif",
          "_attack_nw_3.gif"},
-        {255,
+        {tile_kind::hero,
          1,
          "h",
          51,
@@ -261,10 +294,10 @@ TEST(ProcessTile, RangeTable) {
         {300, 0, "o", 1, empty, empty, empty, ".gif", ".gif"},
         {-1, 0, "o", 1, empty, empty, empty, ".gif", ".gif"},
         {-1000, 1, "o", 1, empty, empty, empty, ".gif", ".gif"},
-        // The placeholder stands for 250 whatever its index.
+        // The placeholder stands for tile_kind::placeholder whatever its index.
         {7, 0, "data/TEMP", 1, empty, empty, empty, ".gif", ".gif"},
-        {180, 1, "data/TEMP", 1, empty, empty, empty, ".gif", ".gif"},
-        {255, 1, "data/TEMP", 1, empty, empty, empty, ".gif", ".gif"},
+        {tile_kind::monster_first + 3, 1, "data/TEMP", 1, empty, empty, empty, ".gif", ".gif"},
+        {tile_kind::hero, 1, "data/TEMP", 1, empty, empty, empty, ".gif", ".gif"},
         // Only the exact name counts.
         {7,
          0,
@@ -296,12 +329,12 @@ TEST(ProcessTile, RangeTable) {
     }
 }
 
-const char* const dirs[] = {"n", "ne", "e", "se", "s", "sw", "w", "nw"};
+const char* const dirs[direction_count] = {"n", "ne", "e", "se", "s", "sw", "w", "nw"};
 
 TEST(ProcessTile, MonsterSuffixesByDirectionAndFrame) {
-    std::unique_ptr<tile_info> t = process_tile(185, 1, "orc");
+    std::unique_ptr<tile_info> t = process_tile(tile_kind::monster_first + 8, 1, "orc");
     ASSERT_EQ(t->num_images, 27);
-    for (int d = 0; d < 8; ++d) {
+    for (int d = 0; d < direction_count; ++d) {
         for (int f = 0; f < 3; ++f) {
             std::string want = std::string("_") + dirs[d] + "_" + std::to_string(f + 1) + ".gif";
             EXPECT_EQ(t->suffix[3 * d + f], want) << "direction " << d << " frame " << f;
@@ -313,9 +346,9 @@ TEST(ProcessTile, MonsterSuffixesByDirectionAndFrame) {
 }
 
 TEST(ProcessTile, HeroSuffixesWalkAttackRange) {
-    std::unique_ptr<tile_info> t = process_tile(255, 1, "data/tiles/hero");
+    std::unique_ptr<tile_info> t = process_tile(tile_kind::hero, 1, "data/tiles/hero");
     ASSERT_EQ(t->num_images, 51);
-    for (int d = 0; d < 8; ++d) {
+    for (int d = 0; d < direction_count; ++d) {
         for (int f = 0; f < 3; ++f) {
             std::string tail = std::string(dirs[d]) + "_" + std::to_string(f + 1) + ".gif";
             EXPECT_EQ(t->suffix[3 * d + f], "_walk_" + tail);
@@ -337,7 +370,7 @@ TEST(ProcessTile, DescriptorsAreIndependent) {
 }
 
 TEST(PrintTileInfo, FourteenLines) {
-    std::unique_ptr<tile_info> t = process_tile(216, 0, "gen");
+    std::unique_ptr<tile_info> t = process_tile(tile_kind::generator, 0, "gen");
     t->name = "data/tiles/gen";
     testing::internal::CaptureStdout();
     print_tile_info(t.get());
@@ -349,13 +382,17 @@ TEST(PrintTileInfo, FourteenLines) {
               "third_prop: 1\n"
               "first_min: 0\n"
               "first_max: 0\n"
-              "second_min: 177\n"
-              "second_max: 192\n"
-              "third_min: -1\n"
-              "third_max: 500\n"
-              "first_string:  \n"
-              "second_string: monster index\n"
-              "third_string: hitpoints\n");
+              "second_min: " +
+                  std::to_string(tile_kind::monster_first) +
+                  "\n"
+                  "second_max: " +
+                  std::to_string(tile_kind::monster_last) +
+                  "\n"
+                  "third_min: -1\n"
+                  "third_max: 500\n"
+                  "first_string:  \n"
+                  "second_string: monster index\n"
+                  "third_string: hitpoints\n");
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <fstream>
 
 #include "bgdraw.h"
+#include "directions.h"
 #include "fgentitylist.h"
+#include "geometry.h"
 #include "level.h"
 #include "level_view.h"
 #include "misc.h"
@@ -60,7 +62,7 @@ TEST(ShippedLevelsPlay, TenThousandTurnsStandingStill) {
         rec.hitpoints = 200;
         rec.dead = 0;
         for (int t = 0; t < 10000; ++t) {
-            list.test(-1, 0);
+            list.test(DIR_NONE, 0);
             list.spawn();
         }
         int reachable = 0;
@@ -70,8 +72,8 @@ TEST(ShippedLevelsPlay, TenThousandTurnsStandingStill) {
             if (!e->character) continue;
             EXPECT_GE(e->box.x, 0);
             EXPECT_GE(e->box.y, 0);
-            EXPECT_LE(e->box.x + 32, rec.map_width);
-            EXPECT_LE(e->box.y + 32, rec.map_height);
+            EXPECT_LE(e->box.x + tile_size, rec.map_width);
+            EXPECT_LE(e->box.y + tile_size, rec.map_height);
         }
         EXPECT_EQ(reachable, list.node_count);
         level.teardown();

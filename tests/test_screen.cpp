@@ -8,6 +8,7 @@
 #include <string>
 
 #include "frame.h"
+#include "palette.h"
 #include "screen.h"
 #include "surface16.h"
 #include "testutil.h"
@@ -251,22 +252,22 @@ TEST_F(ScreenTest, WriteRoundsOnlyAboveScale1) {
     auto ink = [&](int x0, int y0, int w, int h) {
         int n = 0;
         for (int y = y0; y < y0 + h; ++y)
-            for (int x = x0; x < x0 + w; ++x) n += get16(win, x, y) == 0xFF00;
+            for (int x = x0; x < x0 + w; ++x) n += get16(win, x, y) == palette::yellow;
         return n;
     };
     fill(s, 0);
-    s.write("A", 10, 10, 0xFF00, 1);
+    s.write("A", 10, 10, palette::yellow, 1);
     EXPECT_EQ(ink(0, 0, 40, 40), 2);
-    EXPECT_EQ(get16(win, 10, 10), 0xFF00);
-    EXPECT_EQ(get16(win, 11, 11), 0xFF00);
+    EXPECT_EQ(get16(win, 10, 10), palette::yellow);
+    EXPECT_EQ(get16(win, 11, 11), palette::yellow);
     fill(s, 0);
-    s.write("A", 10, 10, 0xFF00, 2);
-    EXPECT_EQ(ink(0, 0, 40, 40), 9);        // two blocks and one wedge pixel
-    EXPECT_EQ(get16(win, 11, 12), 0xFF00);  // beside the lower block's top row
+    s.write("A", 10, 10, palette::yellow, 2);
+    EXPECT_EQ(ink(0, 0, 40, 40), 9);                 // two blocks and one wedge pixel
+    EXPECT_EQ(get16(win, 11, 12), palette::yellow);  // beside the lower block's top row
     fill(s, 0);
-    s.write("A", 10, 10, 0x10F00, 6);  // the colour is cut to 16 bits
-    EXPECT_EQ(get16(win, 10, 10), 0x0F00);
-    EXPECT_EQ(get16(win, 16, 15), 0x0F00);  // the upper wedge, above the lower block
+    s.write("A", 10, 10, 0x10000 | palette::green, 6);  // the colour is cut to 16 bits
+    EXPECT_EQ(get16(win, 10, 10), palette::green);
+    EXPECT_EQ(get16(win, 16, 15), palette::green);  // the upper wedge, above the lower block
     EXPECT_EQ(get16(win, 16, 11), 0);
     EXPECT_EQ(s.textwidth("AA", 1), 8);
     EXPECT_EQ(s.textwidth("AA", 6), 28);
@@ -334,9 +335,9 @@ TEST_F(ScreenTest, AssignmentSharesSurfaceAndStripFonts) {
     EXPECT_EQ(copy.fontdata.get(), own_font);  // the fixed-cell font is never shared
     // Text written through the copy shows on the program's window.
     fill(display, 0);
-    copy.write("A", 3, 4, 0xFF00, 1);
+    copy.write("A", 3, 4, palette::yellow, 1);
     copy.writesb("!", 100, 50);
-    EXPECT_EQ(get16(display.get_screen(), 3, 4), 0xFF00);
+    EXPECT_EQ(get16(display.get_screen(), 3, 4), palette::yellow);
     EXPECT_EQ(get16(display.get_screen(), 100, 50), 0xFFFF);
 }
 

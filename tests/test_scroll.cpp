@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display_fixture.h"
+#include "palette.h"
 #include "scroll.h"
 #include "sound.h"
 
@@ -102,13 +103,11 @@ std::string numbered_saying(int lines) {
 class ScrollPage : public ::testing::Test {
   protected:
     TestDisplay d;
-    const Uint16 yellow = 65280;
-    const Uint16 green = 3840;
     void SetUp() override { write_wav("data/sounds/abibeat.mod"); }
     void sayings(const std::string& text) { write_file("data/druxism.txt", "header\n" + text); }
     // Blocks shown on page line n (1 to 12): 10 lit pixels each at scale 2.
     int blocks_on_line(int n) {
-        return count_color(d.surface(), 0, 30 * n + 1, 640, 1, yellow) / 10;
+        return count_color(d.surface(), 0, 30 * n + 1, 640, 1, palette::yellow) / 10;
     }
     std::vector<int> page() {
         std::vector<int> v;
@@ -147,7 +146,7 @@ TEST_F(ScrollPage, ThirteenLinesScrollOneLineAtATime) {
     EXPECT_EQ(pages[3], first);
     EXPECT_EQ(pages[4], first);
     for (int f : footers) EXPECT_EQ(f, footer_x(long_footer));
-    EXPECT_EQ(count_color(d.surface(), 0, 451, 640, 1, green) > 0, true);
+    EXPECT_EQ(count_color(d.surface(), 0, 451, 640, 1, palette::green) > 0, true);
     EXPECT_EQ(Mix_PlayingMusic(), 0);  // all sound stops when the reader closes
     EXPECT_EQ(test_sound().get_bgm_name(), "data/sounds/abibeat.mod");
 }

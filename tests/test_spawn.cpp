@@ -3,7 +3,10 @@
 // polls later.
 #include <gtest/gtest.h>
 
+#include "directions.h"
 #include "engine_fixture.h"
+#include "geometry.h"
+#include "tile_kinds.h"
 
 using namespace fixture;
 
@@ -22,7 +25,8 @@ void polls(Play& p, int n) {
 std::pair<int, int> last_monster_cell(Play& p) {
     std::pair<int, int> cell{-1, -1};
     for (FGEntityList::node* n = p.list.get_first(); n; n = n->next)
-        if (n->fgentity->character) cell = {n->fgentity->box.x / 32, n->fgentity->box.y / 32};
+        if (n->fgentity->character)
+            cell = {n->fgentity->box.x / tile_size, n->fgentity->box.y / tile_size};
     return cell;
 }
 
@@ -37,7 +41,9 @@ void make_walkable(Play& p, int x, int y, int walkable) {
 }
 
 TEST(Spawner, TheTwoHundredthPollFillsTheBottomRightCell) {
-    Play p(level_text(open_map(12, 10), 10, 8, {"5 5 216 177 10 0", "1 1 193 0 0 0"}));
+    Play p(
+        level_text(open_map(12, 10), 10, 8,
+                   {entity(5, 5, tile_kind::generator, kFast, 10), entity(1, 1, tile_kind::key)}));
     polls(p, 199);
     EXPECT_EQ(monsters(p), 0);
     polls(p, 1);
@@ -45,8 +51,8 @@ TEST(Spawner, TheTwoHundredthPollFillsTheBottomRightCell) {
     Character* m = dynamic_cast<Character*>(p.at(2));  // appended at the tail
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->get_index(), kFast);
-    EXPECT_EQ(m->box.x, 6 * 32);
-    EXPECT_EQ(m->box.y, 6 * 32);
+    EXPECT_EQ(m->box.x, 6 * tile_size);
+    EXPECT_EQ(m->box.y, 6 * tile_size);
     // The kind's descriptor: ranged as the catalogue flag, 1 hit point, damage 1.
     EXPECT_EQ(m->ranged, 1);
     EXPECT_EQ(m->hitpoints, 1);
@@ -81,7 +87,7 @@ TEST(Spawner, CandidateOrderAroundWalls) {
     for (const Case& c : cases) {
         std::vector<std::string> rows = open_map(12, 10);
         for (auto [x, y] : c.walls) rows[y][x] = '#';
-        Play p(level_text(rows, 10, 8, {"5 5 216 178 10 0"}));
+        Play p(level_text(rows, 10, 8, {entity(5, 5, tile_kind::generator, kMiddle, 10)}));
         polls(p, 200);
         EXPECT_EQ(last_monster_cell(p), c.want) << c.walls.size() << " walls";
     }
@@ -101,12 +107,12 @@ TEST(Spawner, MapEdgesLimitTheCandidates) {
     for (const Case& c : cases) {
         std::vector<std::string> rows = open_map(8, 6);
         for (auto [x, y] : c.walls) rows[y][x] = '#';
-        Play p(level_text(rows, 6, 5, {"0 2 216 178 10 0"}));
+        Play p(level_text(rows, 6, 5, {entity(0, 2, tile_kind::generator, kMiddle, 10)}));
         polls(p, 200);
         EXPECT_EQ(last_monster_cell(p), c.want) << c.walls.size() << " walls";
     }
     // In the bottom-right corner of the map only the top-left three remain.
-    Play p(level_text(open_map(8, 6), 0, 0, {"7 5 216 178 10 0"}));
+    Play p(level_text(open_map(8, 6), 0, 0, {entity(7, 5, tile_kind::generator, kMiddle, 10)}));
     polls(p, 200);
     EXPECT_EQ(last_monster_cell(p), std::make_pair(6, 5));
 }
@@ -116,14 +122,15 @@ TEST(Spawner, BlockingEntitiesNearACandidateRefuseIt) {
         std::string other;
         std::pair<int, int> want;
     } cases[] = {
-        {"7 7 178 0 10 0", {5, 6}},    // a monster diagonally next to (6, 6)
-        {"6 6 197 0 0 0", {4, 6}},     // a door on it; (5, 6) is its neighbour too
-        {"7 7 193 0 0 0", {6, 6}},     // a key does not occupy
-        {"7 7 216 178 10 0", {6, 6}},  // nor does another generator
-        {"7 8 178 0 10 0", {6, 6}},    // two rows below: free
+        {entity(7, 7, kMiddle, 0, 10), {5, 6}},         // a monster diagonally next to (6, 6)
+        {entity(6, 6, tile_kind::door_first), {4, 6}},  // a door on it; (5, 6) is its neighbour too
+        {entity(7, 7, tile_kind::key), {6, 6}},         // a key does not occupy
+        {entity(7, 7, tile_kind::generator, kMiddle, 10), {6, 6}},  // nor does another generator
+        {entity(7, 8, kMiddle, 0, 10), {6, 6}},                     // two rows below: free
     };
     for (const Case& c : cases) {
-        Play p(level_text(open_map(12, 10), 11, 0, {"5 5 216 178 10 0", c.other}));
+        Play p(level_text(open_map(12, 10), 11, 0,
+                          {entity(5, 5, tile_kind::generator, kMiddle, 10), c.other}));
         p.list.spawn();  // then only the first generator is due
         FGItem* first = p.item(0);
         first->spawn_count = 200;
@@ -132,7 +139,7 @@ TEST(Spawner, BlockingEntitiesNearACandidateRefuseIt) {
         std::pair<int, int> got{-1, -1};
         for (FGEntityList::node* n = p.list.get_first(); n; n = n->next)
             if (n->fgentity->character && n->next == nullptr)
-                got = {n->fgentity->box.x / 32, n->fgentity->box.y / 32};
+                got = {n->fgentity->box.x / tile_size, n->fgentity->box.y / tile_size};
         EXPECT_EQ(got, c.want) << c.other;
     }
 }
@@ -149,7 +156,8 @@ TEST(Spawner, TheHeroNearACandidateRefusesIt) {
         {224, 224, {5, 6}},    // 32 right and below refuses (6, 6) only
     };
     for (const Case& c : cases) {
-        Play p(level_text(open_map(12, 10), 11, 0, {"5 5 216 178 10 0"}));
+        Play p(
+            level_text(open_map(12, 10), 11, 0, {entity(5, 5, tile_kind::generator, kMiddle, 10)}));
         p.rec.drux_ax = c.hx;
         p.rec.drux_ay = c.hy;
         polls(p, 200);
@@ -163,7 +171,9 @@ TEST(Spawner, NoRoomRetriesOnTheFourthPoll) {
         for (int x = 4; x <= 6; ++x)
             if (x != 5 || y != 5) rows[y][x] = '#';
     // A second generator in the open fires in the same poll.
-    Play p(level_text(rows, 11, 0, {"5 5 216 178 10 0", "9 2 216 179 10 0"}));
+    Play p(level_text(rows, 11, 0,
+                      {entity(5, 5, tile_kind::generator, kMiddle, 10),
+                       entity(9, 2, tile_kind::generator, kSlow, 10)}));
     polls(p, 200);
     EXPECT_EQ(monsters(p), 1);
     EXPECT_EQ(last_monster_cell(p), std::make_pair(10, 3));
@@ -180,13 +190,15 @@ TEST(Spawner, NoRoomRetriesOnTheFourthPoll) {
 }
 
 TEST(Spawner, KindWithoutImagesSpawnsAndDrawsNothing) {
-    // Kind 186 is not in the catalogue: the monster exists but has no image
-    // to draw, and playing on with it is safe.
-    Play p(level_text(walled_room(12, 10), 2, 2, {"5 5 216 186 10 0"}));
-    p.turns(260, -1);
+    // This monster kind is not in the catalogue: the monster exists but has
+    // no image to draw, and playing on with it is safe.
+    const int missing = tile_kind::monster_first + 9;
+    Play p(
+        level_text(walled_room(12, 10), 2, 2, {entity(5, 5, tile_kind::generator, missing, 10)}));
+    p.turns(260, DIR_NONE);
     ASSERT_EQ(monsters(p), 1);
     FGEntity* m = p.at(1);
-    EXPECT_EQ(m->get_index(), 186);
+    EXPECT_EQ(m->get_index(), missing);
     EXPECT_EQ(m->image(0), nullptr);
 }
 

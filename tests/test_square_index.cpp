@@ -12,6 +12,7 @@
 
 #include "engine_fixture.h"
 #include "input.h"
+#include "tile_kinds.h"
 
 using namespace fixture;
 
@@ -108,11 +109,6 @@ void expect_same_games(const std::string& level, int turns, int hero_hp = 100000
     set_input(nullptr);
 }
 
-std::string entity(int x, int y, int kind, int a = 0, int b = 0, int c = 0) {
-    return std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(kind) + " " +
-           std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c);
-}
-
 // n monsters of the three speeds on distinct cells of a w by h room, placed
 // by a fixed sequence, none on the hero's cell.
 std::vector<std::string> crowd(int w, int h, int n, int hx, int hy, unsigned seed, int hp) {
@@ -140,8 +136,8 @@ TEST(SquareIndex, ACrowdedRoomPlaysAsWithThePlainScan) {
     // Teleporters round the hero: their space savers never block a monster
     // that walks over them.
     std::vector<std::string> e = {
-        entity(13, 12, kTeleporter, 3, 3), entity(17, 12, kTeleporter, 26, 20),
-        entity(15, 9, kTeleporter, 3, 20), entity(15, 15, kTeleporter, 26, 3)};
+        entity(13, 12, tile_kind::teleporter, 3, 3), entity(17, 12, tile_kind::teleporter, 26, 20),
+        entity(15, 9, tile_kind::teleporter, 3, 20), entity(15, 15, tile_kind::teleporter, 26, 3)};
     for (const std::string& m : crowd(w, h, 260, 15, 12, 777u, 12)) e.push_back(m);
     expect_same_games(level_text(walled_room(w, h), 15, 12, e), 400);
 }
@@ -154,17 +150,17 @@ TEST(SquareIndex, DoorsGeneratorsTeleportersAndItemsPlayAsWithThePlainScan) {
     for (int y = 1; y < 19; ++y)
         if (y != 9 && y != 10) rows[y][13] = '#';
     std::vector<std::string> e = {
-        entity(13, 9, kDoor, 0),
-        entity(13, 10, kDoor, 1),
-        entity(5, 5, kKey),
-        entity(6, 5, kKey),
-        entity(8, 14, kTreasure, 100),
-        entity(20, 4, kTeleporter, 4, 15),
-        entity(3, 16, kGenerator, 177, 40),
-        entity(22, 16, kGenerator, 179, 40),
-        entity(11, 3, kTrap, 5),
-        entity(9, 12, kPowerup, 3),
-        entity(4, 9, kScroll),
+        entity(13, 9, tile_kind::door_first, 0),
+        entity(13, 10, tile_kind::door_first, 1),
+        entity(5, 5, tile_kind::key),
+        entity(6, 5, tile_kind::key),
+        entity(8, 14, tile_kind::treasure_first, 100),
+        entity(20, 4, tile_kind::teleporter, 4, 15),
+        entity(3, 16, tile_kind::generator, kFast, 40),
+        entity(22, 16, tile_kind::generator, kSlow, 40),
+        entity(11, 3, tile_kind::trap_first, 5),
+        entity(9, 12, tile_kind::powerup_first, 3),
+        entity(4, 9, tile_kind::scroll),
     };
     for (const std::string& m : crowd(26, 20, 60, 7, 9, 4242u, 20)) {
         // Keep the cells the fixed entities and the inner wall use.

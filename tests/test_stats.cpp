@@ -7,6 +7,7 @@
 
 #include "display_fixture.h"
 #include "misc.h"
+#include "palette.h"
 #include "stats.h"
 
 namespace {
@@ -72,7 +73,8 @@ TEST(StatsDraw, ShadowThenTextColouredByHealth) {
     TestDisplay d;
     const Uint16 grey = 0x8410;
     const std::vector<ColorCase> cases = {
-        {200, 65280}, {20, 65280}, {19, 61440}, {0, 61440}, {-40, 61440},
+        {200, palette::yellow}, {20, palette::yellow}, {19, palette::red},
+        {0, palette::red},      {-40, palette::red},
     };
     for (const auto& c : cases) {
         drux_info info = start_record();

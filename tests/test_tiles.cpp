@@ -5,9 +5,11 @@
 
 #include <string>
 
+#include "geometry.h"
 #include "media_fixtures.h"
 #include "misc.h"
 #include "testutil.h"
+#include "tile_kinds.h"
 #include "tiles.h"
 
 namespace {
@@ -99,15 +101,15 @@ TEST(Tiledata, SetTileInfoTakesValuesButKeepsNameFramesAndNoSuffixes) {
     Tiledata t;
     t.set_name("data/tiles/gen");
     t.set_frames(2);
-    std::unique_ptr<tile_info> d = process_tile(216, 0, "data/tiles/gen");
+    std::unique_ptr<tile_info> d = process_tile(tile_kind::generator, 0, "data/tiles/gen");
     t.set_tile_info(d.get());
     d.reset();  // the kind keeps nothing of it
     tile_info* mine = t.get_tile_info();
     EXPECT_STREQ(mine->name, "data/tiles/gen");
     EXPECT_EQ(mine->num_images, 2);  // the kind's frame count, not the image count
     EXPECT_EQ(mine->second_prop, 1);
-    EXPECT_EQ(mine->second_min, 177);
-    EXPECT_EQ(mine->second_max, 192);
+    EXPECT_EQ(mine->second_min, tile_kind::monster_first);
+    EXPECT_EQ(mine->second_max, tile_kind::monster_last);
     EXPECT_STREQ(mine->second_string, "monster index");
     EXPECT_EQ(mine->third_min, -1);
     EXPECT_EQ(mine->third_max, 500);
@@ -173,7 +175,7 @@ TEST(Tiledata, CopiesShareDescriptorAndImages) {
 
 TEST(Tiles, ReadsRecordsAndSkipsCommentsBlankLedAndEmptyLines) {
     ScratchDir dir;
-    write_flat_gif("data/tiles/floor0.gif", 32, 32, kRed);
+    write_flat_gif("data/tiles/floor0.gif", tile_size, tile_size, kRed);
     write_flat_gif("data/tiles/key.gif", 20, 24, kBlue);
     // Slots 13 and 14 have no images: loading either record would stop the
     // program, so reaching the checks shows they were skipped.
@@ -238,9 +240,20 @@ struct CountCase {
 
 TEST(Tiles, ImageCountsFollowTheRangeAndFlag) {
     const CountCase cases[] = {
-        {177, 1, 27},     {180, 1, 27}, {181, 0, 24}, {192, 0, 24}, {185, 2, 24},
-        {186, -9999, 24}, {255, 0, 48}, {255, 1, 51}, {194, 0, 3},  {195, 0, 2},
-        {197, 1, 3},      {216, 0, 1},  {60, 0, 1},   {230, 0, 1},
+        {tile_kind::monster_first, 1, 27},
+        {tile_kind::monster_first + 3, 1, 27},
+        {tile_kind::monster_first + 4, 0, 24},
+        {tile_kind::monster_last, 0, 24},
+        {tile_kind::monster_first + 8, 2, 24},
+        {tile_kind::monster_first + 9, -9999, 24},
+        {tile_kind::hero, 0, 48},
+        {tile_kind::hero, 1, 51},
+        {tile_kind::teleporter, 0, 3},
+        {tile_kind::exit, 0, 2},
+        {tile_kind::door_first, 1, 3},
+        {tile_kind::generator, 0, 1},
+        {60, 0, 1},
+        {tile_kind::other_first + 9, 0, 1},
     };
     for (const CountCase& c : cases) {
         SCOPED_TRACE("index " + std::to_string(c.index) + " flag " + std::to_string(c.flag));
@@ -267,29 +280,32 @@ TEST(Tiles, ImageCountsFollowTheRangeAndFlag) {
 
 TEST(Tiles, RangedMonsterAndHeroImagesComeLast) {
     ScratchDir dir;
-    write_kind_images("data/tiles/orc", 180, 1);
-    write_kind_images("data/tiles/hero", 255, 1);
+    const int orc = tile_kind::monster_first + 3, hero = tile_kind::hero;
+    write_kind_images("data/tiles/orc", orc, 1);
+    write_kind_images("data/tiles/hero", hero, 1);
     // The ranged images get a look of their own to tell them apart.
     for (const char* f : {"data/tiles/orc_range_1.gif", "data/tiles/hero_range_3.gif",
                           "data/tiles/hero_attack_n_1.gif"})
         write_flat_gif(f, 9, 9, kBlue);
-    write_file("tilefile", "180 data/tiles/orc 1 1 1\n255 data/tiles/hero 1 1 1\n");
+    write_file("tilefile", std::to_string(orc) + " data/tiles/orc 1 1 1\n" + std::to_string(hero) +
+                               " data/tiles/hero 1 1 1\n");
     Tiles tiles;
     tiles.load_tileimages("tilefile");
-    EXPECT_EQ(tiles.get_frame(180, 24)->w, 9);
-    EXPECT_EQ(tiles.get_frame(180, 23)->w, 24);
-    EXPECT_EQ(tiles.get_frame(255, 50)->w, 9);
-    EXPECT_EQ(tiles.get_frame(255, 24)->w, 9);
-    EXPECT_EQ(tiles.get_frame(255, 23)->w, 24);
+    EXPECT_EQ(tiles.get_frame(orc, 24)->w, 9);
+    EXPECT_EQ(tiles.get_frame(orc, 23)->w, 24);
+    EXPECT_EQ(tiles.get_frame(hero, 50)->w, 9);
+    EXPECT_EQ(tiles.get_frame(hero, 24)->w, 9);
+    EXPECT_EQ(tiles.get_frame(hero, 23)->w, 24);
 }
 
 TEST(Tiles, PlaceholderNameLoadsTheOneTempImage) {
     ScratchDir dir;
-    write_flat_gif("data/TEMP.gif", 32, 32, kBlue);
-    write_file("tilefile", "40 data/TEMP 1 1 1\n185 data/TEMP 1 1 1\n");
+    write_flat_gif("data/TEMP.gif", tile_size, tile_size, kBlue);
+    const int monster = tile_kind::monster_first + 8;
+    write_file("tilefile", "40 data/TEMP 1 1 1\n" + std::to_string(monster) + " data/TEMP 1 1 1\n");
     Tiles tiles;
     tiles.load_tileimages("tilefile");
-    for (int index : {40, 185}) {
+    for (int index : {40, monster}) {
         SCOPED_TRACE(index);
         Tiledata* kind = tiles.get_tiledata(index);
         EXPECT_EQ(kind->get_name(), "data/TEMP");
@@ -326,19 +342,22 @@ TEST(Tiles, LaterRecordForAnIndexReplacesTheKind) {
 TEST(Tiles, LongNamesBuildWholeFileNames) {
     ScratchDir dir;
     std::string name = "data/tiles/" + std::string(60, 'x');
-    write_kind_images(name, 181, 0);
-    write_file("tilefile", "181 " + name + " 0\n");
+    const int kind = tile_kind::monster_first + 4;
+    write_kind_images(name, kind, 0);
+    write_file("tilefile", std::to_string(kind) + " " + name + " 0\n");
     Tiles tiles;
     tiles.load_tileimages("tilefile");
-    EXPECT_EQ(tiles.get_name(181), name);
-    EXPECT_EQ(tiles.get_frame(181, 23)->w, 24);
+    EXPECT_EQ(tiles.get_name(kind), name);
+    EXPECT_EQ(tiles.get_frame(kind, 23)->w, 24);
 }
 
 TEST(TilesDeath, MissingImageStopsWithOneLine) {
     ScratchDir dir;
-    write_kind_images("data/tiles/orc", 180, 0);  // 24 images, not the 27 flag 1 needs
-    write_flat_gif("data/tiles/floor0.gif", 32, 32, kRed);
-    write_file("tilefile", "0 data/tiles/floor0\n180 data/tiles/orc 1 1 1\n1 data/tiles/gone\n");
+    const int orc = tile_kind::monster_first + 3;
+    write_kind_images("data/tiles/orc", orc, 0);  // 24 images, not the 27 flag 1 needs
+    write_flat_gif("data/tiles/floor0.gif", tile_size, tile_size, kRed);
+    write_file("tilefile", "0 data/tiles/floor0\n" + std::to_string(orc) +
+                               " data/tiles/orc 1 1 1\n1 data/tiles/gone\n");
     Tiles tiles;
     EXPECT_EXIT(tiles.load_tileimages("tilefile"), ::testing::ExitedWithCode(1),
                 "^Couldn't load tile data/tiles/orc_range_1\\.gif: [^\n]+\n$");
@@ -358,7 +377,7 @@ TEST(TilesDeath, MalformedRecordStopsNamingFileAndLine) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         ScratchDir dir;
-        write_flat_gif("data/tiles/floor0.gif", 32, 32, kRed);
+        write_flat_gif("data/tiles/floor0.gif", tile_size, tile_size, kRed);
         write_file("cat", std::string("# header\n0 data/tiles/floor0\n\n") + c.line + "\n");
         Tiles tiles;
         EXPECT_EXIT(tiles.load_tileimages("cat"), ::testing::ExitedWithCode(1),

@@ -3,7 +3,10 @@
 // kills; everything is drawn bottom to top.
 #include <gtest/gtest.h>
 
+#include "directions.h"
 #include "engine_fixture.h"
+#include "geometry.h"
+#include "tile_kinds.h"
 
 using namespace fixture;
 
@@ -13,8 +16,8 @@ namespace {
 
 TEST(TurnHero, StandingStillTouchesNothing) {
     // A key right next to him is only picked up by a step.
-    Play p(level_text(walled_room(10, 8), 3, 3, {"4 3 193 0 0 0"}));
-    p.turns(5, -1);
+    Play p(level_text(walled_room(10, 8), 3, 3, {entity(4, 3, tile_kind::key)}));
+    p.turns(5, DIR_NONE);
     EXPECT_EQ(p.rec.keys, 0);
     EXPECT_EQ(p.list.node_count, 1);
     EXPECT_EQ(p.rec.drux_ax, 96);
@@ -63,7 +66,7 @@ TEST(TurnHero, DiagonalUnderAWallGoesOnAlongIt) {
 
 TEST(TurnHero, BlockedTurnTouchesNothingOneCellAway) {
     // Hero at (1, 1) against the left wall, a key diagonally one cell away.
-    Play p(level_text(walled_room(10, 8), 1, 1, {"2 2 193 0 0 0"}));
+    Play p(level_text(walled_room(10, 8), 1, 1, {entity(2, 2, tile_kind::key)}));
     p.rec.direction = DIR_W;
     p.turn(DIR_W);  // blocked: walks in place
     EXPECT_EQ(p.rec.drux_ax, 32);
@@ -80,7 +83,7 @@ TEST(TurnHero, TouchReachesExactlyOneCell) {
     // The key at column 6 (x 192) of row 3; the hero's step ends 32 or 33
     // pixels left of it.
     for (int end : {160, 159}) {
-        Play p(level_text(walled_room(10, 8), 2, 3, {"6 3 193 0 0 0"}));
+        Play p(level_text(walled_room(10, 8), 2, 3, {entity(6, 3, tile_kind::key)}));
         p.rec.direction = DIR_E;
         p.rec.drux_ax = end - 10;
         p.turn(DIR_E);
@@ -90,8 +93,10 @@ TEST(TurnHero, TouchReachesExactlyOneCell) {
 }
 
 TEST(TurnHero, EveryKindOfPickUp) {
-    Play p(level_text(walled_room(12, 6), 1, 2,
-                      {"3 2 201 -30 0 0", "5 2 208 40 0 0", "7 2 217 15 0 0", "9 2 196 0 0 0"}));
+    Play p(level_text(
+        walled_room(12, 6), 1, 2,
+        {entity(3, 2, tile_kind::powerup_first, -30), entity(5, 2, tile_kind::treasure_first, 40),
+         entity(7, 2, tile_kind::trap_first, 15), entity(9, 2, tile_kind::scroll)}));
     p.rec.direction = DIR_E;
     p.turns(30, DIR_E);
     EXPECT_EQ(p.rec.hitpoints, 200 - 30 - 15);
@@ -103,7 +108,8 @@ TEST(TurnHero, EveryKindOfPickUp) {
 
 TEST(TurnHero, KeyIsSpentAtTheKnockAndTheDoorOpensThirtyTwoStepsLater) {
     // Row 3: hero at column 1, a key at 3, a locked door at 6, floor beyond.
-    Play p(level_text(walled_room(12, 8), 1, 3, {"3 3 193 0 0 0", "6 3 197 1 0 0"}));
+    Play p(level_text(walled_room(12, 8), 1, 3,
+                      {entity(3, 3, tile_kind::key), entity(6, 3, tile_kind::door_first, 1)}));
     p.rec.direction = DIR_E;
     FGItem* door = p.item(1);
     int knock = -1, open = -1, through = -1;
@@ -128,7 +134,7 @@ TEST(TurnHero, KeyIsSpentAtTheKnockAndTheDoorOpensThirtyTwoStepsLater) {
 }
 
 TEST(TurnHero, LockedDoorWithoutAKeyStaysShut) {
-    Play p(level_text(walled_room(12, 8), 1, 3, {"6 3 197 1 0 0"}));
+    Play p(level_text(walled_room(12, 8), 1, 3, {entity(6, 3, tile_kind::door_first, 1)}));
     p.rec.direction = DIR_E;
     p.turns(100, DIR_E);
     EXPECT_EQ(p.item(0)->animate, 0);
@@ -138,7 +144,7 @@ TEST(TurnHero, LockedDoorWithoutAKeyStaysShut) {
 
 TEST(TurnHero, TeleporterMovesTheHeroAndRecentresTheView) {
     std::vector<std::string> rows = walled_room(40, 30);
-    Play p(level_text(rows, 1, 3, {"3 3 194 20 15 0"}));
+    Play p(level_text(rows, 1, 3, {entity(3, 3, tile_kind::teleporter, 20, 15)}));
     p.rec.direction = DIR_E;
     ASSERT_EQ(p.list.node_count, 2);  // the teleporter and its space saver
     p.rec.drux_ax = 60;
@@ -148,7 +154,7 @@ TEST(TurnHero, TeleporterMovesTheHeroAndRecentresTheView) {
     EXPECT_EQ(p.rec.drux_ay, 480);
     EXPECT_EQ(p.rec.win_ax, 336);
     EXPECT_EQ(p.rec.win_ay, 256);
-    p.turn(-1);  // the renderer agrees with the re-centred view
+    p.turn(DIR_NONE);  // the renderer agrees with the re-centred view
     EXPECT_EQ(p.rec.win_ax, 336);
     EXPECT_EQ(p.rec.win_ay, 256);
     EXPECT_EQ(p.rec.drux_x, 304);
@@ -156,7 +162,7 @@ TEST(TurnHero, TeleporterMovesTheHeroAndRecentresTheView) {
 
 TEST(TurnHero, ExitRequestsTheNextLevel) {
     for (int next : {3, 0}) {
-        Play p(level_text(walled_room(12, 8), 1, 3, {"4 3 195 " + std::to_string(next) + " 0 0"}));
+        Play p(level_text(walled_room(12, 8), 1, 3, {entity(4, 3, tile_kind::exit, next)}));
         p.rec.direction = DIR_E;
         int t = 0;
         for (; t < 20 && !p.rec.level_done; ++t) p.turn(DIR_E);
@@ -181,7 +187,7 @@ TEST(TurnMonsters, ChaseEndsOneTileAwayAndStrikesByClass) {
         std::vector<int> xs, strikes;
         for (int t = 0; t < 150; ++t) {
             const int hp = p.rec.hitpoints;
-            p.turn(-1);
+            p.turn(DIR_NONE);
             xs.push_back(m->box.x);
             if (p.rec.hitpoints != hp) {
                 strikes.push_back(t);
@@ -191,7 +197,7 @@ TEST(TurnMonsters, ChaseEndsOneTileAwayAndStrikesByClass) {
         }
         EXPECT_EQ(xs[0], 320) << "its first turn on screen it does not move";
         EXPECT_EQ(xs[1], 320 - c.step);
-        EXPECT_EQ(xs.back(), 96 + 32) << "it stops one tile from the hero";
+        EXPECT_EQ(xs.back(), 96 + tile_size) << "it stops one tile from the hero";
         for (int x : xs) EXPECT_GE(x, 128);
         // The turn it arrives it has not struck yet; the next turn it does.
         int arrive = 0;
@@ -207,26 +213,26 @@ TEST(TurnMonsters, ScrolledIntoViewItWaitsOneTurn) {
     // The hero walks east until the window scrolls over a monster far ahead:
     // in that turn its decision still saw it off screen, so it stands, and the
     // still turn counts; it chases from the next turn on.
-    Play p(level_text(walled_room(40, 10), 10, 4, {"31 4 181 0 50 0"}));
+    Play p(level_text(walled_room(40, 10), 10, 4, {entity(31, 4, kPlain, 0, 50)}));
     Character* m = p.monster(0);
     p.rec.direction = DIR_E;
     int t = 0;
     for (; t < 100 && !m->onscreen; ++t) p.turn(DIR_E);
     ASSERT_EQ(m->onscreen, 1);
-    EXPECT_EQ(m->box.x, 31 * 32);
+    EXPECT_EQ(m->box.x, 31 * tile_size);
     EXPECT_EQ(m->stuck_count, 1);
-    p.turn(-1);
-    EXPECT_EQ(m->box.x, 31 * 32 - 4);
+    p.turn(DIR_NONE);
+    EXPECT_EQ(m->box.x, 31 * tile_size - 4);
     EXPECT_EQ(m->stuck_count, 0);
 }
 
 TEST(TurnMonsters, DeathOnlyBelowZero) {
-    Play p(level_text(walled_room(10, 8), 3, 3, {"4 3 177 0 50 7"}));
+    Play p(level_text(walled_room(10, 8), 3, 3, {entity(4, 3, kFast, 0, 50, 7)}));
     p.rec.hitpoints = 14;
     std::vector<int> hp_at_strike;
     for (int t = 0; t < 80; ++t) {
         const int before = p.rec.hitpoints;
-        p.turn(-1);
+        p.turn(DIR_NONE);
         if (p.rec.hitpoints != before) {
             hp_at_strike.push_back(p.rec.hitpoints);
             EXPECT_EQ(p.rec.dead, p.rec.hitpoints < 0 ? 1 : 0);
@@ -245,8 +251,8 @@ TEST(TurnMonsters, BlockedMonstersStayAndMakeNoQuery) {
     for (auto [x, y] : std::vector<std::pair<int, int>>{
              {7, 2}, {8, 2}, {9, 2}, {7, 3}, {9, 3}, {7, 4}, {8, 4}, {9, 4}})
         rows[y][x] = '#';
-    Play p(level_text(rows, 2, 3, {"8 3 177 0 50 7"}));
-    p.turns(50, -1);
+    Play p(level_text(rows, 2, 3, {entity(8, 3, kFast, 0, 50, 7)}));
+    p.turns(50, DIR_NONE);
     EXPECT_EQ(p.monster(0)->box.x, 256);
     EXPECT_EQ(p.monster(0)->box.y, 96);
     EXPECT_EQ(p.rec.hitpoints, 200);
@@ -256,14 +262,14 @@ TEST(TurnMonsters, BlockedFarAwayForAHundredTurnsItDetours) {
     // A wall across the room between the monster and the hero.
     std::vector<std::string> rows = walled_room(14, 8);
     for (int y = 1; y <= 6; ++y) rows[y][6] = '#';
-    Play p(level_text(rows, 2, 3, {"10 3 177 0 50 0"}));
+    Play p(level_text(rows, 2, 3, {entity(10, 3, kFast, 0, 50)}));
     Character* m = p.monster(0);
-    p.turns(21, -1);
+    p.turns(21, DIR_NONE);
     EXPECT_EQ(m->box.x, 224);  // flush against the wall
-    p.turns(100, -1);          // a hundred turns without moving
+    p.turns(100, DIR_NONE);    // a hundred turns without moving
     EXPECT_EQ(m->box.y, 96);
     EXPECT_EQ(m->random_count, 100);
-    p.turns(5, -1);
+    p.turns(5, DIR_NONE);
     // Off to a random side at a right angle, along the wall.
     EXPECT_EQ(m->box.x, 224);
     EXPECT_EQ(std::abs(m->box.y - 96), 25);
@@ -273,22 +279,23 @@ TEST(TurnMonsters, BlockedFarAwayForAHundredTurnsItDetours) {
 
 TEST(TurnMonsters, MonstersDoNotWalkThroughEachOther) {
     // Two monsters in a row east of the hero, one behind the other.
-    Play p(level_text(walled_room(16, 8), 2, 3, {"8 3 177 0 50 0", "9 3 177 0 50 0"}));
-    p.turns(80, -1);
+    Play p(level_text(walled_room(16, 8), 2, 3,
+                      {entity(8, 3, kFast, 0, 50), entity(9, 3, kFast, 0, 50)}));
+    p.turns(80, DIR_NONE);
     const int a = p.monster(0)->box.x, b = p.monster(1)->box.x;
-    EXPECT_EQ(a, 64 + 32);
-    EXPECT_GE(b - a, 32);
+    EXPECT_EQ(a, 64 + tile_size);
+    EXPECT_GE(b - a, tile_size);
 }
 
 // ---------------------------------------------------------------- strikes
 
 TEST(TurnAttack, EightTurnAttackStrikesOnTheFifth) {
-    Play p(level_text(walled_room(10, 8), 3, 3, {"4 3 177 0 12 0"}));
+    Play p(level_text(walled_room(10, 8), 3, 3, {entity(4, 3, kFast, 0, 12)}));
     p.rec.direction = DIR_E;
     Character* m = p.monster(0);
     std::vector<int> hp;
     for (int t = 0; t < 17; ++t) {
-        p.turn(-1, t == 0 ? 1 : 0);
+        p.turn(DIR_NONE, t == 0 ? 1 : 0);
         hp.push_back(m->hitpoints);
         EXPECT_EQ(p.count(kChop), t == 4 ? 1 : 0) << t;
     }
@@ -299,29 +306,30 @@ TEST(TurnAttack, EightTurnAttackStrikesOnTheFifth) {
 }
 
 TEST(TurnAttack, TwoMonstersKilledByOneStrike) {
-    Play p(
-        level_text(walled_room(10, 8), 3, 3, {"4 3 177 0 5 7", "4 3 178 0 5 7", "8 6 193 0 0 0"}));
+    Play p(level_text(walled_room(10, 8), 3, 3,
+                      {entity(4, 3, kFast, 0, 5, 7), entity(4, 3, kMiddle, 0, 5, 7),
+                       entity(8, 6, tile_kind::key)}));
     p.rec.direction = DIR_E;
-    for (int t = 0; t < 4; ++t) p.turn(-1, t == 0 ? 1 : 0);
+    for (int t = 0; t < 4; ++t) p.turn(DIR_NONE, t == 0 ? 1 : 0);
     const int hp = p.rec.hitpoints;
     ASSERT_EQ(p.list.node_count, 3);
-    p.turn(-1, 0);  // the strike
+    p.turn(DIR_NONE, 0);  // the strike
     EXPECT_EQ(p.count(kUgh), 2);
     EXPECT_EQ(p.count(kChop), 1);
     EXPECT_EQ(p.count(kSplat), 2);
     EXPECT_EQ(p.count(kSlice), 0);  // the dead do not strike in that turn
     EXPECT_EQ(p.list.node_count, 1);
-    EXPECT_EQ(p.at(0)->get_index(), kKey);
+    EXPECT_EQ(p.at(0)->get_index(), tile_kind::key);
     EXPECT_EQ(p.rec.hitpoints, hp);
     EXPECT_EQ(p.rec.score, 0);  // killing gives no score
     // Not drawn either: their square shows the floor.
-    EXPECT_EQ(pixel(4 * 32 + 16, 3 * 32 + 16), image_id(kFloor, 0));
+    EXPECT_EQ(pixel(4 * tile_size + 16, 3 * tile_size + 16), image_id(kFloor, 0));
 }
 
 TEST(TurnAttack, StrikeDestroysAGenerator) {
-    Play p(level_text(walled_room(10, 8), 3, 3, {"4 3 216 177 5 0"}));
+    Play p(level_text(walled_room(10, 8), 3, 3, {entity(4, 3, tile_kind::generator, kFast, 5)}));
     p.rec.direction = DIR_E;
-    for (int t = 0; t < 5; ++t) p.turn(-1, t == 0 ? 1 : 0);
+    for (int t = 0; t < 5; ++t) p.turn(DIR_NONE, t == 0 ? 1 : 0);
     EXPECT_EQ(p.count(kUgh), 0);
     EXPECT_EQ(p.count(kSplat), 1);
     EXPECT_EQ(p.list.node_count, 0);
@@ -345,18 +353,19 @@ TEST(TurnAttack, AttackKeyWhileWalkingStepsOnceThenStands) {
 
 TEST(TurnDrawing, BottomToTop) {
     // Two items on one cell, the hero on the cell to their left.
-    Play p(level_text(walled_room(10, 8), 3, 3, {"5 3 193 0 0 0", "5 3 208 5 0 0"}));
-    p.turn(-1);
+    Play p(level_text(walled_room(10, 8), 3, 3,
+                      {entity(5, 3, tile_kind::key), entity(5, 3, tile_kind::treasure_first, 5)}));
+    p.turn(DIR_NONE);
     // The map where nothing stands, the later item over the earlier, the hero
     // on top of everything.
-    EXPECT_EQ(pixel(7 * 32 + 5, 5 * 32 + 5), image_id(kFloor, 0));
+    EXPECT_EQ(pixel(7 * tile_size + 5, 5 * tile_size + 5), image_id(kFloor, 0));
     EXPECT_EQ(pixel(5, 5), image_id(kWall, 0));
-    EXPECT_EQ(pixel(5 * 32 + 5, 3 * 32 + 5), image_id(kTreasure, 0));
-    EXPECT_EQ(pixel(3 * 32 + 5, 3 * 32 + 5), image_id(kHero, DIR_S * 3));
+    EXPECT_EQ(pixel(5 * tile_size + 5, 3 * tile_size + 5), image_id(tile_kind::treasure_first, 0));
+    EXPECT_EQ(pixel(3 * tile_size + 5, 3 * tile_size + 5), image_id(tile_kind::hero, DIR_S * 3));
     // A monster is drawn by direction and frame.
-    Play q(level_text(walled_room(10, 8), 3, 3, {"6 5 181 0 50 0"}));
-    q.turn(-1);
-    q.turn(-1);
+    Play q(level_text(walled_room(10, 8), 3, 3, {entity(6, 5, kPlain, 0, 50)}));
+    q.turn(DIR_NONE);
+    q.turn(DIR_NONE);
     Character* m = q.monster(0);
     const int slot = m->direction * 3 + m->current_frame;
     // update_frame ran after the draw; recover the drawn frame from the pixel.
@@ -367,9 +376,9 @@ TEST(TurnDrawing, BottomToTop) {
 }
 
 TEST(TurnDrawing, HeroOverlayCoversAMonsterOnHisSquare) {
-    Play p(level_text(walled_room(10, 8), 3, 3, {"3 3 181 0 50 0"}));
-    p.turn(-1);
-    EXPECT_EQ(pixel(3 * 32 + 16, 3 * 32 + 16), image_id(kHero, DIR_S * 3));
+    Play p(level_text(walled_room(10, 8), 3, 3, {entity(3, 3, kPlain, 0, 50)}));
+    p.turn(DIR_NONE);
+    EXPECT_EQ(pixel(3 * tile_size + 16, 3 * tile_size + 16), image_id(tile_kind::hero, DIR_S * 3));
 }
 
 // ---------------------------------------------------------------- endurance
@@ -381,23 +390,25 @@ TEST(TurnSoak, TenThousandTurnsWithGenerators) {
     std::vector<std::string> rows = walled_room(30, 20);
     rows[8][10] = rows[8][11] = rows[9][10] = '#';
     Play p(level_text(rows, 4, 4,
-                      {"20 10 216 177 10 0", "25 15 216 180 10 0", "6 14 216 185 10 0",
-                       "12 5 178 0 20 1", "3 3 193 0 0 0"}));
-    for (int t = 0; t < 10000; ++t) p.turn(-1);
+                      {entity(20, 10, tile_kind::generator, kFast, 10),
+                       entity(25, 15, tile_kind::generator, tile_kind::monster_first + 3, 10),
+                       entity(6, 14, tile_kind::generator, tile_kind::monster_first + 8, 10),
+                       entity(12, 5, kMiddle, 0, 20, 1), entity(3, 3, tile_kind::key)}));
+    for (int t = 0; t < 10000; ++t) p.turn(DIR_NONE);
     int reachable = 0, monsters = 0;
     for (FGEntityList::node* n = p.list.get_first(); n; n = n->next) {
         ++reachable;
         FGEntity* e = n->fgentity;
         if (!e->character) continue;
         ++monsters;
-        EXPECT_GE(e->box.x, 32);
-        EXPECT_GE(e->box.y, 32);
-        EXPECT_LE(e->box.x, 28 * 32);
-        EXPECT_LE(e->box.y, 18 * 32);
+        EXPECT_GE(e->box.x, tile_size);
+        EXPECT_GE(e->box.y, tile_size);
+        EXPECT_LE(e->box.x, 28 * tile_size);
+        EXPECT_LE(e->box.y, 18 * tile_size);
     }
     EXPECT_EQ(reachable, p.list.node_count);
     EXPECT_GT(monsters, 10);
-    EXPECT_EQ(p.count_index(kGenerator), 3);
+    EXPECT_EQ(p.count_index(tile_kind::generator), 3);
     EXPECT_EQ(p.rec.dead, 1);
 }
 

@@ -7,6 +7,7 @@
 
 #include "coolfont.h"
 #include "fuzz_common.h"
+#include "palette.h"
 
 namespace fuzz {
 
@@ -32,7 +33,7 @@ Outcome fontdata_one(const uint8_t* data, size_t size) {
     (void)writer.get_text_width(text, 2);
     for (Uint8 scale : {1, 2, 3}) {
         writer.put_string2(target, text, 0, 0, 0xFFFF, scale, scale > 1);
-        writer.put_string2(target, "A!x", 60, 40, 0xF000, scale, 1);
+        writer.put_string2(target, "A!x", 60, 40, palette::red, scale, 1);
     }
     return out;
 }

@@ -9,10 +9,12 @@
 #include "bgdraw.h"
 #include "fgentitylist.h"
 #include "fuzz_common.h"
+#include "geometry.h"
 #include "level.h"
 #include "misc.h"
 #include "player.h"
 #include "screen.h"
+#include "tile_kinds.h"
 #include "tiles.h"
 
 namespace fuzz {
@@ -41,10 +43,11 @@ const int frames_played = 40;
 void level_setup() {
     make_dirs("data");
     make_dirs("maps");
-    put_small_image("data/TEMP.gif", 32);
+    put_small_image("data/TEMP.gif", tile_size);
     FILE* f = std::fopen("tilefile", "w");
     if (!f) std::abort();
-    for (int i = 0; i < 256; ++i) std::fprintf(f, "%d data/TEMP 0 0 0\n", i);
+    for (int i = tile_kind::first; i <= tile_kind::last; ++i)
+        std::fprintf(f, "%d data/TEMP 0 0 0\n", i);
     std::fclose(f);
     world = new LevelWorld;
     world->tiles.load_tileimages("tilefile");
@@ -68,7 +71,7 @@ Outcome level_one(const uint8_t* data, size_t size) {
     }
     if (out.fatal_status < 0) {
         w.list.set_screen(*w.display);
-        w.bgdraw.set_size(640, 480, level.map_width, level.map_height, 32, level.char_x,
+        w.bgdraw.set_size(640, 480, level.map_width, level.map_height, tile_size, level.char_x,
                           level.char_y);
         w.bgdraw.set_background(level.bge.get(), level.map_width, level.map_height, 16);
         w.bgdraw.initialize();

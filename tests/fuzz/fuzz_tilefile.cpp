@@ -5,6 +5,7 @@
 
 #include "fuzz_common.h"
 #include "misc.h"
+#include "tile_kinds.h"
 #include "tiles.h"
 
 namespace fuzz {
@@ -15,7 +16,19 @@ namespace fuzz {
 void tilefile_setup() {
     make_dirs("data");
     put_small_image("data/TEMP.gif");
-    const int kinds[] = {0, 177, 193, 194, 195, 196, 197, 201, 208, 216, 217, 221, 255};
+    const int kinds[] = {tile_kind::background_first,
+                         tile_kind::monster_first,
+                         tile_kind::key,
+                         tile_kind::teleporter,
+                         tile_kind::exit,
+                         tile_kind::scroll,
+                         tile_kind::door_first,
+                         tile_kind::powerup_first,
+                         tile_kind::treasure_first,
+                         tile_kind::generator,
+                         tile_kind::trap_first,
+                         tile_kind::other_first,
+                         tile_kind::hero};
     for (int index : kinds) {
         std::unique_ptr<tile_info> d = process_tile(index, 1, "k");
         for (int i = 0; i < d->num_images; ++i)

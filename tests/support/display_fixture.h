@@ -36,7 +36,7 @@ inline void write_block_font(const std::string& name = "font/fontdata") {
 // between 1-pixel magenta markers; 12 pixels high (11 drawn rows).
 inline void write_strip_font(const std::string& name, Uint32 rgb) {
     const int glyphs = 94, w = glyphs * 9 + 1, h = 12;
-    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xff0000, 0xff00, 0xff, 0);
+    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xff0000, 0x00ff00, 0x0000ff, 0);
     if (!s) throw std::runtime_error("cannot make the strip font");
     SDL_FillRect(s, nullptr, 0);
     for (int k = 0; k <= glyphs; ++k) {

@@ -16,33 +16,27 @@
 #include "character.h"
 #include "fgentitylist.h"
 #include "fgitem.h"
+#include "geometry.h"
 #include "level.h"
 #include "level_view.h"
 #include "misc.h"
+#include "palette.h"
 #include "player.h"
 #include "screen.h"
 #include "testutil.h"
+#include "tile_kinds.h"
 #include "tiles.h"
 
 namespace fixture {
 
-// Kinds of the fixture catalogue.
+// Kinds of the fixture catalogue: two backgrounds, four monsters, and the
+// first kind of each item range (tile_kind::door_first, ...).
 constexpr int kFloor = 0;
 constexpr int kWall = 1;
-constexpr int kFast = 177;    // intelligence 50, ranged images present
-constexpr int kMiddle = 178;  // intelligence 40
-constexpr int kSlow = 179;    // intelligence 30
-constexpr int kPlain = 181;   // intelligence 40, 24 images
-constexpr int kKey = 193;
-constexpr int kTeleporter = 194;
-constexpr int kExit = 195;
-constexpr int kScroll = 196;
-constexpr int kDoor = 197;
-constexpr int kPowerup = 201;
-constexpr int kTreasure = 208;
-constexpr int kGenerator = 216;
-constexpr int kTrap = 217;
-constexpr int kHero = 255;
+constexpr int kFast = tile_kind::monster_first;        // intelligence 50, ranged images present
+constexpr int kMiddle = tile_kind::monster_first + 1;  // intelligence 40
+constexpr int kSlow = tile_kind::monster_first + 2;    // intelligence 30
+constexpr int kPlain = tile_kind::monster_first + 4;   // intelligence 40, 24 images
 
 // Every image of the catalogue is one flat colour whose 16-bit 5-6-5 value
 // tells which kind and slot it is, so a pixel of the window shows what was
@@ -50,12 +44,11 @@ constexpr int kHero = 255;
 inline Uint16 image_id(int kind, int slot) { return static_cast<Uint16>(kind * 64 + slot + 1); }
 
 inline void write_image(const std::string& file, Uint16 id) {
-    SDL_Surface* s =
-        SDL_CreateRGBSurface(SDL_SWSURFACE, 32, 32, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0);
-    Uint8 r = static_cast<Uint8>(((id >> 11) & 31) << 3);
-    Uint8 g = static_cast<Uint8>(((id >> 5) & 63) << 2);
-    Uint8 b = static_cast<Uint8>((id & 31) << 3);
-    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, r, g, b));
+    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, tile_size, tile_size, 24, 0xFF0000,
+                                          0x00FF00, 0x0000FF, 0);
+    SDL_FillRect(
+        s, nullptr,
+        SDL_MapRGB(s->format, palette::red_of(id), palette::green_of(id), palette::blue_of(id)));
     SDL_SaveBMP(s, file.c_str());  // the image loader knows the format by its content
     SDL_FreeSurface(s);
 }
@@ -72,10 +65,22 @@ struct World {
             int index;
             int flag;
         };
-        const Kind kinds[] = {{kFloor, 0},    {kWall, 0},      {kFast, 1}, {kMiddle, 0},
-                              {kSlow, 0},     {kPlain, 0},     {kKey, 0},  {kTeleporter, 0},
-                              {kExit, 0},     {kScroll, 0},    {kDoor, 0}, {kPowerup, 0},
-                              {kTreasure, 0}, {kGenerator, 0}, {kTrap, 0}, {kHero, 0}};
+        const Kind kinds[] = {{kFloor, 0},
+                              {kWall, 0},
+                              {kFast, 1},
+                              {kMiddle, 0},
+                              {kSlow, 0},
+                              {kPlain, 0},
+                              {tile_kind::key, 0},
+                              {tile_kind::teleporter, 0},
+                              {tile_kind::exit, 0},
+                              {tile_kind::scroll, 0},
+                              {tile_kind::door_first, 0},
+                              {tile_kind::powerup_first, 0},
+                              {tile_kind::treasure_first, 0},
+                              {tile_kind::generator, 0},
+                              {tile_kind::trap_first, 0},
+                              {tile_kind::hero, 0}};
         write_file("t/.keep", "");
         std::ostringstream tilefile;
         tilefile << "# fixture catalogue\n";
@@ -127,6 +132,12 @@ inline std::string level_text(const std::vector<std::string>& rows, int hx, int 
     out << "L1\n";
     for (const std::string& e : entities) out << e << "\n";
     return out.str();
+}
+
+// One entity line of a level file: "x y index a b c".
+inline std::string entity(int x, int y, int kind, int a = 0, int b = 0, int c = 0) {
+    return std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(kind) + " " +
+           std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c);
 }
 
 // An open floor of w by h cells enclosed by one ring of wall.

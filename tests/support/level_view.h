@@ -3,10 +3,12 @@
 #pragma once
 
 #include "bgdraw.h"
+#include "geometry.h"
 #include "level.h"
 
 inline void show_level(BGDraw& bgdraw, Level& level) {
-    bgdraw.set_size(640, 480, level.map_width, level.map_height, 32, level.char_x, level.char_y);
+    bgdraw.set_size(640, 480, level.map_width, level.map_height, tile_size, level.char_x,
+                    level.char_y);
     bgdraw.set_background(level.bge.get(), level.map_width, level.map_height, 16);
     bgdraw.initialize();
 }
