@@ -573,14 +573,14 @@ TEST(Items, TouchedItemsActOnTheHeroAndAreUsedUp) {
 }
 
 TEST(Items, AStaffRuneRaisesTheStrikeDamageOnceAndLeavesHealthAlone) {
-    ItemRig g(221);
+    ItemRig g(tile_kind::rune);
     g.it.set_pointchange(4);
     g.r.damage = 5;
     g.r.hitpoints = 120;
     EXPECT_EQ(g.it.activate(), 1) << "used up";
     EXPECT_EQ(g.r.damage, 9);
     EXPECT_EQ(g.r.hitpoints, 120);
-    ItemRig h(221);
+    ItemRig h(tile_kind::rune);
     h.it.set_pointchange(4);
     h.r.damage = 2147483646;
     h.it.activate();

@@ -479,7 +479,7 @@ class Builder {
                 for (size_t i = 1; i < line.words.size(); ++i) {
                     int f = line.integer(i, "a floor kind");
                     const Kind* k = find_kind(f);
-                    if (f < 0 || f > 176 || !k)
+                    if (!tile_kind::is_background(f) || !k)
                         line.fail("kind " + std::to_string(f) + " is not a floor in the catalogue");
                     floors.push_back(f);
                 }
