@@ -2,7 +2,9 @@
 // session recorded and played back around a stand-in for the game, including
 // the end of the game by exit() from inside a page.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "data_path.h"
 #include "input.h"
 #include "launcher.h"
 #include "misc.h"
@@ -57,10 +60,22 @@ struct FakeGame {
     }
 };
 
+// The game's data is in the working directory, as in the classic game.
 class Launcher : public ::testing::Test {
   protected:
+    void SetUp() override {
+        unsetenv("QUENDRIK_DATA");
+        write_file("tilefile", "");
+    }
     ScratchDir dir;
 };
+
+std::string working_dir() {
+    char* p = getcwd(nullptr, 0);
+    std::string s = p ? p : "";
+    std::free(p);
+    return s;
+}
 
 TEST_F(Launcher, WithoutArgumentsTheGameJustPlays) {
     FakeGame g;
@@ -69,7 +84,7 @@ TEST_F(Launcher, WithoutArgumentsTheGameJustPlays) {
     EXPECT_EQ(g.launch_with({}), 7);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(g.played, 1);
-    EXPECT_EQ(std::system("test -z \"$(ls -A)\""), 0) << "the game wrote files";
+    EXPECT_EQ(std::system("test \"$(ls -A)\" = tilefile"), 0) << "the game wrote files";
 }
 
 TEST_F(Launcher, HelpVersionAndBadLinesDoNotPlay) {
@@ -148,6 +163,76 @@ TEST_F(Launcher, APlaybackAnswersFromTheFileAndChecksTheEnd) {
     EXPECT_EQ(other_end.launch_with({"--playback", "s.rec", "--fast"}), 65);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "s.rec:6: the game ended with status 3, the recorded one with 0\n");
+}
+
+TEST_F(Launcher, TheGamePlaysInItsDataFolderAndRecordsWhereItWasStarted) {
+    write_file("game/tilefile", "");
+    write_file("elsewhere/tilefile", "");
+    const std::string start = dir.path();
+    std::string played_in;
+    auto launch_in = [&](std::vector<const char*> args) {
+        args.insert(args.begin(), "quendrik");
+        args.push_back(nullptr);
+        int status = launch(
+            static_cast<int>(args.size()) - 1, const_cast<char**>(args.data()),
+            [&] {
+                played_in = working_dir();
+                input().get_time();
+                return 0;
+            },
+            [] { return nullptr; });
+        if (chdir(start.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << start;
+        return status;
+    };
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(launch_in({"--data", "game", "--record", "run.rec"}), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(played_in, start + "/game");
+    // The session lands in the folder the game was started in.
+    EXPECT_EQ(read_file("run.rec").rfind("quendrik-session 1\n", 0), 0u);
+    EXPECT_EQ(read_file("game/run.rec"), "");
+
+    // and is read from there.
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(launch_in({"--playback", "run.rec", "--fast", "--data=game"}), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(played_in, start + "/game");
+
+    // $QUENDRIK_DATA comes after --data, and a --data without the data is
+    // named before the game plays from the next place.
+    setenv("QUENDRIK_DATA", "elsewhere", 1);
+    EXPECT_EQ(launch_in({}), 0);
+    EXPECT_EQ(played_in, start + "/elsewhere");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(launch_in({"--data", "maps"}), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "quendrik: no game data (tilefile) in --data " + start + "/maps; looking further\n");
+    EXPECT_EQ(played_in, start + "/elsewhere");
+    unsetenv("QUENDRIK_DATA");
+}
+
+TEST_F(Launcher, WithoutDataAnywhereTheGameDoesNotStart) {
+    std::remove("tilefile");
+    if (find_data(data_places(process_data_sources(""))) >= 0)
+        GTEST_SKIP() << "this machine has the game installed: "
+                     << describe_places(data_places(process_data_sources("")));
+    FakeGame g;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(g.launch_with({"--data", "nowhere"}), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("quendrik: no game data (tilefile) in any of: --data " + dir.path() +
+                            "/nowhere, beside the binary ",
+                        0),
+              0u)
+        << err;
+    EXPECT_NE(err.find(", working directory " + dir.path() + "\n"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(g.played, 0);
+    // --help and --version need no data.
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(g.launch_with({"--version"}), 0);
+    testing::internal::GetCapturedStdout();
 }
 
 using LauncherDeathTest = Launcher;

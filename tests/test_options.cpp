@@ -19,6 +19,7 @@ TEST(Options, NoArgumentsPlayTheGameAsAlways) {
     ASSERT_TRUE(parse({}, &o, &error)) << error;
     EXPECT_TRUE(o.record_file.empty());
     EXPECT_TRUE(o.playback_file.empty());
+    EXPECT_TRUE(o.data_dir.empty());
     EXPECT_FALSE(o.headless || o.fast || o.help || o.version);
 }
 
@@ -37,6 +38,12 @@ TEST(Options, EachOptionIsRead) {
     ASSERT_TRUE(parse({"--playback=s.rec"}, &o, &error)) << error;
     EXPECT_EQ(o.playback_file, "s.rec");
     EXPECT_FALSE(o.headless || o.fast);
+
+    ASSERT_TRUE(parse({"--data", "/opt/q", "--record", "a.rec"}, &o, &error)) << error;
+    EXPECT_EQ(o.data_dir, "/opt/q");
+    EXPECT_EQ(o.record_file, "a.rec");
+    ASSERT_TRUE(parse({"--data=rel/dir"}, &o, &error)) << error;
+    EXPECT_EQ(o.data_dir, "rel/dir");
 
     ASSERT_TRUE(parse({"--help"}, &o, &error));
     EXPECT_TRUE(o.help);
@@ -58,6 +65,9 @@ TEST(Options, LinesThatMakeNoSenseAreRefused) {
         {{"--playback="}, "--playback needs a file name"},
         {{"--record", "a", "--record", "b"}, "--record is given twice"},
         {{"--record", "a", "--playback", "b"}, "--record and --playback do not go together"},
+        {{"--data"}, "--data needs a folder"},
+        {{"--data="}, "--data needs a folder"},
+        {{"--data", "a", "--data=b"}, "--data is given twice"},
         {{"--headless"}, "--headless needs --playback"},
         {{"--record", "a", "--fast"}, "--fast needs --playback"},
         {{"--fast=1", "--playback", "s"}, "--fast takes no value"},
@@ -74,8 +84,8 @@ TEST(Options, LinesThatMakeNoSenseAreRefused) {
 
 TEST(Options, TheHelpNamesEveryOption) {
     const std::string text = usage_text();
-    for (const char* name :
-         {"--record FILE", "--playback FILE", "--headless", "--fast", "--help", "--version"})
+    for (const char* name : {"--record FILE", "--playback FILE", "--data DIR", "--headless",
+                             "--fast", "--help", "--version"})
         EXPECT_NE(text.find(name), std::string::npos) << name;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "data_path.h"
 #include "input.h"
 #include "options.h"
 #include "playback.h"
@@ -72,6 +73,38 @@ void on_session_exit(int status, void*) {
     }
 }
 
+// Finds the game's data and makes its folder the working directory, so the
+// data keeps its classic names. A relative session file names a file in the
+// folder the player started in: it is made absolute first. False after one
+// line on standard error when no place holds the data.
+bool enter_data_dir(Options* o) {
+    const DataSources sources = process_data_sources(o->data_dir);
+    const std::vector<DataPlace> places = data_places(sources);
+    int found = find_data(places);
+    if (found < 0) {
+        std::fprintf(stderr, "quendrik: no game data (%s) in any of: %s\n", data_marker,
+                     describe_places(places).c_str());
+        return false;
+    }
+    // A folder the player named that lacks the data is worth a word: the game
+    // then plays from another one.
+    for (int i = 0; i < found; ++i) {
+        const DataPlace& p = places[static_cast<std::size_t>(i)];
+        if (p.what == "--data" || p.what == "$QUENDRIK_DATA")
+            std::fprintf(stderr, "quendrik: no game data (%s) in %s %s; looking further\n",
+                         data_marker, p.what.c_str(), p.dir.c_str());
+    }
+    const std::string& dir = places[static_cast<std::size_t>(found)].dir;
+    if (dir == sources.cwd) return true;
+    o->record_file = resolve_from(sources.cwd, o->record_file);
+    o->playback_file = resolve_from(sources.cwd, o->playback_file);
+    if (chdir(dir.c_str()) != 0) {
+        std::fprintf(stderr, "quendrik: cannot enter the game data folder %s\n", dir.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int launch(int argc, char** argv, const std::function<int()>& play,
@@ -90,6 +123,7 @@ int launch(int argc, char** argv, const std::function<int()>& play,
         std::printf("quendrik %s (session format %d)\n", QUENDRIK_VERSION, session_version);
         return 0;
     }
+    if (!enter_data_dir(&o)) return 1;
     if (o.record_file.empty() && o.playback_file.empty()) return play();
 
     if (o.headless) {

@@ -9,7 +9,10 @@
 #include "input.h"
 #include "misc.h"
 
-// Reads the options and runs play() under them; returns the exit status.
+// Reads the options, finds the game's data (--data, $QUENDRIK_DATA, beside
+// the binary, the installed folder, the working directory) and changes into
+// its folder, and runs play() under the options; returns the exit status
+// (1 when no place holds the data).
 // play runs the whole game and returns its status; record gives the hero
 // record (null before there is one) at any moment, also while the game ends
 // with exit() from inside a page, so the end of a session can print it.

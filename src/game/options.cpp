@@ -14,19 +14,22 @@ bool parse_options(int argc, const char* const* argv, Options* o, std::string* e
             arg = arg.substr(0, eq);
             has_value = true;
         }
-        if (arg == "--record" || arg == "--playback") {
+        if (arg == "--record" || arg == "--playback" || arg == "--data") {
+            const std::string needs = arg == "--data" ? " needs a folder" : " needs a file name";
             if (!has_value) {
                 if (i + 1 >= argc) {
-                    *error = arg + " needs a file name";
+                    *error = arg + needs;
                     return false;
                 }
                 value = argv[++i];
             }
             if (value.empty()) {
-                *error = arg + " needs a file name";
+                *error = arg + needs;
                 return false;
             }
-            std::string& slot = arg == "--record" ? o->record_file : o->playback_file;
+            std::string& slot = arg == "--record"     ? o->record_file
+                                : arg == "--playback" ? o->playback_file
+                                                      : o->data_dir;
             if (!slot.empty()) {
                 *error = arg + " is given twice";
                 return false;
@@ -69,8 +72,10 @@ bool parse_options(int argc, const char* const* argv, Options* o, std::string* e
 std::string usage_text() {
     return "Usage: quendrik [OPTION]...\n"
            "Quendrik, a dungeon action game. With no options it plays from the menu,\n"
-           "reading its data below the working directory.\n"
            "\n"
+           "  --data DIR       read the game's data from DIR; without it the game looks\n"
+           "                   in $QUENDRIK_DATA, beside its binary, in its installed\n"
+           "                   data folder and in the working directory, in that order\n"
            "  --record FILE    play, and write the session (keys, events, clocks) to FILE\n"
            "  --playback FILE  play the session in FILE instead of the keyboard and clock;\n"
            "                   at the end print the hero record and the level reached\n"
@@ -79,6 +84,7 @@ std::string usage_text() {
            "  --help           show this text and exit\n"
            "  --version        show the version and exit\n"
            "\n"
-           "Exit status: the game's own (0 when it ends in order); 64 for a bad command\n"
+           "Exit status: the game's own (0 when it ends in order, 1 when it cannot find\n"
+           "or read its data); 64 for a bad command\n"
            "line; 65 for a session file that cannot be used or a playback that leaves it.\n";
 }

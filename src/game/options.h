@@ -8,6 +8,7 @@
 struct Options {
     std::string record_file;    // --record FILE
     std::string playback_file;  // --playback FILE
+    std::string data_dir;       // --data DIR: where the game's data is
     bool headless = false;      // --headless: no window, no audio device
     bool fast = false;          // --fast: a playback without sleeping
     bool help = false;          // --help

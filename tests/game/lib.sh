@@ -11,6 +11,11 @@ set -u
 : "${GAME_DIR:?GAME_DIR must name the built game directory}"
 : "${SOURCE_DIR:?SOURCE_DIR must name the source tree}"
 
+# The game runs from $RUN, a copy of the built game with its binary, and
+# finds its data beside the binary; a QUENDRIK_DATA of the caller would win
+# over that copy and the test would play someone else's data.
+unset QUENDRIK_DATA
+
 TEST_NAME=$(basename "$0" .sh)
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/quendrik-$TEST_NAME-XXXXXX")
 RUN=$WORK/run # the game's working directory

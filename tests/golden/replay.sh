@@ -10,6 +10,8 @@ set -u
 name=${1:?usage: replay.sh NAME}
 here=$(cd "$(dirname "$0")" && pwd)
 : "${GAME_DIR:?GAME_DIR must name the built game directory}"
+# The game plays the data beside its binary (the run folder), not the caller's.
+unset QUENDRIK_DATA
 
 rec=$here/$name.rec
 expected=$here/$name.expected

@@ -4,7 +4,8 @@
 //
 // writes GAME_DIR/tilefile, GAME_DIR/data/tiles/*.gif, GAME_DIR/data/TEMP.gif,
 // GAME_DIR/data/menu/*.gif, GAME_DIR/font/*, and the review pictures
-// SHEET_DIR/contact_sheet.png and SHEET_DIR/sprite_sheet.png, and the
+// SHEET_DIR/contact_sheet.png and SHEET_DIR/sprite_sheet.png, the desktop
+// icons SHEET_DIR/icons/NxN/apps/NAME.png (from icons.txt), and the
 // readability review: SHEET_DIR/contrast.txt (a contrast figure for every
 // sprite on every floor it can stand on) with SHEET_DIR/contrast_sheet.png.
 // A mistake in a source, or a sprite that does not stand out on a floor,
@@ -104,6 +105,7 @@ class Builder {
         draw_kinds();
         write_tiles();
         build_menu(src_ + "/menu.txt");
+        build_icons(src_ + "/icons.txt", sheets_ + "/icons");
         cells_.write(game_ + "/font/fontdata");
         for (const auto& s : strips_) write_strip_font(game_ + "/" + s.first, s.second);
         contact_sheet(sheets_ + "/contact_sheet.png");
@@ -330,6 +332,52 @@ class Builder {
                 menu_.push_back(pos[0]);
             } else {
                 line.fail("expected \"pic\" or \"portrait\"");
+            }
+        }
+    }
+
+    // "icon NAME MODEL sizes=16,32,... [dir=3] [scale=1]": the model drawn at
+    // each size on a transparent background, scale 1 being its size in play
+    // stretched to the icon, as out/NxN/apps/NAME.png.
+    void build_icons(const std::string& path, const std::string& out) const {
+        for (const Line& line : read_lines(path)) {
+            std::vector<std::string> pos;
+            Options opt;
+            split_options(line, 1, pos, opt);
+            if (line.words[0] != "icon" || pos.size() != 2)
+                line.fail("expected: icon NAME MODEL sizes=N,N,... [dir=N] [scale=N]");
+            only_options(line, opt, {"sizes", "dir", "scale"});
+            const Model& m = models_.get(line, pos[1]);
+            Pose pose;
+            pose.dir = static_cast<int>(opt.num(line, "dir", 3));
+            pose.walk = 1;
+            double scale = opt.num(line, "scale", 1);
+            if (pose.dir < 0 || pose.dir > 7 || scale <= 0) line.fail("bad dir= or scale=");
+            std::string sizes = opt.str("sizes", "");
+            if (sizes.empty()) line.fail("an icon needs sizes=");
+            std::stringstream list(sizes);
+            std::string item;
+            while (std::getline(list, item, ',')) {
+                int size = parse_int(line, item, "icon size");
+                if (size < 16 || size > 512) line.fail("icon sizes are 16 to 512");
+                Canvas c = models_.draw(m, pose, size, scale * size / 32.0, 0);
+                qw::RgbImage img;
+                img.width = img.height = size;
+                img.channels = 4;
+                img.data.assign(static_cast<size_t>(size) * size * 4, 0);
+                const auto& cols = pal_.colours();
+                for (int y = 0; y < size; ++y)
+                    for (int x = 0; x < size; ++x) {
+                        int p = c.get(x, y);
+                        if (p == Palette::kTransparent) continue;
+                        unsigned char* d = &img.data[(static_cast<size_t>(y) * size + x) * 4];
+                        d[0] = cols[p].r;
+                        d[1] = cols[p].g;
+                        d[2] = cols[p].b;
+                        d[3] = 255;
+                    }
+                std::string n = std::to_string(size);
+                save_png(out + "/" + n + "x" + n + "/apps/" + pos[0] + ".png", img);
             }
         }
     }

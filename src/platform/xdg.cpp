@@ -1,0 +1,110 @@
+#include "xdg.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+std::string base_dir(const char* var, const char* fallback) {
+    const char* v = std::getenv(var);
+    if (v && v[0] == '/') return v;
+    const char* home = std::getenv("HOME");
+    std::string h = home && home[0] ? home : "/";
+    if (h.size() > 1 && h.back() == '/') h.pop_back();
+    return (h == "/" ? "" : h) + "/" + fallback;
+}
+
+std::string folder_of(const std::string& path) {
+    std::string::size_type slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+bool game_dir(const std::string& base, std::string* dir, std::string* error) {
+    std::string d = base + "/quendrik";
+    if (!make_dirs(d, error)) return false;
+    *dir = d;
+    return true;
+}
+
+}  // namespace
+
+std::string xdg_config_home() { return base_dir("XDG_CONFIG_HOME", ".config"); }
+
+std::string xdg_data_home() { return base_dir("XDG_DATA_HOME", ".local/share"); }
+
+bool game_config_dir(std::string* dir, std::string* error) {
+    return game_dir(xdg_config_home(), dir, error);
+}
+
+bool game_data_dir(std::string* dir, std::string* error) {
+    return game_dir(xdg_data_home(), dir, error);
+}
+
+bool make_dirs(const std::string& dir, std::string* error) {
+    struct stat st;
+    if (dir.empty() || stat(dir.c_str(), &st) == 0) {
+        if (dir.empty() || S_ISDIR(st.st_mode)) return true;
+        *error = dir + ": cannot make the folder: a file of that name is in the way";
+        return false;
+    }
+    std::string::size_type slash = dir.find_last_not_of('/');
+    slash = slash == std::string::npos ? std::string::npos : dir.rfind('/', slash);
+    if (slash != std::string::npos && slash > 0 && !make_dirs(dir.substr(0, slash), error))
+        return false;
+    if (mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) {
+        *error = dir + ": cannot make the folder: " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+bool atomic_write(const std::string& path, const std::string& text, std::string* error) {
+    const std::string folder = folder_of(path);
+    if (!make_dirs(folder, error)) return false;
+    std::string tmp = path + ".XXXXXX";
+    int fd = mkstemp(&tmp[0]);
+    if (fd < 0) {
+        *error = path + ": cannot write: " + std::strerror(errno);
+        return false;
+    }
+    auto give_up = [&](int err) {
+        close(fd);
+        unlink(tmp.c_str());
+        *error = path + ": cannot write: " + std::strerror(err);
+        return false;
+    };
+    const char* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return give_up(errno);
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    // mkstemp makes the file 0600; what the game writes is the user's to read.
+    if (fchmod(fd, 0644) != 0 || fsync(fd) != 0) return give_up(errno);
+    if (close(fd) != 0) {
+        int err = errno;
+        unlink(tmp.c_str());
+        *error = path + ": cannot write: " + std::strerror(err);
+        return false;
+    }
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        int err = errno;
+        unlink(tmp.c_str());
+        *error = path + ": cannot write: " + std::strerror(err);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,36 @@
+// Where the game keeps what it writes (settings, scores, screenshots,
+// recordings): the XDG base folders of the user, never the data folder.
+//
+//   std::string dir, error;
+//   if (!game_config_dir(&dir, &error) ||
+//       !atomic_write(dir + "/settings", text, &error))
+//       std::fprintf(stderr, "%s\n", error.c_str());
+#ifndef QUENDRIK_XDG_H
+#define QUENDRIK_XDG_H
+
+#include <string>
+
+// $XDG_CONFIG_HOME, or $HOME/.config when it is unset, empty or relative
+// (the XDG rules ignore a relative one). Nothing is created.
+std::string xdg_config_home();
+
+// $XDG_DATA_HOME, or $HOME/.local/share likewise.
+std::string xdg_data_home();
+
+// The game's own folders below them, "<base>/quendrik", made (with their
+// parents) when missing. False with a one-line reason naming the folder.
+bool game_config_dir(std::string* dir, std::string* error);
+bool game_data_dir(std::string* dir, std::string* error);
+
+// Makes `dir` and its missing parents (mode 0755 less the umask). False with
+// a one-line reason naming the folder that could not be made.
+bool make_dirs(const std::string& dir, std::string* error);
+
+// Replaces the file `path` by `text` as one step: writes a temporary file in
+// the same folder, flushes it to disk and renames it over `path`, so a reader
+// sees the old file or the new one, never half of one. Makes the folder when
+// missing. False with a one-line reason naming the file; the old file then
+// stays as it was and no temporary file is left.
+bool atomic_write(const std::string& path, const std::string& text, std::string* error);
+
+#endif

@@ -1,0 +1,152 @@
+// The user's folders for what the game writes, and the atomic replacement of
+// a file there.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "testutil.h"
+#include "xdg.h"
+
+namespace {
+
+std::string read_file(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Sets or unsets environment variables for one test and puts them back.
+class Env {
+  public:
+    void set(const char* name, const char* value) {
+        const char* old = std::getenv(name);
+        saved_.push_back({name, old ? old : "", old != nullptr});
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~Env() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->had)
+                setenv(it->name.c_str(), it->value.c_str(), 1);
+            else
+                unsetenv(it->name.c_str());
+        }
+    }
+
+  private:
+    struct Saved {
+        std::string name, value;
+        bool had;
+    };
+    std::vector<Saved> saved_;
+};
+
+struct BaseCase {
+    const char* home;
+    const char* config;  // XDG_CONFIG_HOME, null for unset
+    const char* data;    // XDG_DATA_HOME
+    const char* config_home;
+    const char* data_home;
+};
+
+TEST(Xdg, BaseFoldersAndTheirDefaults) {
+    const std::vector<BaseCase> cases = {
+        {"/home/u", nullptr, nullptr, "/home/u/.config", "/home/u/.local/share"},
+        {"/home/u/", "/cfg", "/dat", "/cfg", "/dat"},
+        // An empty or relative value is ignored, as the XDG rules say.
+        {"/home/u", "", "rel/data", "/home/u/.config", "/home/u/.local/share"},
+        {nullptr, nullptr, nullptr, "/.config", "/.local/share"},
+        {"/", nullptr, nullptr, "/.config", "/.local/share"},
+    };
+    for (const BaseCase& c : cases) {
+        Env env;
+        env.set("HOME", c.home);
+        env.set("XDG_CONFIG_HOME", c.config);
+        env.set("XDG_DATA_HOME", c.data);
+        EXPECT_EQ(xdg_config_home(), c.config_home) << (c.home ? c.home : "no HOME");
+        EXPECT_EQ(xdg_data_home(), c.data_home) << (c.home ? c.home : "no HOME");
+    }
+}
+
+TEST(Xdg, TheGameFoldersAreMadeWhenMissing) {
+    ScratchDir dir;
+    Env env;
+    env.set("XDG_CONFIG_HOME", (dir.path() + "/deep/config").c_str());
+    env.set("XDG_DATA_HOME", (dir.path() + "/data").c_str());
+    std::string config, data, error;
+    ASSERT_TRUE(game_config_dir(&config, &error)) << error;
+    ASSERT_TRUE(game_data_dir(&data, &error)) << error;
+    EXPECT_EQ(config, dir.path() + "/deep/config/quendrik");
+    EXPECT_EQ(data, dir.path() + "/data/quendrik");
+    struct stat st;
+    ASSERT_EQ(stat(config.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    ASSERT_EQ(stat(data.c_str(), &st), 0);
+    // Asking again finds them.
+    EXPECT_TRUE(game_config_dir(&config, &error)) << error;
+
+    // A file where the folder should be is refused with its name.
+    write_file("blocked", "a file\n");
+    env.set("XDG_CONFIG_HOME", (dir.path() + "/blocked").c_str());
+    EXPECT_FALSE(game_config_dir(&config, &error));
+    EXPECT_EQ(
+        error.rfind(
+            dir.path() + "/blocked: cannot make the folder: a file of that name is in the way", 0),
+        0u)
+        << error;
+}
+
+TEST(Xdg, AtomicWriteReplacesTheWholeFile) {
+    ScratchDir dir;
+    std::string error;
+    const std::string path = dir.path() + "/new/folder/scores";
+    ASSERT_TRUE(atomic_write(path, "first\n", &error)) << error;
+    EXPECT_EQ(read_file(path), "first\n");
+    ASSERT_TRUE(atomic_write(path, std::string(100000, 'x'), &error)) << error;
+    EXPECT_EQ(read_file(path), std::string(100000, 'x'));
+    ASSERT_TRUE(atomic_write(path, "", &error)) << error;
+    EXPECT_EQ(read_file(path), "");
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    // No temporary file is left beside it.
+    EXPECT_EQ(std::system(("test \"$(ls -A '" + dir.path() + "/new/folder')\" = scores").c_str()),
+              0);
+}
+
+TEST(Xdg, AFailedWriteLeavesNoTemporaryFile) {
+    ScratchDir dir;
+    std::string error;
+    // The rename fails: a folder stands where the file should go.
+    write_file("busy/settings/keep", "x");
+    EXPECT_FALSE(atomic_write(dir.path() + "/busy/settings", "new\n", &error));
+    EXPECT_EQ(error.rfind(dir.path() + "/busy/settings: cannot write:", 0), 0u) << error;
+    EXPECT_EQ(std::system(("test \"$(ls -A '" + dir.path() + "/busy')\" = settings").c_str()), 0);
+    EXPECT_EQ(read_file(dir.path() + "/busy/settings/keep"), "x");
+
+    // The folder cannot be made: a file is in its way.
+    write_file("plain", "x");
+    EXPECT_FALSE(atomic_write(dir.path() + "/plain/settings", "y", &error));
+    EXPECT_EQ(error.rfind(dir.path() + "/plain: cannot make the folder", 0), 0u) << error;
+
+    // A folder the user may not write to keeps the old file (root may write
+    // anywhere, so this part needs another user).
+    if (geteuid() != 0) {
+        write_file("ro/settings", "old\n");
+        ASSERT_EQ(chmod((dir.path() + "/ro").c_str(), 0555), 0);
+        EXPECT_FALSE(atomic_write(dir.path() + "/ro/settings", "new\n", &error));
+        EXPECT_EQ(error.rfind(dir.path() + "/ro/settings: cannot write:", 0), 0u) << error;
+        EXPECT_EQ(read_file(dir.path() + "/ro/settings"), "old\n");
+        chmod((dir.path() + "/ro").c_str(), 0755);
+    }
+}
+
+}  // namespace
