@@ -71,7 +71,7 @@ bool parse_options(int argc, const char* const* argv, Options* o, std::string* e
 
 std::string usage_text() {
     return "Usage: quendrik [OPTION]...\n"
-           "Quendrik, a dungeon action game. With no options it plays from the menu,\n"
+           "Quendrik, a dungeon action game. With no options it plays from the menu.\n"
            "\n"
            "  --data DIR       read the game's data from DIR; without it the game looks\n"
            "                   in $QUENDRIK_DATA, beside its binary, in its installed\n"
@@ -85,6 +85,6 @@ std::string usage_text() {
            "  --version        show the version and exit\n"
            "\n"
            "Exit status: the game's own (0 when it ends in order, 1 when it cannot find\n"
-           "or read its data); 64 for a bad command\n"
-           "line; 65 for a session file that cannot be used or a playback that leaves it.\n";
+           "or read its data, 2 without an audio device); 64 for a bad command line;\n"
+           "65 for a session file that cannot be used or a playback that leaves it.\n";
 }
