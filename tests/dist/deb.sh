@@ -5,7 +5,8 @@
 # install with dpkg into a throwaway root: the game starts from there, from
 # /, and is removed again without leaving a file.
 #
-# Environment: BUILD_DIR (the configured and built tree), GAME_DIR.
+# Environment: BUILD_DIR (the configured and built tree, with the scripted
+# player tools/drive), GAME_DIR.
 set -u
 : "${BUILD_DIR:?BUILD_DIR must name the build tree}"
 : "${GAME_DIR:?GAME_DIR must name the built game directory}"
@@ -97,8 +98,15 @@ dpkg --root="$ROOT" -s quendrik 2>/dev/null | grep -q '^Status: install ok insta
 if [ -f /usr/local/share/quendrik/tilefile ] || [ -f /tilefile ]; then
     log "this machine has game data in /usr/local/share/quendrik or /: the start would prove nothing"
 else
-    (cd / && env -u QUENDRIK_DATA SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy QUENDRIK_QUIT_AT_MENU=1 \
-        timeout 60 "$ROOT/usr/bin/quendrik" >"$WORK/run.out" 2>"$WORK/run.err")
+    # A session that leaves at the first menu, made by the scripted player
+    # on the built game, plays back in the packaged one to its recorded end.
+    drive=$BUILD_DIR/tools/drive/quendrik_drive
+    [ -x "$drive" ] || fail "no scripted player at $drive"
+    printf 'press escape    # the first menu: leave\n' >"$WORK/quit.route"
+    (cd "$GAME_DIR" && "$drive" "$WORK/quit.route" "$WORK/quit.rec" >/dev/null 2>"$WORK/drive.err") ||
+        fail "the scripted player could not record leaving the menu: $(tail -n 2 "$WORK/drive.err")"
+    (cd / && env -u QUENDRIK_DATA timeout 60 "$ROOT/usr/bin/quendrik" --playback "$WORK/quit.rec" \
+        --headless --fast >"$WORK/run.out" 2>"$WORK/run.err")
     status=$?
     [ "$status" = 0 ] || fail "the packaged game did not reach its menu from /: status $status: $(tail -n 2 "$WORK/run.err")"
     log "the packaged game, started as $ROOT/usr/bin/quendrik from /, reached its menu"

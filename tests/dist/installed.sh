@@ -130,13 +130,23 @@ else
     log "without data: $line"
 fi
 
-# $QUENDRIK_DATA and a relative --data from another folder find it again.
-(cd / && env QUENDRIK_DATA="$P/share/quendrik.away" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-    QUENDRIK_QUIT_AT_MENU=1 "$P/bin/quendrik" >"$WORK/env.out" 2>"$WORK/env.err")
+# $QUENDRIK_DATA, and a relative --data from another folder, find it again:
+# a session that leaves at the first menu (made by the scripted player on
+# the built game) plays back headless to its recorded end, its relative
+# file name taken from the folder the game was started in.
+DRIVE=$BUILD_DIR/tools/drive/quendrik_drive
+[ -x "$DRIVE" ] || fail "no scripted player at $DRIVE"
+printf 'press escape    # the first menu: leave\n' >"$WORK/quit.route"
+(cd "$GAME_DIR" && "$DRIVE" "$WORK/quit.route" "$WORK/quit.rec" >/dev/null 2>"$WORK/drive.err") ||
+    fail "the scripted player could not record leaving the menu: $(tail -n 2 "$WORK/drive.err")"
+(cd "$WORK" && env QUENDRIK_DATA="$P/share/quendrik.away" timeout 60 "$P/bin/quendrik" \
+    --playback quit.rec --headless --fast >"$WORK/env.out" 2>"$WORK/env.err")
 status=$?
 [ "$status" = 0 ] || fail "with QUENDRIK_DATA: status $status: $(tail -n 2 "$WORK/env.err")"
-(cd "$P/share" && env -u QUENDRIK_DATA SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-    QUENDRIK_QUIT_AT_MENU=1 "$P/bin/quendrik" --data quendrik.away >"$WORK/opt.out" 2>"$WORK/opt.err")
+cp "$WORK/quit.rec" "$P/share/quit.rec"
+(cd "$P/share" && env -u QUENDRIK_DATA timeout 60 "$P/bin/quendrik" --data quendrik.away \
+    --playback quit.rec --headless --fast >"$WORK/opt.out" 2>"$WORK/opt.err")
 status=$?
 [ "$status" = 0 ] || fail "with --data: status $status: $(tail -n 2 "$WORK/opt.err")"
+log "QUENDRIK_DATA and a relative --data lead the game to its data"
 pass
