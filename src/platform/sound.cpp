@@ -56,7 +56,7 @@ Sound::Sound(int num_samples) : Sound() {
     sfx.resize(NUM_SAMPLES);
     sfx_name.assign(NUM_SAMPLES, "");
     sfx_loaded.assign(NUM_SAMPLES, 0);
-    init_done = 1;
+    if (opened_device) init_done = 1;
 }
 
 Sound::~Sound() {
