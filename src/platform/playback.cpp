@@ -231,9 +231,9 @@ const Playback::Entry& Playback::take(Kind k) {
         // The live run ended here when its display went away; the replay
         // ends at the same point, with the same status.
         std::fflush(stdout);
-        std::fprintf(stderr, "%s: the recording was cut here: %s\n", position().c_str(),
-                     cut_window ? "the game's window was destroyed"
-                                : "the display connection was lost");
+        std::fprintf(
+            stderr, "%s: the recording was cut here: %s\n", position().c_str(),
+            cut_window ? "the game's window was destroyed" : "the display connection was lost");
         fatal_exit(end_status);
     }
     if (next >= entries.size())
