@@ -27,8 +27,6 @@ int take_quit_signal() {
     return sig;
 }
 
-void raise_quit_signal(int sig) { pending = sig; }
-
 const char* quit_signal_name(int sig) {
     switch (sig) {
         case SIGTERM:

@@ -15,9 +15,6 @@ void install_quit_signals();
 // clears it, so one signal gives one quit request.
 int take_quit_signal();
 
-// Notes a quit request as if the signal had arrived (for the tests).
-void raise_quit_signal(int sig);
-
 // "SIGTERM", "SIGINT", "SIGHUP", or "signal N".
 const char* quit_signal_name(int sig);
 

@@ -56,14 +56,12 @@ class Recorder : public Input {
     // cut writes.
     bool cut(const char* reason, int status);
 
-    // True once a write failed (the disk is full, the file system went
-    // away). The failure is written to standard error at once, in one line;
-    // the game plays on, and finish() and cut() report false.
-    bool failed() const { return write_failed; }
-
   private:
     void line(const std::string& text);
-    // Checks the last write; false after a failure.
+    // Checks the last write; false after a failure. A failed write (the
+    // disk is full, the file system went away) is written to standard error
+    // at once, in one line; the game plays on, nothing more is recorded, and
+    // finish() and cut() report false.
     bool check_written();
 
     Input& source;

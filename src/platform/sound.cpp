@@ -10,7 +10,6 @@ int Sound::init_done = 0;
 bool Sound::silent_play = false;
 
 void Sound::set_silent(bool on) { silent_play = on; }
-bool Sound::is_silent() { return silent_play; }
 
 std::vector<std::string> read_samplelist(const std::string& filename) {
     std::vector<std::string> names;

@@ -73,7 +73,6 @@ class Sound {
     // and play nothing. They still keep the names of their music and
     // samples, but load no files and never call the mixer.
     static void set_silent(bool on);
-    static bool is_silent();
 
   private:
     // Ends the program with `status`, the audio device closed first.
