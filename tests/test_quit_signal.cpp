@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include "input.h"
+#include "playback.h"
 #include "quit_signal.h"
 #include "recorder.h"
 #include "testutil.h"
@@ -39,6 +41,28 @@ TEST(QuitSignal, EachSignalBecomesOneQuitEventAndIsRecorded) {
         EXPECT_NE(text.find("\nevent quit\nevent none\nend 0\n"), std::string::npos) << text;
     }
     SDL_Quit();
+}
+
+// A replay is not the player's game: a quit signal stops it where it is.
+TEST(QuitSignalDeathTest, AReplayIsStoppedWithItsLine) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ScratchDir dir;
+    write_file("s.rec", "quendrik-session 1\nevent none\npump\nend 0\n");
+    EXPECT_EXIT(
+        {
+            install_quit_signals();
+            Input live;
+            Playback play(live);
+            std::string error;
+            if (!play.load("s.rec", &error)) std::exit(99);
+            SDL_Event event{};
+            play.poll_event(&event);
+            std::raise(SIGINT);
+            play.pump_events();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(bad_session_status),
+        "s.rec:3: the playback was stopped by SIGINT");
 }
 
 }  // namespace

@@ -227,6 +227,10 @@ void Playback::leave(const std::string& why) const {
 }
 
 const Playback::Entry& Playback::take(Kind k) {
+    // A quit signal stops a replay, in play or on a page: the session
+    // itself would go on.
+    if (int sig = take_quit_signal())
+        leave(std::string("the playback was stopped by ") + quit_signal_name(sig));
     if (next >= entries.size() && cut) {
         // The live run ended here when its display went away; the replay
         // ends at the same point, with the same status.
@@ -248,9 +252,6 @@ const Playback::Entry& Playback::take(Kind k) {
 }
 
 void Playback::pump_events() {
-    // A quit signal stops a replay: the session itself goes on.
-    if (int sig = take_quit_signal())
-        leave(std::string("the playback was stopped by ") + quit_signal_name(sig));
     take(PUMP);
     live.pump_events();
 }
