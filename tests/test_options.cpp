@@ -20,7 +20,7 @@ TEST(Options, NoArgumentsPlayTheGameAsAlways) {
     EXPECT_TRUE(o.record_file.empty());
     EXPECT_TRUE(o.playback_file.empty());
     EXPECT_TRUE(o.data_dir.empty());
-    EXPECT_FALSE(o.headless || o.fast || o.help || o.version);
+    EXPECT_FALSE(o.headless || o.fast || o.help || o.version || o.no_sound);
 }
 
 TEST(Options, EachOptionIsRead) {
@@ -44,6 +44,13 @@ TEST(Options, EachOptionIsRead) {
     EXPECT_EQ(o.record_file, "a.rec");
     ASSERT_TRUE(parse({"--data=rel/dir"}, &o, &error)) << error;
     EXPECT_EQ(o.data_dir, "rel/dir");
+    // Silent play goes with plain play, a recording and a playback alike.
+    ASSERT_TRUE(parse({"--no-sound"}, &o, &error)) << error;
+    EXPECT_TRUE(o.no_sound);
+    ASSERT_TRUE(parse({"--record", "a.rec", "--no-sound"}, &o, &error)) << error;
+    EXPECT_TRUE(o.no_sound);
+    ASSERT_TRUE(parse({"--no-sound", "--playback", "s.rec"}, &o, &error)) << error;
+    EXPECT_TRUE(o.no_sound);
 
     ASSERT_TRUE(parse({"--help"}, &o, &error));
     EXPECT_TRUE(o.help);
@@ -72,6 +79,8 @@ TEST(Options, LinesThatMakeNoSenseAreRefused) {
         {{"--record", "a", "--fast"}, "--fast needs --playback"},
         {{"--fast=1", "--playback", "s"}, "--fast takes no value"},
         {{"--jump"}, "unknown option --jump"},
+        {{"--no-sound=1"}, "--no-sound takes no value"},
+        {{"--nosound"}, "unknown option --nosound"},
         {{"level3"}, "unexpected argument level3"},
     };
     for (const Refused& c : cases) {
@@ -85,7 +94,7 @@ TEST(Options, LinesThatMakeNoSenseAreRefused) {
 TEST(Options, TheHelpNamesEveryOption) {
     const std::string text = usage_text();
     for (const char* name : {"--record FILE", "--playback FILE", "--data DIR", "--headless",
-                             "--fast", "--help", "--version"})
+                             "--fast", "--no-sound", "--help", "--version"})
         EXPECT_NE(text.find(name), std::string::npos) << name;
 }
 

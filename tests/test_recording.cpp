@@ -283,6 +283,11 @@ TEST_F(Recording, AnUnusableFileIsRefusedWithItsLine) {
         {"quendrik-session 1\nevent other 2\n", "2: bad event type \"2\""},
         {"quendrik-session 1\nend\n", "2: \"end\" takes the exit status, 0 to 255"},
         {"quendrik-session 1\nend 0\npump\n", "3: \"pump\" after the end line"},
+        {"quendrik-session 1\ncut display-lost\n",
+         "2: \"cut\" takes the reason, display-lost or window-lost, and the exit status, 0 to 255"},
+        {"quendrik-session 1\ncut power-cut 74\n",
+         "2: \"cut\" takes the reason, display-lost or window-lost, and the exit status, 0 to 255"},
+        {"quendrik-session 1\ncut window-lost 74\nend 0\n", "3: \"end\" after the end line"},
         {"quendrik-session 1\npump\nticks 5\n",
          "4: the session ends early: no end line (the recording was cut short)"},
     };
@@ -311,15 +316,53 @@ TEST_F(Recording, MissingOrUnwritableFilesAreNamed) {
     rec.finish(0);
 }
 
+// A write that fails (a full disk) is reported at once, in one line, and
+// only once; the game goes on, and the end says the recording is not whole.
 TEST_F(Recording, ASessionThatCannotBeWrittenInFullIsReported) {
+    const std::string said =
+        "/dev/full: cannot write the session: No space left on device (the recording is cut "
+        "short; the game plays on)";
     FakeInput live;
     live.ticks = {1, 2};
+    ::testing::internal::CaptureStderr();
     Recorder rec(live, "/dev/full");
+    std::string at_once = ::testing::internal::GetCapturedStderr();
     ASSERT_TRUE(rec.ok()) << rec.error();
+    EXPECT_EQ(at_once, said + "\n");
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(rec.get_ticks(), 1u);  // the game goes on regardless
     EXPECT_EQ(rec.get_ticks(), 2u);
     EXPECT_FALSE(rec.finish(0));
-    EXPECT_EQ(rec.error(), "/dev/full: cannot write the session: it is incomplete");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(rec.error(), said);
+}
+
+// A recording cut by a lost display ends with its cut line; a replay plays
+// to that point and ends there with the recorded status.
+TEST_F(Recording, ACutRecordingPlaysBackToTheCut) {
+    FakeInput live;
+    live.ticks = {5, 6};
+    {
+        Recorder rec(live, "cut.rec");
+        rec.get_ticks();
+        rec.get_ticks();
+        EXPECT_TRUE(rec.cut("display-lost", 74));
+        EXPECT_TRUE(rec.finish(0));  // the cut was the end: nothing more is written
+    }
+    std::ifstream in("cut.rec");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.substr(text.size() - 21), "\ncut display-lost 74\n");
+
+    FakeInput idle;
+    Playback play(idle);
+    std::string error;
+    ASSERT_TRUE(play.load("cut.rec", &error)) << error;
+    EXPECT_EQ(play.recorded_status(), 74);
+    EXPECT_EQ(play.get_ticks(), 5u);
+    EXPECT_EQ(play.get_ticks(), 6u);
+    EXPECT_TRUE(play.at_end());
+    EXPECT_EXIT(play.get_ticks(), ::testing::ExitedWithCode(74),
+                "cut.rec:5: the recording was cut here: the display connection was lost");
 }
 
 using RecordingDeathTest = Recording;

@@ -278,7 +278,40 @@ TEST_F(SoundDeath, DeviceThatCannotOpenExitsWith2) {
             setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
             Sound s(2);
         },
-        ::testing::ExitedWithCode(2), "^Mix_OpenAudio: [^\n]*\n$");
+        ::testing::ExitedWithCode(2),
+        "^Mix_OpenAudio: [^\n]*\nquendrik: no audio device; --no-sound plays silently without "
+        "one\n$");
+}
+
+// Silent play on a machine whose audio cannot open: no device, no mixer
+// call, no file read; the bank still answers by name, and nothing ends.
+TEST_F(SoundDeath, SilentPlayOpensNoDeviceAndPlaysNothing) {
+    EXPECT_EXIT(
+        {
+            setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+            Sound::set_silent(true);
+            Sound s(2);
+            int freq = 0;
+            int channels = 0;
+            Uint16 format = 0;
+            if (Mix_QuerySpec(&freq, &format, &channels) != 0 || Sound::init_done) std::exit(10);
+            if (s.load_sfx("data/sounds/samples/absent.wav") != 0) std::exit(11);
+            if (s.load_bgm("data/sounds/absent.mod") != 1) std::exit(12);
+            if (s.get_sample_name(0) != "data/sounds/samples/absent.wav" || s.get_sample(0))
+                std::exit(13);
+            if (s.get_bgm_name() != "data/sounds/absent.mod" || s.get_bgm()) std::exit(14);
+            s.play_bgm();
+            s.play_sample_name("data/sounds/samples/absent.wav");
+            s.pause_all();
+            s.resume_all();
+            s.set_volume(40);
+            s.stop_all();
+            if (s.get_volume() != 40 || Mix_QuerySpec(&freq, &format, &channels) != 0)
+                std::exit(15);
+            std::fprintf(stderr, "silent\n");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "^silent\n$");
 }
 
 TEST_F(SoundDeath, MusicThatCannotLoadExitsWith1) {

@@ -45,7 +45,9 @@ void present_without_gl() {
 
 Screen::Screen() {
     present_without_gl();
-    if (SDL_Init(SDL_INIT_EVERYTHING) < 0) video_failure("Unable to init SDL: ");
+    // Audio is the sound manager's to start (or, playing silently, to leave
+    // alone): a machine without a sound device still gets its window.
+    if (SDL_Init(SDL_INIT_EVERYTHING & ~SDL_INIT_AUDIO) < 0) video_failure("Unable to init SDL: ");
     SDL_WM_SetCaption("Project Quendrik", nullptr);
     YFont = load_strip_font(yellow_font_file);
     BFont = load_strip_font(blue_font_file);

@@ -13,6 +13,7 @@
 #include "help.h"
 #include "input.h"
 #include "keys.h"
+#include "lost_display.h"
 #include "menu.h"
 #include "palette.h"
 #include "player.h"
@@ -63,6 +64,8 @@ void Game::start_up() {
     screen.reset(new Screen());
     std::atexit(SDL_Quit);
     if (!screen->configure(640, 480, 16)) fatal_exit(1);
+    // SDL has its window: from here a lost display ends the game at once.
+    watch_display_connection();
 
     load_sound_bank();
     sound->load_bgm("data/sounds/back2.mod");
@@ -195,8 +198,12 @@ void Game::frame_loop() {
 
         stats->update();
         screen->update_screen();
+        // Pending events are dropped, all but a quit request (the window's
+        // close button, or a quit signal): that ends the game in order.
         while (input().poll_event(&event)) {
+            if (event.type == SDL_QUIT) leaving = true;
         }
+        if (leaving) return;
         wait_frame();
 
         handle_requests();

@@ -9,9 +9,12 @@
 
 #include "data_path.h"
 #include "input.h"
+#include "lost_display.h"
 #include "options.h"
 #include "playback.h"
+#include "quit_signal.h"
 #include "recorder.h"
+#include "sound.h"
 
 namespace {
 
@@ -40,10 +43,9 @@ int finish_session(int status) {
         std::printf("level reached: %d\n", p->level);
     }
     std::fflush(stdout);
-    if (s->recorder && !s->recorder->finish(status)) {
-        std::fprintf(stderr, "%s\n", s->recorder->error().c_str());
-        return bad_session_status;
-    }
+    // A recording that could not be written in full has said so on
+    // standard error already; the status says it too.
+    if (s->recorder && !s->recorder->finish(status)) return bad_session_status;
     if (s->playback && status != bad_session_status) {
         const Playback& pb = *s->playback;
         if (!pb.at_end()) {
@@ -105,6 +107,22 @@ bool enter_data_dir(Options* o) {
     return true;
 }
 
+// The display connection or the window is gone and the process ends on the spot: the
+// hero record as at any end of a session, and a recording closed with the
+// line that says it was cut here.
+void on_display_lost(DisplayLoss what) {
+    Session* s = session;
+    if (!s || s->finished) return;
+    s->finished = true;
+    const drux_info* p = s->record ? s->record() : nullptr;
+    if (p) {
+        print_drux_info(p);
+        std::printf("level reached: %d\n", p->level);
+    }
+    std::fflush(stdout);
+    if (s->recorder) s->recorder->cut(display_loss_word(what), lost_display_status);
+}
+
 }  // namespace
 
 int launch(int argc, char** argv, const std::function<int()>& play,
@@ -124,6 +142,9 @@ int launch(int argc, char** argv, const std::function<int()>& play,
         return 0;
     }
     if (!enter_data_dir(&o)) return 1;
+    // Before SDL starts, so that SDL leaves these signals to the game.
+    install_quit_signals();
+    Sound::set_silent(o.no_sound);
     if (o.record_file.empty() && o.playback_file.empty()) return play();
 
     if (o.headless) {
@@ -152,9 +173,11 @@ int launch(int argc, char** argv, const std::function<int()>& play,
     }
     session = s.get();
     on_exit(on_session_exit, nullptr);
+    set_lost_display_hook(on_display_lost);
     set_input(source);
     int status = finish_session(play());
     set_input(nullptr);
+    set_lost_display_hook(nullptr);
     session = nullptr;
     return status;
 }

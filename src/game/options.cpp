@@ -45,6 +45,8 @@ bool parse_options(int argc, const char* const* argv, Options* o, std::string* e
             o->headless = true;
         } else if (arg == "--fast") {
             o->fast = true;
+        } else if (arg == "--no-sound") {
+            o->no_sound = true;
         } else if (arg == "--help" || arg == "-h") {
             o->help = true;
         } else if (arg == "--version") {
@@ -81,10 +83,12 @@ std::string usage_text() {
            "                   at the end print the hero record and the level reached\n"
            "  --headless       with --playback: no window and no audio device\n"
            "  --fast           with --playback: no sleeping, as fast as the game can go\n"
+           "  --no-sound       open no audio device and play silently\n"
            "  --help           show this text and exit\n"
            "  --version        show the version and exit\n"
            "\n"
            "Exit status: the game's own (0 when it ends in order, 1 when it cannot find\n"
-           "or read its data, 2 without an audio device); 64 for a bad command line;\n"
-           "65 for a session file that cannot be used or a playback that leaves it.\n";
+           "or read its data, 2 without an audio device: --no-sound plays without one);\n"
+           "64 for a bad command line; 65 for a session file that cannot be used or\n"
+           "written, or a playback that leaves it; 74 when the display connection is lost.\n";
 }

@@ -11,6 +11,7 @@ struct Options {
     std::string data_dir;       // --data DIR: where the game's data is
     bool headless = false;      // --headless: no window, no audio device
     bool fast = false;          // --fast: a playback without sleeping
+    bool no_sound = false;      // --no-sound: no audio device, every sound silent
     bool help = false;          // --help
     bool version = false;       // --version
 };

@@ -1,9 +1,11 @@
 #include "input.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "frame.h"
 #include "misc.h"
+#include "quit_signal.h"
 
 void Input::pump_events() { SDL_PumpEvents(); }
 
@@ -11,7 +13,18 @@ const Uint8* Input::get_key_state(int* numkeys) { return SDL_GetKeyState(numkeys
 
 SDLMod Input::get_mod_state() { return SDL_GetModState(); }
 
-int Input::poll_event(SDL_Event* event) { return SDL_PollEvent(event); }
+int Input::poll_event(SDL_Event* event) {
+    // A quit signal comes first, as the quit event of a closed window.
+    if (int sig = take_quit_signal()) {
+        std::fprintf(stderr, "quendrik: %s: the game ends in order\n", quit_signal_name(sig));
+        if (event) {
+            *event = SDL_Event{};
+            event->type = SDL_QUIT;
+        }
+        return 1;
+    }
+    return SDL_PollEvent(event);
+}
 
 Uint32 Input::get_ticks() { return SDL_GetTicks(); }
 

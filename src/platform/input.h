@@ -18,7 +18,8 @@ class Input {
     // The keyboard state array: 1 at a key's SDLK_ index while it is held.
     virtual const Uint8* get_key_state(int* numkeys);
     virtual SDLMod get_mod_state();
-    // Takes at most one pending event; returns 1 when one was taken.
+    // Takes at most one pending event; returns 1 when one was taken. A quit
+    // signal (SIGTERM, SIGINT, SIGHUP) that arrived is taken as a quit event.
     virtual int poll_event(SDL_Event* event);
     virtual Uint32 get_ticks();
     virtual void delay(Uint32 ms);

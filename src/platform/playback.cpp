@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "fatal.h"
+#include "quit_signal.h"
 #include "recorder.h"
 
 namespace {
@@ -164,6 +165,19 @@ bool Playback::parse(std::istream& in, const std::string& name, std::string* err
             end_line = line_no;
             end_status = static_cast<int>(status);
             continue;
+        } else if (word == "cut") {
+            long long status = 0;
+            if (w.size() != 3 || (w[1] != "display-lost" && w[1] != "window-lost") ||
+                !parse_number(w[2], 0, 255, &status))
+                return fail(
+                    "\"cut\" takes the reason, display-lost or window-lost, and the exit "
+                    "status, 0 to 255");
+            have_end = true;
+            cut = true;
+            cut_window = w[1] == "window-lost";
+            end_line = line_no;
+            end_status = static_cast<int>(status);
+            continue;
         } else {
             return fail("unknown entry \"" + word + "\"");
         }
@@ -213,6 +227,19 @@ void Playback::leave(const std::string& why) const {
 }
 
 const Playback::Entry& Playback::take(Kind k) {
+    // A quit signal stops a replay, in play or on a page: the session
+    // itself would go on.
+    if (int sig = take_quit_signal())
+        leave(std::string("the playback was stopped by ") + quit_signal_name(sig));
+    if (next >= entries.size() && cut) {
+        // The live run ended here when its display went away; the replay
+        // ends at the same point, with the same status.
+        std::fflush(stdout);
+        std::fprintf(
+            stderr, "%s: the recording was cut here: %s\n", position().c_str(),
+            cut_window ? "the game's window was destroyed" : "the display connection was lost");
+        fatal_exit(end_status);
+    }
     if (next >= entries.size())
         leave(std::string("the session ends here, but the game goes on and asks for ") +
               kind_name(k));

@@ -47,6 +47,7 @@ class Playback : public Input {
     bool at_end() const { return next == entries.size(); }
     // The exit status written at the end of the recording.
     int recorded_status() const { return end_status; }
+
     // "FILE:LINE" of the entry the game takes next (of the end line when all
     // are taken).
     std::string position() const;
@@ -75,6 +76,8 @@ class Playback : public Input {
     std::size_t next = 0;
     int end_line = 0;
     int end_status = 0;
+    bool cut = false;         // cut by a lost display or window: a replay ends at the cut
+    bool cut_window = false;  // cut by a destroyed window, not a lost connection
     std::vector<Uint8> key_state;
 };
 

@@ -41,10 +41,22 @@ Recorder::~Recorder() = default;
 // Every line goes to the disk at once: a fatal data error ends the game from
 // inside, and a killed run keeps what it recorded.
 void Recorder::line(const std::string& text) {
-    if (!out || finished) return;
+    if (!out || finished || write_failed) return;
     std::fputs(text.c_str(), out.get());
     std::fputc('\n', out.get());
     std::fflush(out.get());
+    check_written();
+}
+
+bool Recorder::check_written() {
+    if (write_failed) return false;
+    if (!std::ferror(out.get())) return true;
+    write_failed = true;
+    error_text = file_name + ": cannot write the session: " + std::strerror(errno) +
+                 " (the recording is cut short; the game plays on)";
+    std::fprintf(stderr, "%s\n", error_text.c_str());
+    std::fflush(stderr);
+    return false;
 }
 
 void Recorder::pump_events() {
@@ -97,12 +109,22 @@ std::time_t Recorder::get_time() {
     return t;
 }
 
-bool Recorder::finish(int status) {
+bool Recorder::finish(int status) { return cut(nullptr, status); }
+
+bool Recorder::cut(const char* reason, int status) {
     if (finished || !out) return error_text.empty();
-    line("end " + std::to_string(status));
+    if (reason)
+        line(std::string("cut ") + reason + " " + std::to_string(status));
+    else
+        line("end " + std::to_string(status));
     finished = true;
-    bool written = !std::ferror(out.get());
-    if (std::fclose(out.release()) != 0) written = false;
-    if (!written) error_text = file_name + ": cannot write the session: it is incomplete";
+    bool written = check_written();
+    if (std::fclose(out.release()) != 0 && written) {
+        write_failed = true;
+        error_text = file_name + ": cannot write the session: " + std::strerror(errno) +
+                     " (the recording is incomplete)";
+        std::fprintf(stderr, "%s\n", error_text.c_str());
+        written = false;
+    }
     return written;
 }

@@ -51,8 +51,18 @@ class Recorder : public Input {
     // error() saying so) when the file could not be written in full.
     bool finish(int status);
 
+    // Closes a session the game could not finish, with the line
+    // "cut REASON STATUS" instead of the end line. Only the first finish or
+    // cut writes.
+    bool cut(const char* reason, int status);
+
   private:
     void line(const std::string& text);
+    // Checks the last write; false after a failure. A failed write (the
+    // disk is full, the file system went away) is written to standard error
+    // at once, in one line; the game plays on, nothing more is recorded, and
+    // finish() and cut() report false.
+    bool check_written();
 
     Input& source;
     std::string file_name;
@@ -62,6 +72,7 @@ class Recorder : public Input {
     };
     std::unique_ptr<std::FILE, FileCloser> out;
     bool finished = false;
+    bool write_failed = false;
 };
 
 #endif

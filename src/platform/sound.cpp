@@ -7,6 +7,9 @@
 #include "fatal.h"
 
 int Sound::init_done = 0;
+bool Sound::silent_play = false;
+
+void Sound::set_silent(bool on) { silent_play = on; }
 
 std::vector<std::string> read_samplelist(const std::string& filename) {
     std::vector<std::string> names;
@@ -27,7 +30,8 @@ Sound::Sound()
       bgm_loaded(0),
       play_flag(0),
       volume(MIX_MAX_VOLUME),
-      opened_device(0) {}
+      opened_device(0),
+      silent(silent_play) {}
 
 Sound::Sound(int num_samples) : Sound() {
     if (init_done == 1) return;
@@ -37,17 +41,21 @@ Sound::Sound(int num_samples) : Sound() {
     spec.format = AUDIO_S16LSB;
     spec.channels = 2;
     spec.samples = 1024;
-    if (Mix_OpenAudio(spec.freq, spec.format, spec.channels, spec.samples) == -1) {
-        fprintf(stderr, "Mix_OpenAudio: %s\n", SDL_GetError());
-        fatal_exit(2);
+    if (!silent) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0 ||
+            Mix_OpenAudio(spec.freq, spec.format, spec.channels, spec.samples) == -1) {
+            fprintf(stderr, "Mix_OpenAudio: %s\n", SDL_GetError());
+            fprintf(stderr, "quendrik: no audio device; --no-sound plays silently without one\n");
+            fatal_exit(2);
+        }
+        opened_device = 1;
+        Mix_AllocateChannels(NUM_SAMPLES);
+        Mix_SetPanning(MIX_CHANNEL_POST, 127, 127);
     }
-    opened_device = 1;
-    Mix_AllocateChannels(NUM_SAMPLES);
-    Mix_SetPanning(MIX_CHANNEL_POST, 127, 127);
     sfx.resize(NUM_SAMPLES);
     sfx_name.assign(NUM_SAMPLES, "");
     sfx_loaded.assign(NUM_SAMPLES, 0);
-    init_done = 1;
+    if (opened_device) init_done = 1;
 }
 
 Sound::~Sound() {
@@ -76,6 +84,11 @@ void Sound::fail(int status) {
 }
 
 int Sound::load_bgm(const std::string& name) {
+    if (silent) {
+        bgm_loaded = 1;
+        bgm_name = name;
+        return 1;
+    }
     bgm.reset();  // halts the old music if it still plays
     bgm.reset(Mix_LoadMUS(name.c_str()));
     if (!bgm) {
@@ -97,6 +110,11 @@ int Sound::load_sfx(const std::string& name) {
                 NUM_SAMPLES);
         fail(1);
     }
+    if (silent) {
+        sfx_name[i] = name;
+        sfx_loaded[i] = 1;
+        return i;
+    }
     SDL_RWops* source = SDL_RWFromFile(name.c_str(), "rb");
     Mix_Chunk* chunk = source ? Mix_LoadWAV_RW(source, 1) : nullptr;
     if (!chunk) {
@@ -117,6 +135,7 @@ int Sound::get_status() const {
 }
 
 int Sound::play_bgm() {
+    if (silent) return 1;
     if (bgm_loaded && bgm) {
         Mix_PlayMusic(bgm.get(), -1);
         play_flag = 1;
@@ -125,6 +144,7 @@ int Sound::play_bgm() {
 }
 
 int Sound::play_sample_name(const std::string& name) {
+    if (silent) return NUM_SAMPLES;
     for (int i = 0; i < NUM_SAMPLES; ++i) {
         if (sfx_loaded[i] && sfx_name[i] == name) {
             Mix_PlayChannelTimed(i, sfx[i].get(), 0, -1);
@@ -135,6 +155,7 @@ int Sound::play_sample_name(const std::string& name) {
 }
 
 int Sound::play_sample_number(int i) {
+    if (silent) return i;
     if (i >= 0 && i < NUM_SAMPLES && sfx_loaded[i]) {
         Mix_PlayChannelTimed(i, sfx[i].get(), 0, -1);
         play_flag = 1;
@@ -143,46 +164,55 @@ int Sound::play_sample_number(int i) {
 }
 
 int Sound::stop_all() {
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
+    if (!silent) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+    }
     play_flag = 0;
     return 1;
 }
 
 int Sound::pause_all() {
-    Mix_Pause(-1);
-    Mix_PauseMusic();
+    if (!silent) {
+        Mix_Pause(-1);
+        Mix_PauseMusic();
+    }
     play_flag = 0;
     return 1;
 }
 
 int Sound::resume_all() {
-    Mix_Resume(-1);
-    Mix_ResumeMusic();
+    if (!silent) {
+        Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
     play_flag = 1;
     return 1;
+}
+
+void Sound::apply_volume() {
+    if (silent) return;
+    Mix_Volume(-1, volume);
+    Mix_VolumeMusic(volume);
 }
 
 void Sound::raise_volume() {
     if (volume > 127) return;
     volume += 10;
     if (volume > MIX_MAX_VOLUME) volume = MIX_MAX_VOLUME;
-    Mix_Volume(-1, volume);
-    Mix_VolumeMusic(volume);
+    apply_volume();
 }
 
 void Sound::lower_volume() {
     volume -= 10;
     if (volume < 0) volume = 0;
-    Mix_Volume(-1, volume);
-    Mix_VolumeMusic(volume);
+    apply_volume();
 }
 
 void Sound::set_volume(int v) {
     if (v < 0 || v > MIX_MAX_VOLUME) return;
     volume = v;
-    Mix_Volume(-1, v);
-    Mix_VolumeMusic(v);
+    apply_volume();
 }
 
 int Sound::get_num_samples() const { return NUM_SAMPLES; }

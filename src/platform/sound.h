@@ -24,7 +24,8 @@ class Sound {
     // An object with nothing: no device, no slots.
     Sound();
     // Opens the audio device (22050 Hz, signed 16-bit, stereo, 1024 frames)
-    // with one mixing channel per slot; exits with status 2 when it cannot.
+    // with one mixing channel per slot; exits with status 2 when it cannot
+    // (unless silent play is on: then there is no device).
     // Only the first object opens the device; a second one while the first
     // lives is left without slots.
     explicit Sound(int num_samples);
@@ -68,9 +69,16 @@ class Sound {
     // 1 while an object holds the audio device open.
     static int init_done;
 
+    // Silent play (--no-sound): banks made from now on open no audio device
+    // and play nothing. They still keep the names of their music and
+    // samples, but load no files and never call the mixer.
+    static void set_silent(bool on);
+
   private:
     // Ends the program with `status`, the audio device closed first.
     [[noreturn]] void fail(int status);
+    // Hands the volume to the mixer (not in silent play).
+    void apply_volume();
 
     struct ChunkFree {
         void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
@@ -90,6 +98,8 @@ class Sound {
     int play_flag;
     int volume;
     int opened_device;
+    bool silent;  // made while silent play was on
+    static bool silent_play;
 };
 
 #endif

@@ -506,5 +506,48 @@ to_first_play() {
     wait_page play
 }
 
+# ---------------------------------------------------------------- faults
+
+# now_ms: a millisecond clock for timing how fast the game ends.
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# ends_within STATUS MS SINCE_MS: the game ends with STATUS no later than MS
+# milliseconds after SINCE_MS (never a spin or a wait on something gone).
+ends_within() {
+    local status=$1 limit=$2 since=$3 took
+    wait_exit $(((limit + 999) / 1000 + 1))
+    took=$(($(now_ms) - since))
+    [ "$GAME_STATUS" = "$status" ] || fail "exit status $GAME_STATUS, expected $status"
+    [ "$took" -le "$limit" ] || fail "the game took $took ms to end, more than $limit"
+    log "ended with status $status in $took ms"
+}
+
+# stderr_is TEXT: the game's standard error is exactly this one line (or
+# nothing, for an empty TEXT).
+stderr_is() {
+    local got
+    got=$(cat "$WORK/game.err")
+    [ "$got" = "$1" ] || fail "standard error was '$got', expected '$1'"
+}
+
+# last_line_is FILE TEXT: the recording's last line.
+last_line_is() {
+    local got
+    got=$(tail -n 1 "$1")
+    [ "$got" = "$2" ] || fail "the last line of $1 is '$got', expected '$2'"
+}
+
+# replays_alike REC: the recording plays back headless and fast to the same
+# hero record and status as the live run.
+replays_alike() {
+    local status
+    (cd "$RUN" && timeout 60 ./quendrik --playback "$1" --headless --fast) \
+        >"$WORK/replay.out" 2>"$WORK/replay.err"
+    status=$?
+    [ "$status" = "$GAME_STATUS" ] ||
+        fail "the replay of $1 ended with $status, the live run with $GAME_STATUS: $(cat "$WORK/replay.err")"
+    cmp -s "$WORK/game.out" "$WORK/replay.out" || fail "the replay of $1 printed another hero record"
+}
+
 prepare_run_dir
 start_xvfb
