@@ -175,6 +175,7 @@ class FakeInput : public Input {
 TEST(InputLayer, FramePacingAndTheClockGoThroughTheInputInUse) {
     FakeInput fake;
     set_input(&fake);
+    set_frame_pacing(FramePacing::classic);
     EXPECT_EQ(&input(), &fake);
     wait_frame();  // the first call never sleeps
     fake.now += 10;
@@ -185,6 +186,7 @@ TEST(InputLayer, FramePacingAndTheClockGoThroughTheInputInUse) {
     wait_frame();
     // Entered at 0, 10, 110, 120: the calls at 10 and 120 sleep to 100 and 210.
     EXPECT_EQ(fake.sleeps, (std::vector<Uint32>{90, 90}));
+    set_frame_pacing(FramePacing::even);
     set_input(nullptr);
     EXPECT_NE(&input(), &fake);
 }

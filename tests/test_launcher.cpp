@@ -37,6 +37,7 @@ struct FakeGame {
     int status = 0;
     bool exit_inside = false;
     long long seen_time = 0;
+    DisplayChoice choice;
 
     int run() {
         ++played;
@@ -56,7 +57,11 @@ struct FakeGame {
         args.push_back(nullptr);
         return launch(
             static_cast<int>(args.size()) - 1, const_cast<char**>(args.data()),
-            [this] { return run(); }, [this] { return have_info ? &info : nullptr; });
+            [this](const DisplayChoice& c) {
+                choice = c;
+                return run();
+            },
+            [this] { return have_info ? &info : nullptr; });
     }
 };
 
@@ -97,7 +102,7 @@ TEST_F(Launcher, HelpVersionAndBadLinesDoNotPlay) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(g.launch_with({"--version"}), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "quendrik " QUENDRIK_VERSION " (session format 1)\n");
+              "quendrik " QUENDRIK_VERSION " (session format 2)\n");
 
     testing::internal::CaptureStderr();
     EXPECT_EQ(g.launch_with({"--fast"}), 64);
@@ -118,7 +123,7 @@ TEST_F(Launcher, ARecordedSessionPlaysBackToTheSameRecord) {
     EXPECT_EQ(live.launch_with({"--record", "s.rec"}), 0);
     const std::string recorded = testing::internal::GetCapturedStdout();
     const std::string file = read_file("s.rec");
-    EXPECT_EQ(file.rfind("quendrik-session 1\n", 0), 0u) << file;
+    EXPECT_EQ(file.rfind("quendrik-session 2\npacing even\n", 0), 0u) << file;
     EXPECT_NE(file.find("\ntime " + std::to_string(live.seen_time) + "\ndelay 1\n"),
               std::string::npos)
         << file;
@@ -175,7 +180,7 @@ TEST_F(Launcher, TheGamePlaysInItsDataFolderAndRecordsWhereItWasStarted) {
         args.push_back(nullptr);
         int status = launch(
             static_cast<int>(args.size()) - 1, const_cast<char**>(args.data()),
-            [&] {
+            [&](const DisplayChoice&) {
                 played_in = working_dir();
                 input().get_time();
                 return 0;
@@ -190,7 +195,7 @@ TEST_F(Launcher, TheGamePlaysInItsDataFolderAndRecordsWhereItWasStarted) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(played_in, start + "/game");
     // The session lands in the folder the game was started in.
-    EXPECT_EQ(read_file("run.rec").rfind("quendrik-session 1\n", 0), 0u);
+    EXPECT_EQ(read_file("run.rec").rfind("quendrik-session 2\npacing even\n", 0), 0u);
     EXPECT_EQ(read_file("game/run.rec"), "");
 
     // and is read from there.
@@ -233,6 +238,50 @@ TEST_F(Launcher, WithoutDataAnywhereTheGameDoesNotStart) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(g.launch_with({"--version"}), 0);
     testing::internal::GetCapturedStdout();
+}
+
+// The game gets the command line's display choice; a recording names its
+// pacing, and a playback plays with the pacing its file names (the classic
+// one for a version 1 file), whatever the command line says.
+TEST_F(Launcher, TheDisplayChoiceAndThePacingReachTheGame) {
+    FakeGame plain;
+    EXPECT_EQ(plain.launch_with({"--scale", "3", "--fullscreen"}), 0);
+    EXPECT_EQ(plain.choice.scale, 3);
+    EXPECT_TRUE(plain.choice.fullscreen);
+    EXPECT_EQ(plain.choice.pacing, FramePacing::even);
+
+    FakeGame classic;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(classic.launch_with({"--classic-pacing", "--record", "c.rec"}), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(classic.choice.pacing, FramePacing::classic);
+    EXPECT_EQ(read_file("c.rec").rfind("quendrik-session 2\npacing classic\n", 0), 0u);
+
+    struct Case {
+        const char* file;
+        std::vector<const char*> args;
+        FramePacing pacing;
+    };
+    const std::vector<Case> cases = {
+        {"c.rec", {}, FramePacing::classic},
+        {"c.rec", {"--scale", "2"}, FramePacing::classic},
+        {"old.rec", {}, FramePacing::classic},  // version 1: made with the classic rule
+        {"even.rec", {"--classic-pacing"}, FramePacing::even},
+    };
+    write_file("old.rec", two_seconds);
+    FakeGame even;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(even.launch_with({"--record", "even.rec"}), 0);
+    testing::internal::GetCapturedStdout();
+    for (const Case& c : cases) {
+        FakeGame replay;
+        std::vector<const char*> args = {"--playback", c.file, "--fast"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(replay.launch_with(args), 0) << c.file;
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(replay.choice.pacing, c.pacing) << c.file;
+    }
 }
 
 using LauncherDeathTest = Launcher;

@@ -68,61 +68,147 @@ void fake_sleep(Uint32 ms) {
     fake_now += ms;
 }
 
-class FramePacing : public ::testing::Test {
+class PacingClock : public ::testing::Test {
   protected:
     void SetUp() override {
         fake_sleeps.clear();
         set_frame_clock(fake_clock, fake_sleep);
     }
-    void TearDown() override { reset_frame_clock(); }
+    void TearDown() override {
+        reset_frame_clock();
+        set_frame_pacing(FramePacing::even);
+    }
 
-    // Runs frames of work_ms each from start; returns the times at which
-    // wait_frame returned.
-    std::vector<Uint32> run(Uint32 start, Uint32 work_ms, int frames) {
-        fake_now = start;
+    // Runs frames under the rule p, each call entered work[i] ms after the
+    // previous call returned (work[0] is the start time); returns the times at
+    // which wait_frame returned.
+    std::vector<Uint32> run(FramePacing p, const std::vector<Uint32>& work) {
+        set_frame_pacing(p);
+        fake_now = 0;
         std::vector<Uint32> returns;
-        for (int i = 0; i < frames; ++i) {
+        for (Uint32 w : work) {
+            fake_now += w;
             wait_frame();
             returns.push_back(fake_now);
-            fake_now += work_ms;
         }
         return returns;
     }
+    static std::vector<Uint32> steady(Uint32 start, Uint32 work_ms, int frames) {
+        std::vector<Uint32> w(frames, work_ms);
+        w[0] = start;
+        return w;
+    }
 };
 
-TEST_F(FramePacing, ShortFramesAlternateSleepAndNoSleep) {
-    std::vector<Uint32> expected = {0, 100, 110, 210, 220, 320, 330};
-    EXPECT_EQ(run(0, 10, 7), expected);
-    std::vector<Uint32> sleeps = {90, 90, 90};
-    EXPECT_EQ(fake_sleeps, sleeps);
+struct PacingCase {
+    const char* name;
+    FramePacing rule;
+    std::vector<Uint32> work;  // the start time, then each frame's own work
+    std::vector<Uint32> returns;
+    std::vector<Uint32> sleeps;
+};
+
+const Uint32 near_wrap = 0xFFFFFFFFu - 150;  // wraps between the 2nd and 3rd call
+const Uint32 over_half = (1u << 31) + 256;   // a gap longer than half the clock
+const Uint32 long_gap = 3456106496u;         // about 40 days without a wrap
+
+TEST_F(PacingClock, TableOfCadences) {
+    const PacingCase cases[] = {
+        // The classic rule: frames in pairs, the first of each pair after a sleep.
+        {"classic, 10 ms frames",
+         FramePacing::classic,
+         steady(0, 10, 7),
+         {0, 100, 110, 210, 220, 320, 330},
+         {90, 90, 90}},
+        {"classic, 150 ms frames", FramePacing::classic, steady(0, 150, 4), {0, 150, 300, 450}, {}},
+        {"classic, 100 ms frames", FramePacing::classic, steady(5, 100, 3), {5, 105, 205}, {}},
+        {"classic, first call late in the clock",
+         FramePacing::classic,
+         {0x90000000u},
+         {0x90000000u},
+         {}},
+        {"classic, across the wrap",
+         FramePacing::classic,
+         steady(near_wrap, 10, 6),
+         {near_wrap, near_wrap + 100, near_wrap + 110, near_wrap + 210, near_wrap + 220,
+          near_wrap + 320},
+         {90, 90, 90}},
+        // A page left open for weeks: the call after it returns at once.
+        {"classic, gap of 2^31 + 256 ms",
+         FramePacing::classic,
+         {1000, over_half, 10},
+         {1000, 1000 + over_half, 1000 + over_half + 100},
+         {90}},
+        {"classic, gap of 3456106496 ms",
+         FramePacing::classic,
+         {1000, long_gap, 10},
+         {1000, 1000 + long_gap, 1000 + long_gap + 100},
+         {90}},
+        // Even frames: every return 50 ms after the one before.
+        {"even, 10 ms frames",
+         FramePacing::even,
+         steady(0, 10, 5),
+         {0, 50, 100, 150, 200},
+         {40, 40, 40, 40}},
+        {"even, no work", FramePacing::even, steady(7, 0, 4), {7, 57, 107, 157}, {50, 50, 50}},
+        {"even, first call late in the clock", FramePacing::even, {0x90000000u}, {0x90000000u}, {}},
+        // A frame late by less than a frame keeps the cadence: the next one
+        // sleeps less; late by more, the cadence starts again from now.
+        {"even, one 120 ms frame: late by more than a frame",
+         FramePacing::even,
+         {0, 10, 120, 10, 10},
+         {0, 50, 170, 220, 270},
+         {40, 40, 40}},
+        {"even, one 80 ms frame: late by less than a frame",
+         FramePacing::even,
+         {0, 10, 80, 10},
+         {0, 50, 130, 150},
+         {40, 10}},
+        {"even, 150 ms frames", FramePacing::even, steady(0, 150, 4), {0, 150, 300, 450}, {}},
+        {"even, across the wrap",
+         FramePacing::even,
+         steady(near_wrap, 10, 5),
+         {near_wrap, near_wrap + 50, near_wrap + 100, near_wrap + 150, near_wrap + 200},
+         {40, 40, 40, 40}},
+        {"even, gap of 2^31 + 256 ms",
+         FramePacing::even,
+         {1000, over_half, 10},
+         {1000, 1000 + over_half, 1000 + over_half + 50},
+         {40}},
+        {"even, gap of 3456106496 ms",
+         FramePacing::even,
+         {1000, long_gap, 10},
+         {1000, 1000 + long_gap, 1000 + long_gap + 50},
+         {40}},
+    };
+    for (const PacingCase& c : cases) {
+        fake_sleeps.clear();
+        EXPECT_EQ(run(c.rule, c.work), c.returns) << c.name;
+        EXPECT_EQ(fake_sleeps, c.sleeps) << c.name;
+    }
 }
 
-TEST_F(FramePacing, LongFramesNeverSleep) {
-    std::vector<Uint32> expected = {0, 150, 300, 450};
-    EXPECT_EQ(run(0, 150, 4), expected);
-    EXPECT_TRUE(fake_sleeps.empty());
+TEST_F(PacingClock, ChoosingARuleStartsTheCadenceAfresh) {
+    set_frame_pacing(FramePacing::classic);
+    fake_now = 0;
+    wait_frame();
+    fake_now = 10;
+    set_frame_pacing(FramePacing::even);  // the next call does not sleep
+    wait_frame();
+    fake_now = 20;
+    wait_frame();
+    EXPECT_EQ(fake_sleeps, (std::vector<Uint32>{40}));
+    EXPECT_EQ(frame_pacing(), FramePacing::even);
 }
 
-TEST_F(FramePacing, FrameOfExactly100msDoesNotSleep) {
-    std::vector<Uint32> expected = {5, 105, 205};
-    EXPECT_EQ(run(5, 100, 3), expected);
-    EXPECT_TRUE(fake_sleeps.empty());
-}
-
-TEST_F(FramePacing, CadenceHoldsAcrossTickWrap) {
-    const Uint32 start = 0xFFFFFFFFu - 150;  // wraps between the second and third call
-    std::vector<Uint32> returns = run(start, 10, 6);
-    std::vector<Uint32> expected = {start,       start + 100, start + 110,
-                                    start + 210, start + 220, start + 320};
-    EXPECT_EQ(returns, expected);
-    std::vector<Uint32> sleeps = {90, 90, 90};
-    EXPECT_EQ(fake_sleeps, sleeps);
-}
-
-TEST_F(FramePacing, FirstCallNeverSleepsWhateverTheClock) {
-    // A clock already past half its range on the first call.
-    run(0x90000000u, 10, 1);
-    EXPECT_TRUE(fake_sleeps.empty());
+TEST(PacingNames, RoundTripAndRefuseOthers) {
+    FramePacing p = FramePacing::even;
+    EXPECT_TRUE(parse_pacing_name(pacing_name(FramePacing::classic), &p));
+    EXPECT_EQ(p, FramePacing::classic);
+    EXPECT_TRUE(parse_pacing_name("even", &p));
+    EXPECT_EQ(p, FramePacing::even);
+    for (const char* bad : {"", "Even", "classic ", "fast", static_cast<const char*>(nullptr)})
+        EXPECT_FALSE(parse_pacing_name(bad, &p)) << (bad ? bad : "null");
 }
 
 TEST(PrintDruxInfo, TwentyFourLinesInOrder) {

@@ -21,6 +21,36 @@ TEST(Options, NoArgumentsPlayTheGameAsAlways) {
     EXPECT_TRUE(o.playback_file.empty());
     EXPECT_TRUE(o.data_dir.empty());
     EXPECT_FALSE(o.headless || o.fast || o.help || o.version || o.no_sound);
+    EXPECT_EQ(o.display, DisplayChoice());
+    EXPECT_EQ(o.display.scale, 0);  // the largest that fits
+    EXPECT_FALSE(o.display.fullscreen);
+    EXPECT_EQ(o.display.pacing, FramePacing::even);
+}
+
+TEST(Options, TheDisplayChoice) {
+    struct Case {
+        std::vector<const char*> args;
+        int scale;
+        bool fullscreen;
+        FramePacing pacing;
+    };
+    const std::vector<Case> cases = {
+        {{"--scale", "1"}, 1, false, FramePacing::even},
+        {{"--scale=8"}, 8, false, FramePacing::even},
+        {{"--scale", "3", "--fullscreen"}, 3, true, FramePacing::even},
+        {{"--fullscreen", "--fullscreen"}, 0, true, FramePacing::even},
+        {{"--window"}, 0, false, FramePacing::even},
+        {{"--classic-pacing", "--record", "a"}, 0, false, FramePacing::classic},
+        {{"--scale", "2", "--scale", "4"}, 4, false, FramePacing::even},  // the last one counts
+    };
+    for (const Case& c : cases) {
+        Options o;
+        std::string error;
+        ASSERT_TRUE(parse(c.args, &o, &error)) << error;
+        EXPECT_EQ(o.display.scale, c.scale) << c.args[0];
+        EXPECT_EQ(o.display.fullscreen, c.fullscreen) << c.args[0];
+        EXPECT_EQ(o.display.pacing, c.pacing) << c.args[0];
+    }
 }
 
 TEST(Options, EachOptionIsRead) {
@@ -82,6 +112,14 @@ TEST(Options, LinesThatMakeNoSenseAreRefused) {
         {{"--no-sound=1"}, "--no-sound takes no value"},
         {{"--nosound"}, "unknown option --nosound"},
         {{"level3"}, "unexpected argument level3"},
+        {{"--scale"}, "--scale needs a number from 1 to 8"},
+        {{"--scale", "0"}, "--scale takes a number from 1 to 8, not \"0\""},
+        {{"--scale=9"}, "--scale takes a number from 1 to 8, not \"9\""},
+        {{"--scale", "12"}, "--scale takes a number from 1 to 8, not \"12\""},
+        {{"--scale", "-2"}, "--scale takes a number from 1 to 8, not \"-2\""},
+        {{"--scale="}, "--scale takes a number from 1 to 8, not \"\""},
+        {{"--window", "--fullscreen"}, "--window and --fullscreen do not go together"},
+        {{"--classic-pacing=1"}, "--classic-pacing takes no value"},
     };
     for (const Refused& c : cases) {
         Options o;
@@ -93,8 +131,9 @@ TEST(Options, LinesThatMakeNoSenseAreRefused) {
 
 TEST(Options, TheHelpNamesEveryOption) {
     const std::string text = usage_text();
-    for (const char* name : {"--record FILE", "--playback FILE", "--data DIR", "--headless",
-                             "--fast", "--no-sound", "--help", "--version"})
+    for (const char* name :
+         {"--record FILE", "--playback FILE", "--data DIR", "--headless", "--fast", "--no-sound",
+          "--help", "--version", "--scale N", "--window", "--fullscreen", "--classic-pacing"})
         EXPECT_NE(text.find(name), std::string::npos) << name;
 }
 

@@ -38,6 +38,14 @@ SDL_Event plain_event(Uint8 type) {
     return e;
 }
 
+// The window lost the input focus (gain 0) or was minimised.
+SDL_Event focus_event(Uint8 gain, Uint8 state) {
+    SDL_Event e = plain_event(SDL_ACTIVEEVENT);
+    e.active.gain = gain;
+    e.active.state = state;
+    return e;
+}
+
 // A stand-in for the keyboard and clocks: answers from queues filled by the
 // test, and a log of what was asked and slept.
 class FakeInput : public Input {
@@ -85,6 +93,8 @@ std::string read_file(const std::string& name) {
 
 bool same_event(const SDL_Event& a, const SDL_Event& b) {
     if (a.type != b.type) return false;
+    if (a.type == SDL_ACTIVEEVENT)
+        return a.active.gain == b.active.gain && a.active.state == b.active.state;
     if (a.type != SDL_KEYDOWN && a.type != SDL_KEYUP) return true;
     return a.key.state == b.key.state && a.key.keysym.sym == b.key.keysym.sym &&
            a.key.keysym.mod == b.key.keysym.mod && a.key.keysym.unicode == b.key.keysym.unicode &&
@@ -132,7 +142,8 @@ void fill_fake(FakeInput& f) {
     f.keys[SDLK_SPACE] = 2;  // not "held" for the game, but recorded as it was
     f.mods = {KMOD_LALT, static_cast<SDLMod>(KMOD_NUM | KMOD_LSHIFT)};
     f.events = {key_event(SDL_KEYDOWN, SDLK_UP, KMOD_NUM, 0, 111),
-                key_event(SDL_KEYUP, SDLK_a, KMOD_LSHIFT, 65, 38), plain_event(SDL_ACTIVEEVENT)};
+                key_event(SDL_KEYUP, SDLK_a, KMOD_LSHIFT, 65, 38),
+                focus_event(0, SDL_APPINPUTFOCUS), plain_event(SDL_MOUSEMOTION)};
     f.ticks = {0, 4294967295u};
     f.times = {1766372255};
 }
@@ -147,7 +158,7 @@ TEST_F(Recording, PlaybackGivesTheGameWhatTheLiveSourceGaveWhileRecording) {
     fill_fake(live);
     Seen recorded;
     {
-        Recorder rec(live, "s.rec");
+        Recorder rec(live, "s.rec", FramePacing::even);
         ASSERT_TRUE(rec.ok()) << rec.error();
         recorded = play_session(rec);
         EXPECT_TRUE(rec.finish(0)) << rec.error();
@@ -155,7 +166,7 @@ TEST_F(Recording, PlaybackGivesTheGameWhatTheLiveSourceGaveWhileRecording) {
     // Calls go through to the live source while recording.
     EXPECT_EQ(live.pumps, 2);
     EXPECT_EQ(live.slept, (std::vector<Uint32>{90, 90, 40, 40, 40}));
-    ASSERT_EQ(recorded.events.size(), 3u);
+    ASSERT_EQ(recorded.events.size(), 4u);
 
     FakeInput idle;
     Playback play(idle);
@@ -182,17 +193,19 @@ TEST_F(Recording, PlaybackGivesTheGameWhatTheLiveSourceGaveWhileRecording) {
 TEST_F(Recording, TheFileIsOneLinePerAnswerAfterTheVersionLine) {
     FakeInput live;
     fill_fake(live);
-    Recorder rec(live, "s.rec");
+    Recorder rec(live, "s.rec", FramePacing::even);
     play_session(rec);
     EXPECT_TRUE(rec.finish(3));
     rec.finish(0);  // only the first end counts
     rec.delay(5);   // nothing is written after the end
     const std::string expected =
-        "quendrik-session 1\n"
+        "quendrik-session 2\n"
+        "pacing even\n"
         "# recorded by quendrik " QUENDRIK_VERSION
         "\n"
         "pump\nkeys 32=2 273 275\nmod 256\n"
-        "event keydown 273 4096 0 111\nevent keyup 97 1 65 38\nevent other 1\nevent none\n"
+        "event keydown 273 4096 0 111\nevent keyup 97 1 65 38\nevent active 0 2\n"
+        "event other 4\nevent none\n"
         "ticks 0\ndelay 90\n"
         "pump\nkeys 32=2 273 275\nmod 4097\nevent none\nticks 4294967295\ndelay 90\n"
         "time 1766372255\n"
@@ -244,8 +257,10 @@ TEST_F(Recording, TheRecordedPacingAndSeedDriveTheGame) {
     std::string error;
     ASSERT_TRUE(play.load("s.rec", &error)) << error;
     set_input(&play);
+    set_frame_pacing(FramePacing::classic);
     wait_frame();
     wait_frame();
+    set_frame_pacing(FramePacing::even);
     seed_random();
     int drawn = std::rand();
     set_input(nullptr);
@@ -264,8 +279,16 @@ struct BadFile {
 TEST_F(Recording, AnUnusableFileIsRefusedWithItsLine) {
     const std::vector<BadFile> cases = {
         {"", "1: empty file, not a Quendrik session"},
-        {"hello\n", "1: not a Quendrik session: the first line must be \"quendrik-session 1\""},
-        {"quendrik-session 2\nend 0\n", "1: session version 2, this game plays version 1"},
+        {"hello\n", "1: not a Quendrik session: the first line must be \"quendrik-session 2\""},
+        {"quendrik-session 3\nend 0\n", "1: session version 3, this game plays versions 1 to 2"},
+        {"quendrik-session 0\nend 0\n", "1: session version 0, this game plays versions 1 to 2"},
+        {"quendrik-session 2\nend 0\n",
+         "2: the second line must name the pacing: \"pacing even\" or \"pacing classic\""},
+        {"quendrik-session 2\npacing fast\nend 0\n",
+         "2: the second line must name the pacing: \"pacing even\" or \"pacing classic\""},
+        {"quendrik-session 2\npacing even\npacing even\nend 0\n", "3: unknown entry \"pacing\""},
+        {"quendrik-session 2\npacing even\nevent active 2 1\nend 0\n",
+         "3: bad focus event: \"event active 2 1\""},
         {"quendrik-session x\n", "1: bad version \"x\""},
         {"quendrik-session 1\npump\nticks\n", "3: \"ticks\" takes one number"},
         {"quendrik-session 1\nticks -1\n", "2: bad number \"-1\" after \"ticks\""},
@@ -308,7 +331,7 @@ TEST_F(Recording, MissingOrUnwritableFilesAreNamed) {
     EXPECT_FALSE(play.load("absent.rec", &error));
     EXPECT_EQ(error.rfind("absent.rec: cannot read the session:", 0), 0u) << error;
 
-    Recorder rec(live, "no/such/dir/s.rec");
+    Recorder rec(live, "no/such/dir/s.rec", FramePacing::even);
     EXPECT_FALSE(rec.ok());
     EXPECT_EQ(rec.error().rfind("no/such/dir/s.rec: cannot write the session:", 0), 0u)
         << rec.error();
@@ -325,7 +348,7 @@ TEST_F(Recording, ASessionThatCannotBeWrittenInFullIsReported) {
     FakeInput live;
     live.ticks = {1, 2};
     ::testing::internal::CaptureStderr();
-    Recorder rec(live, "/dev/full");
+    Recorder rec(live, "/dev/full", FramePacing::even);
     std::string at_once = ::testing::internal::GetCapturedStderr();
     ASSERT_TRUE(rec.ok()) << rec.error();
     EXPECT_EQ(at_once, said + "\n");
@@ -343,7 +366,7 @@ TEST_F(Recording, ACutRecordingPlaysBackToTheCut) {
     FakeInput live;
     live.ticks = {5, 6};
     {
-        Recorder rec(live, "cut.rec");
+        Recorder rec(live, "cut.rec", FramePacing::even);
         rec.get_ticks();
         rec.get_ticks();
         EXPECT_TRUE(rec.cut("display-lost", 74));
@@ -361,8 +384,9 @@ TEST_F(Recording, ACutRecordingPlaysBackToTheCut) {
     EXPECT_EQ(play.get_ticks(), 5u);
     EXPECT_EQ(play.get_ticks(), 6u);
     EXPECT_TRUE(play.at_end());
+    // Line 6: the version, the pacing, the remark, two ticks, then the cut.
     EXPECT_EXIT(play.get_ticks(), ::testing::ExitedWithCode(74),
-                "cut.rec:5: the recording was cut here: the display connection was lost");
+                "cut.rec:6: the recording was cut here: the display connection was lost");
 }
 
 using RecordingDeathTest = Recording;

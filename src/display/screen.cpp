@@ -1,9 +1,12 @@
 #include "screen.h"
 
 #include <SDL_image.h>
+#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "fatal.h"
 #include "frame.h"
@@ -33,18 +36,154 @@ std::shared_ptr<SFont_Font> load_strip_font(const char* file) {
 // Frames are presented by a plain copy into the window. Left to itself, the
 // SDL 1.2 compatibility layer over SDL 2 presents them through OpenGL, which
 // on a machine without a graphics card loads a software GL of some 90 MB (and
-// a tenth of a second of start-up) for a 640 by 480 copy. Settings the player
-// made in the environment stand.
-void present_without_gl() {
+// a tenth of a second of start-up) for a 640 by 480 copy. The game scales
+// its picture itself, so the layer is asked not to scale. The window class
+// lets desktops group and label the window. Settings the player made in the
+// environment stand.
+void prepare_environment() {
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
     setenv("SDL_RENDER_DRIVER", "software", 0);
     setenv("SDL12COMPAT_OPENGL_SCALING", "0", 0);
+    setenv("SDL12COMPAT_WINDOW_SCALING", "1", 0);
+    setenv("SDL_VIDEO_X11_WMCLASS", "quendrik", 0);
+}
+
+const char* const icon_file = "data/icon.png";
+
+// The part of the desktop a window may take (without panels), from SDL 2
+// under the compatibility layer when it can tell; otherwise the whole
+// desktop as SDL 1.2 reports it before the first video mode.
+void desktop_area(int* w, int* h) {
+    const SDL_VideoInfo* info = SDL_GetVideoInfo();
+    *w = info ? info->current_w : 0;
+    *h = info ? info->current_h : 0;
+    void* sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
+    if (!sdl2) return;
+    struct Rect20 {
+        int x, y, w, h;
+    };
+    using usable_fn = int (*)(int, Rect20*);
+    auto usable = reinterpret_cast<usable_fn>(dlsym(sdl2, "SDL_GetDisplayUsableBounds"));
+    Rect20 r{};
+    if (usable && usable(0, &r) == 0 && r.w > 0 && r.h > 0) {
+        *w = r.w;
+        *h = r.h;
+    }
+    dlclose(sdl2);
+}
+
+// Copies the picture's rectangle area into the window at scale s, with its
+// top-left corner at (ox, oy): each pixel becomes an s by s block. Every
+// picture row is turned into one window row, which is then copied s - 1
+// times. Out is the window's pixel type; lut turns a 16-bit picture pixel
+// into it (empty when the two are the same).
+template <typename Out>
+void scale_into(const SDL_Surface* pic, SDL_Surface* win, SDL_Rect area, int s, int ox, int oy,
+                const std::vector<Uint32>& lut) {
+    const int row_bytes = area.w * s * static_cast<int>(sizeof(Out));
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        const Uint16* in = reinterpret_cast<const Uint16*>(static_cast<const Uint8*>(pic->pixels) +
+                                                           y * pic->pitch) +
+                           area.x;
+        Uint8* first = static_cast<Uint8*>(win->pixels) + (oy + y * s) * win->pitch +
+                       (ox + area.x * s) * static_cast<int>(sizeof(Out));
+        Out* out = reinterpret_cast<Out*>(first);
+        for (int x = 0; x < area.w; ++x) {
+            const Out v = lut.empty() ? static_cast<Out>(in[x]) : static_cast<Out>(lut[in[x]]);
+            for (int k = 0; k < s; ++k) *out++ = v;
+        }
+        for (int k = 1; k < s; ++k) std::memcpy(first + k * win->pitch, first, row_bytes);
+    }
 }
 
 }  // namespace
 
+// The picture, the window it is shown in and how.
+struct Screen::Window {
+    DisplayChoice choice;
+    SDL_Surface* picture = nullptr;  // owned
+    SDL_Surface* surface = nullptr;  // the window's, SDL's
+    int depth = 16;                  // asked of SDL for the window
+    int desktop_w = 0;
+    int desktop_h = 0;
+    int scale = 1;
+    int ox = 0;
+    int oy = 0;
+    std::vector<Uint32> lut;  // picture pixel to window pixel, when they differ
+
+    ~Window() {
+        if (picture) SDL_FreeSurface(picture);
+    }
+
+    // Opens the window for the choice; false when SDL refuses the mode.
+    bool open() {
+        const int pw = picture->w, ph = picture->h;
+        int w = 0, h = 0;
+        Uint32 flags = SDL_SWSURFACE;
+        if (choice.fullscreen) {
+            scale = fitting_scale(pw, ph, desktop_w, desktop_h);
+            w = desktop_w > pw * scale ? desktop_w : pw * scale;
+            h = desktop_h > ph * scale ? desktop_h : ph * scale;
+            flags |= SDL_FULLSCREEN;
+        } else {
+            scale = choice.scale > 0 ? choice.scale : fitting_scale(pw, ph, desktop_w, desktop_h);
+            w = pw * scale;
+            h = ph * scale;
+        }
+        SDL_Surface* s = SDL_SetVideoMode(w, h, depth, flags);
+        if (!s) return false;
+        surface = s;
+        ox = (s->w - pw * scale) / 2;
+        oy = (s->h - ph * scale) / 2;
+        lut.clear();
+        const SDL_PixelFormat* f = s->format;
+        const SDL_PixelFormat* p = picture->format;
+        if (f->BytesPerPixel != 2 || f->Rmask != p->Rmask || f->Gmask != p->Gmask ||
+            f->Bmask != p->Bmask) {
+            lut.resize(65536);
+            for (Uint32 v = 0; v < 65536; ++v) {
+                Uint8 r, g, b;
+                SDL_GetRGB(v, picture->format, &r, &g, &b);
+                lut[v] = SDL_MapRGB(s->format, r, g, b);
+            }
+        }
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        SDL_ShowCursor(0);  // hidden over the game, whatever the mode
+        return true;
+    }
+
+    // Copies area of the picture into the window and shows it.
+    void present(SDL_Rect area, bool whole) {
+        if (!surface) return;
+        // Cut the area to the picture.
+        int x0 = area.x < 0 ? 0 : area.x, y0 = area.y < 0 ? 0 : area.y;
+        int x1 = area.x + area.w, y1 = area.y + area.h;
+        if (x1 > picture->w) x1 = picture->w;
+        if (y1 > picture->h) y1 = picture->h;
+        if (x1 <= x0 || y1 <= y0) return;
+        SDL_Rect cut = makerect(x0, y0, x1 - x0, y1 - y0);
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) < 0) return;
+        switch (surface->format->BytesPerPixel) {
+            case 2:
+                scale_into<Uint16>(picture, surface, cut, scale, ox, oy, lut);
+                break;
+            case 4:
+                scale_into<Uint32>(picture, surface, cut, scale, ox, oy, lut);
+                break;
+            default:
+                break;  // no 8 or 24-bit windows are opened
+        }
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        if (whole)
+            SDL_Flip(surface);
+        else
+            SDL_UpdateRect(surface, ox + cut.x * scale, oy + cut.y * scale, cut.w * scale,
+                           cut.h * scale);
+    }
+};
+
 Screen::Screen() {
-    present_without_gl();
+    prepare_environment();
     // Audio is the sound manager's to start (or, playing silently, to leave
     // alone): a machine without a sound device still gets its window.
     if (SDL_Init(SDL_INIT_EVERYTHING & ~SDL_INIT_AUDIO) < 0) video_failure("Unable to init SDL: ");
@@ -64,6 +203,7 @@ Screen& Screen::operator=(const Screen& source) {
     YFont = source.YFont;
     BFont = source.BFont;
     screen = source.screen;
+    window = source.window;
     return *this;
 }
 
@@ -71,10 +211,24 @@ Screen& Screen::operator=(const Screen& source) {
 // released with their last holder.
 Screen::~Screen() = default;
 
-int Screen::configure(int w, int h, int d) {
-    SDL_Surface* s = SDL_SetVideoMode(w, h, d, SDL_HWSURFACE | SDL_DOUBLEBUF);
-    if (!s) video_failure("Unable to set 640x480 video: ");
-    screen = s;
+int Screen::configure(int w, int h, int d, const DisplayChoice& choice) {
+    auto win = std::make_shared<Window>();
+    win->choice = choice;
+    win->depth = d;
+    if (d == 16)
+        win->picture = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, 0xF800, 0x07E0, 0x001F, 0);
+    else
+        win->picture = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, d, 0, 0, 0, 0);
+    if (!win->picture) video_failure("Unable to set 640x480 video: ");
+    desktop_area(&win->desktop_w, &win->desktop_h);
+    // The icon goes to the window when it opens; a missing one is no loss.
+    if (SDL_Surface* icon = IMG_Load(icon_file)) {
+        SDL_WM_SetIcon(icon, nullptr);
+        SDL_FreeSurface(icon);
+    }
+    if (!win->open()) video_failure("Unable to set 640x480 video: ");
+    window = win;
+    screen = win->picture;
     height = h;
     width = w;
     depth = d;
@@ -82,11 +236,43 @@ int Screen::configure(int w, int h, int d) {
 }
 
 void Screen::update_screen() {
-    if (screen) SDL_Flip(screen);
+    if (window) window->present(makerect(0, 0, width, height), true);
 }
 
 void Screen::update_rect(SDL_Rect dest) {
-    if (screen) SDL_UpdateRect(screen, dest.x, dest.y, dest.w, dest.h);
+    if (window) window->present(dest, false);
+}
+
+void Screen::set_display_choice(const DisplayChoice& choice) {
+    if (!window) return;
+    const DisplayChoice before = window->choice;
+    window->choice = choice;
+    if (choice.scale == before.scale && choice.fullscreen == before.fullscreen) return;
+    if (!window->open()) {
+        // The new mode was refused: say so and go back to the one before.
+        fprintf(stderr, "Cannot change the display: %s\n", SDL_GetError());
+        window->choice = before;
+        if (!window->open()) video_failure("Unable to set 640x480 video: ");
+    }
+    update_screen();
+}
+
+DisplayChoice Screen::get_display_choice() const {
+    return window ? window->choice : DisplayChoice();
+}
+
+void Screen::toggle_fullscreen() {
+    if (!window) return;
+    DisplayChoice c = window->choice;
+    c.fullscreen = !c.fullscreen;
+    set_display_choice(c);
+}
+
+int Screen::get_scale() const { return window ? window->scale : 1; }
+
+SDL_Rect Screen::picture_place() const {
+    if (!window) return makerect(0, 0, width, height);
+    return makerect(window->ox, window->oy, width * window->scale, height * window->scale);
 }
 
 namespace {

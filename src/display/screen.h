@@ -1,5 +1,11 @@
-// The display: the video library, the 640 by 480 window, blits, black
-// rectangles, frame presentation and text in the fixed-cell and strip fonts.
+// The display: the video library, the window, blits, black rectangles, frame
+// presentation and text in the fixed-cell and strip fonts.
+//
+// The game draws a 640 by 480 16-bit picture, a surface of its own that every
+// copy of the display shares. Presenting a frame copies the picture into the
+// window at a whole-number scale, nearest neighbour, so each game pixel is an
+// exact N by N block: in a window of N times the picture's size, or
+// fullscreen at the largest scale that fits, centred on black.
 #ifndef QUENDRIK_SCREEN_H
 #define QUENDRIK_SCREEN_H
 
@@ -9,6 +15,7 @@
 
 #include "SFont.h"
 #include "coolfont.h"
+#include "display_choice.h"
 #include "frame.h"
 #include "misc.h"
 
@@ -23,19 +30,34 @@ class Screen : public Coolfont {
     // Shares source's window surface and strip fonts; the fixed-cell font
     // stays this object's own. Self-assignment changes nothing.
     Screen& operator=(const Screen& source);
-    // The window surface belongs to SDL and is never freed here; the strip
-    // fonts go when the last Screen sharing them goes.
+    // The window surface belongs to SDL and is never freed here; the picture
+    // and the strip fonts go when the last Screen sharing them goes.
     ~Screen() override;
 
-    // Opens the w by h window at d bits per pixel (exit 1 with a message
-    // when it cannot). Returns 1.
-    int configure(int w, int h, int d);
+    // Makes the w by h picture at d bits per pixel and opens the window for
+    // it as choice says (exit 1 with a message when it cannot). Returns 1.
+    int configure(int w, int h, int d, const DisplayChoice& choice = DisplayChoice());
+    // Presents the picture, or only the part dest of it.
     void update_screen();
     void update_rect(SDL_Rect dest);
+
+    // Scale and fullscreen, changed at any time: the window is opened anew
+    // and the current picture shown in it. The pacing part is not the
+    // display's and is kept as given. Before configure it does nothing
+    // (configure takes the first choice).
+    void set_display_choice(const DisplayChoice& choice);
+    DisplayChoice get_display_choice() const;
+    // F11 and Alt+Enter: fullscreen on or off.
+    void toggle_fullscreen();
+    // The scale the picture is shown at now, and where its top-left corner
+    // lies in the window (0, 0 except when fullscreen).
+    int get_scale() const;
+    SDL_Rect picture_place() const;
 
     int get_height() const { return height; }
     int get_width() const { return width; }
     int get_depth() const { return depth; }
+    // The picture everything is drawn on.
     SDL_Surface* get_screen() const { return screen; }
     const SFont_Font* get_yfont() const { return YFont.get(); }
     const SFont_Font* get_bfont() const { return BFont.get(); }
@@ -67,6 +89,9 @@ class Screen : public Coolfont {
     std::shared_ptr<SFont_Font> YFont;
     std::shared_ptr<SFont_Font> BFont;
     SDL_Surface* screen = nullptr;
+    // The picture and the window it is shown in, shared by every copy.
+    struct Window;
+    std::shared_ptr<Window> window;
 };
 
 #endif

@@ -24,7 +24,7 @@
 #include "stats.h"
 #include "tiles.h"
 
-Game::Game() = default;
+Game::Game(const DisplayChoice& choice) : display_choice(choice) {}
 
 Game::~Game() {
     if (!shut_down) shutdown();
@@ -48,6 +48,7 @@ bool Game::go_on(PageEnd end) {
 
 void Game::start_up() {
     set_input(&input());  // pacing goes through the input layer from here on
+    set_frame_pacing(display_choice.pacing);
 
     pinfo.reset(new drux_info());
     tiles.reset(new Tiles());
@@ -63,7 +64,7 @@ void Game::start_up() {
 
     screen.reset(new Screen());
     std::atexit(SDL_Quit);
-    if (!screen->configure(640, 480, 16)) fatal_exit(1);
+    if (!screen->configure(640, 480, 16, display_choice)) fatal_exit(1);
     // SDL has its window: from here a lost display ends the game at once.
     watch_display_connection();
 
@@ -114,7 +115,7 @@ void Game::start_level() {
         SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
         SDL_EventState(SDL_MOUSEBUTTONDOWN, SDL_IGNORE);
         SDL_EventState(SDL_MOUSEBUTTONUP, SDL_IGNORE);
-        SDL_EventState(SDL_ACTIVEEVENT, SDL_IGNORE);
+        // Focus events stay: losing the focus pauses the game.
         SDL_EventState(SDL_SYSWMEVENT, SDL_IGNORE);
         SDL_EnableKeyRepeat(500, 30);
     }
@@ -146,13 +147,47 @@ void Game::message(const char* text, int scale, Uint32 delay_ms) {
     input().delay(delay_ms);
 }
 
+void Game::set_pause(int on) {
+    pause = on;
+    if (pause)
+        sound->pause_all();
+    else
+        sound->resume_all();
+}
+
+void Game::take_events() {
+    const bool count_taps = frame_pacing() == FramePacing::even;
+    while (input().poll_event(&event)) {
+        if (event.type == SDL_QUIT) {
+            leaving = true;
+        } else if (is_display_toggle(event)) {
+            screen->toggle_fullscreen();
+        } else if (is_focus_loss(event)) {
+            focus_lost = true;
+        } else if (count_taps && event.type == SDL_KEYDOWN) {
+            taps.press(event.key.keysym.sym);
+        }
+    }
+}
+
 void Game::frame_loop() {
     while (done == 0 && menu_loop == 0 && !leaving) {
         input().pump_events();
+        // With even frames the presses made since the last frame are read
+        // first, so a key tapped between two frames is not lost.
+        const bool even = frame_pacing() == FramePacing::even;
+        if (even) take_events();
+        if (leaving) return;
         int numkeys = 0;
         const Uint8* keys = input().get_key_state(&numkeys);
         SDLMod mkeys = input().get_mod_state();
-        FrameRequests r = frame_requests(sample_frame_keys(keys, numkeys, mkeys));
+        FrameKeys held = sample_frame_keys(keys, numkeys, mkeys);
+        if (even) held = taps.sample(held);
+        FrameRequests r = frame_requests(held);
+        // A window that lost the focus or was minimised pauses, as P does,
+        // and stays paused until P.
+        if (focus_lost && !pause) set_pause(1);
+        focus_lost = false;
 
         direction = -1;
         phase = 0;
@@ -199,10 +234,9 @@ void Game::frame_loop() {
         stats->update();
         screen->update_screen();
         // Pending events are dropped, all but a quit request (the window's
-        // close button, or a quit signal): that ends the game in order.
-        while (input().poll_event(&event)) {
-            if (event.type == SDL_QUIT) leaving = true;
-        }
+        // close button, or a quit signal), which ends the game in order, and
+        // those take_events acts on.
+        take_events();
         if (leaving) return;
         wait_frame();
 

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+#include "display_choice.h"
+#include "keys.h"
 #include "level.h"
 #include "misc.h"
 #include "page_end.h"
@@ -26,7 +28,8 @@ class Tiles;
 
 class Game {
   public:
-    Game();
+    // choice: the scale, window or fullscreen and frame pacing to start with.
+    explicit Game(const DisplayChoice& choice = DisplayChoice());
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -52,6 +55,11 @@ class Game {
     bool go_on(PageEnd end);
     // Plays frames until done or menu_loop is set.
     void frame_loop();
+    // Takes every pending event off the queue: F11 and Alt+Enter switch
+    // fullscreen, a lost focus pauses, and with even frames a key press
+    // counts as a tap for the next frame; everything else is dropped.
+    void take_events();
+    void set_pause(int on);
     // The three requests the play logic left in the hero record; returns true
     // when the next level has been started.
     bool handle_requests();
@@ -80,6 +88,9 @@ class Game {
     std::unique_ptr<Help> help_win;
     std::unique_ptr<Menu> menu;
     Level level;  // the loader's values and the current grid
+    DisplayChoice display_choice;
+    KeyTaps taps;
+    bool focus_lost = false;
 
     int first_time = 1;
     int pause = 0;

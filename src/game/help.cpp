@@ -88,6 +88,9 @@ PageEnd Help::wait_for_space() {
                 case PAGE_SPACE:
                     space = true;
                     break;
+                case PAGE_DISPLAY:
+                    screen->toggle_fullscreen();
+                    break;
                 case PAGE_ESCAPE:
                 case PAGE_QUIT:
                     return PageEnd::leave;

@@ -125,7 +125,7 @@ void on_display_lost(DisplayLoss what) {
 
 }  // namespace
 
-int launch(int argc, char** argv, const std::function<int()>& play,
+int launch(int argc, char** argv, const std::function<int(const DisplayChoice&)>& play,
            const std::function<const drux_info*()>& record, Input* live) {
     Options o;
     std::string error;
@@ -145,7 +145,7 @@ int launch(int argc, char** argv, const std::function<int()>& play,
     // Before SDL starts, so that SDL leaves these signals to the game.
     install_quit_signals();
     Sound::set_silent(o.no_sound);
-    if (o.record_file.empty() && o.playback_file.empty()) return play();
+    if (o.record_file.empty() && o.playback_file.empty()) return play(o.display);
 
     if (o.headless) {
         // Before anything starts SDL: no window and no audio device.
@@ -162,9 +162,11 @@ int launch(int argc, char** argv, const std::function<int()>& play,
             return bad_session_status;
         }
         s->playback->set_fast(o.fast);
+        o.display.pacing = s->playback->pacing();
         source = s->playback.get();
     } else {
-        s->recorder = std::make_unique<Recorder>(live ? *live : s->sdl, o.record_file);
+        s->recorder =
+            std::make_unique<Recorder>(live ? *live : s->sdl, o.record_file, o.display.pacing);
         if (!s->recorder->ok()) {
             std::fprintf(stderr, "%s\n", s->recorder->error().c_str());
             return bad_session_status;
@@ -175,7 +177,7 @@ int launch(int argc, char** argv, const std::function<int()>& play,
     on_exit(on_session_exit, nullptr);
     set_lost_display_hook(on_display_lost);
     set_input(source);
-    int status = finish_session(play());
+    int status = finish_session(play(o.display));
     set_input(nullptr);
     set_lost_display_hook(nullptr);
     session = nullptr;

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "display_choice.h"
 #include "input.h"
 #include "misc.h"
 
@@ -13,12 +14,14 @@
 // the binary, the installed folder, the working directory) and changes into
 // its folder, and runs play() under the options; returns the exit status
 // (1 when no place holds the data).
-// play runs the whole game and returns its status; record gives the hero
+// play runs the whole game with the display choice of the command line (the
+// pacing of a played-back session is the session's) and returns its status;
+// record gives the hero
 // record (null before there is one) at any moment, also while the game ends
 // with exit() from inside a page, so the end of a session can print it.
 // A recording reads the keyboard and clocks through live, or through SDL
 // when live is null.
-int launch(int argc, char** argv, const std::function<int()>& play,
+int launch(int argc, char** argv, const std::function<int(const DisplayChoice&)>& play,
            const std::function<const drux_info*()>& record, Input* live = nullptr);
 
 #endif

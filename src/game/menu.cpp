@@ -121,7 +121,6 @@ int Menu::run(int start_selection) {
 
     SDL_EventState(SDL_KEYUP, SDL_IGNORE);
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
-    SDL_EventState(SDL_ACTIVEEVENT, SDL_IGNORE);
     SDL_EventState(SDL_MOUSEBUTTONDOWN, SDL_IGNORE);
     SDL_EnableKeyRepeat(0, 30);
 
@@ -149,6 +148,8 @@ int Menu::run(int start_selection) {
                 if (sound) sound->play_sample_name(sfx);
             } else if (k == PAGE_RETURN) {
                 chosen = true;
+            } else if (k == PAGE_DISPLAY) {
+                screen->toggle_fullscreen();
             } else if (k == PAGE_ESCAPE || k == PAGE_QUIT) {
                 return LEAVE;
             }

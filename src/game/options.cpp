@@ -4,6 +4,7 @@
 
 bool parse_options(int argc, const char* const* argv, Options* o, std::string* error) {
     *o = Options();
+    bool seen_window_choice = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         std::string value;
@@ -37,6 +38,21 @@ bool parse_options(int argc, const char* const* argv, Options* o, std::string* e
             slot = value;
             continue;
         }
+        if (arg == "--scale") {
+            if (!has_value) {
+                if (i + 1 >= argc) {
+                    *error = "--scale needs a number from 1 to 8";
+                    return false;
+                }
+                value = argv[++i];
+            }
+            if (value.size() != 1 || value[0] < '0' + min_scale || value[0] > '0' + max_scale) {
+                *error = "--scale takes a number from 1 to 8, not \"" + value + "\"";
+                return false;
+            }
+            o->display.scale = value[0] - '0';
+            continue;
+        }
         if (has_value) {
             *error = arg + " takes no value";
             return false;
@@ -47,6 +63,15 @@ bool parse_options(int argc, const char* const* argv, Options* o, std::string* e
             o->fast = true;
         } else if (arg == "--no-sound") {
             o->no_sound = true;
+        } else if (arg == "--window" || arg == "--fullscreen") {
+            if (seen_window_choice && o->display.fullscreen != (arg == "--fullscreen")) {
+                *error = "--window and --fullscreen do not go together";
+                return false;
+            }
+            seen_window_choice = true;
+            o->display.fullscreen = arg == "--fullscreen";
+        } else if (arg == "--classic-pacing") {
+            o->display.pacing = FramePacing::classic;
         } else if (arg == "--help" || arg == "-h") {
             o->help = true;
         } else if (arg == "--version") {
@@ -75,12 +100,21 @@ std::string usage_text() {
     return "Usage: quendrik [OPTION]...\n"
            "Quendrik, a dungeon action game. With no options it plays from the menu.\n"
            "\n"
+           "  --scale N        show each game pixel as an N by N block, N from 1 to 8\n"
+           "                   (default: the largest scale whose window fits the desktop)\n"
+           "  --window         start in a window (the default)\n"
+           "  --fullscreen     start fullscreen: the largest whole scale that fits, centred\n"
+           "                   on black; F11 or Alt+Enter switch at any time\n"
+           "  --classic-pacing the classic frame loop: frames in pairs after a 100 ms\n"
+           "                   sleep, keys seen only while held when a frame samples them\n"
+           "                   (default: even frames every 50 ms, no key tap lost)\n"
            "  --data DIR       read the game's data from DIR; without it the game looks\n"
            "                   in $QUENDRIK_DATA, beside its binary, in its installed\n"
            "                   data folder and in the working directory, in that order\n"
            "  --record FILE    play, and write the session (keys, events, clocks) to FILE\n"
-           "  --playback FILE  play the session in FILE instead of the keyboard and clock;\n"
-           "                   at the end print the hero record and the level reached\n"
+           "  --playback FILE  play the session in FILE instead of the keyboard and clock,\n"
+           "                   with the pacing it was recorded with; at the end print the\n"
+           "                   hero record and the level reached\n"
            "  --headless       with --playback: no window and no audio device\n"
            "  --fast           with --playback: no sleeping, as fast as the game can go\n"
            "  --no-sound       open no audio device and play silently\n"

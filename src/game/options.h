@@ -1,9 +1,13 @@
-// The command line of quendrik. With no arguments the game plays as it always
-// has; the options record a session, play one back, or describe the program.
+// The command line of quendrik. With no arguments the game plays at the
+// largest whole scale that fits the desktop, with even frames; the options
+// choose the scale, the window or fullscreen and the classic frame pacing for
+// one run, record a session, play one back, or describe the program.
 #ifndef QUENDRIK_OPTIONS_H
 #define QUENDRIK_OPTIONS_H
 
 #include <string>
+
+#include "display_choice.h"
 
 struct Options {
     std::string record_file;    // --record FILE
@@ -14,6 +18,8 @@ struct Options {
     bool no_sound = false;      // --no-sound: no audio device, every sound silent
     bool help = false;          // --help
     bool version = false;       // --version
+    // --scale N, --window / --fullscreen, --classic-pacing
+    DisplayChoice display;
 };
 
 // Exit status for a command line that makes no sense.

@@ -135,6 +135,9 @@ PageEnd Scroll::display() {
                 case PAGE_RETURN:
                     close = true;
                     break;
+                case PAGE_DISPLAY:
+                    screen->toggle_fullscreen();
+                    break;
                 case PAGE_ESCAPE:
                 case PAGE_QUIT:
                     return PageEnd::leave;

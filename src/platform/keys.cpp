@@ -1,6 +1,7 @@
 #include "keys.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -63,8 +64,66 @@ PageKey page_key_name(const char* name) {
     return PAGE_OTHER;
 }
 
+namespace {
+
+// The frame key a key symbol stands for; null for the keys a frame ignores.
+bool* frame_key(FrameKeys& k, int sym) {
+    switch (sym) {
+        case SDLK_UP:
+            return &k.up;
+        case SDLK_DOWN:
+            return &k.down;
+        case SDLK_LEFT:
+            return &k.left;
+        case SDLK_RIGHT:
+            return &k.right;
+        case SDLK_SPACE:
+            return &k.space;
+        case SDLK_p:
+            return &k.p;
+        case SDLK_TAB:
+            return &k.tab;
+        case SDLK_F1:
+            return &k.f1;
+        case SDLK_ESCAPE:
+            return &k.escape;
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+void KeyTaps::press(int sym) {
+    bool* was_held = frame_key(last, sym);
+    if (was_held && !*was_held) *frame_key(tapped, sym) = true;
+}
+
+FrameKeys KeyTaps::sample(const FrameKeys& held) {
+    FrameKeys k = held;
+    for (int sym : {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT, SDLK_SPACE, SDLK_p, SDLK_TAB,
+                    SDLK_F1, SDLK_ESCAPE})
+        if (*frame_key(tapped, sym)) *frame_key(k, sym) = true;
+    last = held;
+    tapped = FrameKeys();
+    return k;
+}
+
+bool is_display_toggle(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN) return false;
+    const SDL_keysym& k = event.key.keysym;
+    if (k.sym == SDLK_F11) return true;
+    return (k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER) && (k.mod & KMOD_ALT) != 0;
+}
+
+bool is_focus_loss(const SDL_Event& event) {
+    return event.type == SDL_ACTIVEEVENT && event.active.gain == 0 &&
+           (event.active.state & (SDL_APPINPUTFOCUS | SDL_APPACTIVE)) != 0;
+}
+
 PageKey page_key(const SDL_Event& event) {
     if (event.type == SDL_QUIT) return PAGE_QUIT;
+    if (is_display_toggle(event)) return PAGE_DISPLAY;
     if (event.type != SDL_KEYDOWN) return PAGE_OTHER;
     return page_key_name(SDL_GetKeyName(event.key.keysym.sym));
 }

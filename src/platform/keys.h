@@ -44,15 +44,40 @@ struct FrameRequests {
 
 FrameRequests frame_requests(const FrameKeys& k);
 
+// Key taps between two keyboard samples. A key pressed and released between
+// two frames is never held when a frame samples the keyboard; its press is
+// still in the event queue. Such a press counts as held in the next sample,
+// once. A key held at the previous sample gets nothing from its presses (the
+// key repeat sends them while it is held), so a held key acts as before.
+class KeyTaps {
+  public:
+    // A key press taken from the event queue.
+    void press(int sym);
+    // The next sample: the keys tapped since the last one count as held.
+    // Remembers what is held and forgets the taps.
+    FrameKeys sample(const FrameKeys& held);
+
+  private:
+    FrameKeys last;    // what the previous sample held
+    FrameKeys tapped;  // pressed since, while not held then
+};
+
+// F11, or Enter with an Alt key: fullscreen on or off, on every page and in play.
+bool is_display_toggle(const SDL_Event& event);
+
+// The window lost the input focus or was minimised.
+bool is_focus_loss(const SDL_Event& event);
+
 // The keys a modal page reacts to, recognised by their key names.
 enum PageKey {
-    PAGE_OTHER,   // any other event, dropped
-    PAGE_SPACE,   // "space"
-    PAGE_RETURN,  // "return"
-    PAGE_UP,      // "up"
-    PAGE_DOWN,    // "down"
-    PAGE_ESCAPE,  // "escape": the program ends at once
-    PAGE_QUIT,    // the window is being closed: the program ends at once
+    PAGE_OTHER,    // any other event, dropped
+    PAGE_SPACE,    // "space"
+    PAGE_RETURN,   // "return"
+    PAGE_UP,       // "up"
+    PAGE_DOWN,     // "down"
+    PAGE_ESCAPE,   // "escape": the program ends at once
+    PAGE_QUIT,     // the window is being closed: the program ends at once
+    PAGE_DISPLAY,  // F11 or Alt+Enter: fullscreen on or off (not a Return)
 };
 
 // Classifies one event for a modal page; only key presses and quit requests count.

@@ -56,7 +56,9 @@ bool Playback::parse(std::istream& in, const std::string& name, std::string* err
     std::string text;
     int line_no = 0;
     bool have_header = false;
+    bool want_pacing = false;  // a version 2 file names its rule next
     bool have_end = false;
+    session_pacing = FramePacing::classic;
     auto fail = [&](const std::string& why) {
         *error = name + ":" + std::to_string(line_no) + ": " + why;
         return false;
@@ -73,16 +75,27 @@ bool Playback::parse(std::istream& in, const std::string& name, std::string* err
                 long long v = 0;
                 if (!parse_number(w[1], 0, 1000000, &v))
                     return fail("bad version \"" + w[1] + "\"");
-                if (v != session_version)
-                    return fail("session version " + w[1] + ", this game plays version " +
+                if (v < oldest_session_version || v > session_version)
+                    return fail("session version " + w[1] + ", this game plays versions " +
+                                std::to_string(oldest_session_version) + " to " +
                                 std::to_string(session_version));
                 have_header = true;
+                want_pacing = v >= 2;
                 continue;
             }
             return fail("not a Quendrik session: the first line must be \"" + expected_header +
                         "\"");
         }
         if (w.empty() || w[0][0] == '#') continue;
+        if (want_pacing) {
+            if (w.size() != 2 || w[0] != "pacing" ||
+                !parse_pacing_name(w[1].c_str(), &session_pacing))
+                return fail(
+                    "the second line must name the pacing: \"pacing even\" or "
+                    "\"pacing classic\"");
+            want_pacing = false;
+            continue;
+        }
         if (have_end) return fail("\"" + w[0] + "\" after the end line");
 
         Entry e{};
@@ -134,6 +147,14 @@ bool Playback::parse(std::istream& in, const std::string& name, std::string* err
             } else if (type == "quit" && w.size() == 2) {
                 e.has_event = true;
                 e.event.type = SDL_QUIT;
+            } else if (type == "active" && w.size() == 4) {
+                long long gain = 0, state = 0;
+                if (!parse_number(w[2], 0, 1, &gain) || !parse_number(w[3], 0, 255, &state))
+                    return fail("bad focus event: \"" + text + "\"");
+                e.has_event = true;
+                e.event.type = SDL_ACTIVEEVENT;
+                e.event.active.gain = static_cast<Uint8>(gain);
+                e.event.active.state = static_cast<Uint8>(state);
             } else if (type == "other" && w.size() == 3) {
                 long long t = 0;
                 if (!parse_number(w[2], 0, 255, &t) || t == SDL_KEYDOWN || t == SDL_KEYUP ||

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "frame.h"
 #include "input.h"
 
 // Exit status of a playback whose file is unusable or that leaves its file.
@@ -31,6 +32,10 @@ class Playback : public Input {
     bool load(const std::string& path, std::string* error);
     // The same from a stream; name is used in the messages.
     bool parse(std::istream& in, const std::string& name, std::string* error);
+
+    // The pacing rule the session was recorded with: the one its file names,
+    // classic for a version 1 file.
+    FramePacing pacing() const { return session_pacing; }
 
     // No sleeping: the session runs as fast as the game can play it.
     void set_fast(bool f) { fast = f; }
@@ -78,6 +83,7 @@ class Playback : public Input {
     int end_status = 0;
     bool cut = false;         // cut by a lost display or window: a replay ends at the cut
     bool cut_window = false;  // cut by a destroyed window, not a lost connection
+    FramePacing session_pacing = FramePacing::classic;
     std::vector<Uint8> key_state;
 };
 

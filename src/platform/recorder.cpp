@@ -20,19 +20,25 @@ std::string format_event(const SDL_Event* event) {
         }
         case SDL_QUIT:
             return "quit";
+        case SDL_ACTIVEEVENT:
+            std::snprintf(buf, sizeof buf, "active %d %d", static_cast<int>(event->active.gain),
+                          static_cast<int>(event->active.state));
+            return buf;
         default:
             std::snprintf(buf, sizeof buf, "other %d", static_cast<int>(event->type));
             return buf;
     }
 }
 
-Recorder::Recorder(Input& source_, const std::string& path) : source(source_), file_name(path) {
+Recorder::Recorder(Input& source_, const std::string& path, FramePacing pacing)
+    : source(source_), file_name(path) {
     out.reset(std::fopen(path.c_str(), "w"));
     if (!out) {
         error_text = path + ": cannot write the session: " + std::strerror(errno);
         return;
     }
     line(std::string(session_magic) + " " + std::to_string(session_version));
+    line(std::string("pacing ") + pacing_name(pacing));
     line("# recorded by quendrik " QUENDRIK_VERSION);
 }
 

@@ -13,22 +13,29 @@
 #include <memory>
 #include <string>
 
+#include "frame.h"
 #include "input.h"
 
 // The first line of every session file; the number is the format version.
+// Version 2 names the frame pacing rule on its second line ("pacing even")
+// and records the window's focus events; version 1 files, which have
+// neither, were all made with the classic rule and still play back.
 extern const char* const session_magic;  // "quendrik-session"
-constexpr int session_version = 1;
+constexpr int session_version = 2;
+constexpr int oldest_session_version = 1;
 
 // Writes one event the way a session file holds it: "none" for no event,
-// "keydown SYM MOD UNICODE SCANCODE", "keyup ...", "quit", or "other TYPE"
-// for the event types the game only drops.
+// "keydown SYM MOD UNICODE SCANCODE", "keyup ...", "quit", "active GAIN
+// STATE" for a focus or minimise change, or "other TYPE" for the event types
+// the game only drops.
 std::string format_event(const SDL_Event* event);
 
 class Recorder : public Input {
   public:
     // Passes every call on to source (not owned) and records the answers in
-    // the file at path. ok() tells whether the file could be created.
-    Recorder(Input& source, const std::string& path);
+    // the file at path, after a line naming the pacing rule the session is
+    // played with. ok() tells whether the file could be created.
+    Recorder(Input& source, const std::string& path, FramePacing pacing);
     ~Recorder() override;
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
