@@ -72,6 +72,57 @@ void desktop_area(int* w, int* h) {
     dlclose(sdl2);
 }
 
+// A fullscreen window covers the display from its top-left corner. A window
+// manager sees to that; without one (a bare X server, a kiosk) SDL 2 makes
+// the window as large as the display but leaves it where it was, half off
+// the screen. So the window is moved to the corner before it goes fullscreen
+// and put back where it was when it comes back; SDL 2 only moves windows that
+// are not fullscreen. The compatibility layer hands out its SDL 2 window.
+class WindowPlace {
+  public:
+    WindowPlace() {
+        get_window = reinterpret_cast<get_window_fn>(dlsym(RTLD_DEFAULT, "SDL12COMPAT_GetWindow"));
+        sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
+        if (sdl2) {
+            get_position = reinterpret_cast<get_position_fn>(dlsym(sdl2, "SDL_GetWindowPosition"));
+            set_position = reinterpret_cast<set_position_fn>(dlsym(sdl2, "SDL_SetWindowPosition"));
+        }
+    }
+    ~WindowPlace() {
+        if (sdl2) dlclose(sdl2);
+    }
+    WindowPlace(const WindowPlace&) = delete;
+    WindowPlace& operator=(const WindowPlace&) = delete;
+
+    // Before a windowed window goes fullscreen: keep its place, go to the corner.
+    void to_corner() {
+        void* w = window();
+        if (!w || !get_position || !set_position) return;
+        get_position(w, &x, &y);
+        kept = true;
+        set_position(w, 0, 0);
+    }
+    // After it came back from fullscreen.
+    void back() {
+        void* w = window();
+        if (w && kept && set_position) set_position(w, x, y);
+        kept = false;
+    }
+
+  private:
+    using get_window_fn = void* (*)();
+    using get_position_fn = void (*)(void*, int*, int*);
+    using set_position_fn = void (*)(void*, int, int);
+    void* window() const { return get_window ? get_window() : nullptr; }
+    get_window_fn get_window = nullptr;
+    get_position_fn get_position = nullptr;
+    set_position_fn set_position = nullptr;
+    void* sdl2 = nullptr;
+    int x = 0;
+    int y = 0;
+    bool kept = false;
+};
+
 // Copies the picture's rectangle area into the window at scale s, with its
 // top-left corner at (ox, oy): each pixel becomes an s by s block. Every
 // picture row is turned into one window row, which is then copied s - 1
@@ -110,6 +161,7 @@ struct Screen::Window {
     int ox = 0;
     int oy = 0;
     std::vector<Uint32> lut;  // picture pixel to window pixel, when they differ
+    WindowPlace place;
 
     ~Window() {
         if (picture) SDL_FreeSurface(picture);
@@ -130,8 +182,11 @@ struct Screen::Window {
             w = pw * scale;
             h = ph * scale;
         }
+        const bool was_fullscreen = surface && (surface->flags & SDL_FULLSCREEN);
+        if (surface && choice.fullscreen && !was_fullscreen) place.to_corner();
         SDL_Surface* s = SDL_SetVideoMode(w, h, depth, flags);
         if (!s) return false;
+        if (was_fullscreen && !choice.fullscreen) place.back();
         surface = s;
         ox = (s->w - pw * scale) / 2;
         oy = (s->h - ph * scale) / 2;

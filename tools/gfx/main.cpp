@@ -5,7 +5,8 @@
 // writes GAME_DIR/tilefile, GAME_DIR/data/tiles/*.gif, GAME_DIR/data/TEMP.gif,
 // GAME_DIR/data/menu/*.gif, GAME_DIR/font/*, and the review pictures
 // SHEET_DIR/contact_sheet.png and SHEET_DIR/sprite_sheet.png, the desktop
-// icons SHEET_DIR/icons/NxN/apps/NAME.png (from icons.txt), and the
+// icons SHEET_DIR/icons/NxN/apps/NAME.png (from icons.txt) with the 32x32
+// one as the window icon GAME_DIR/data/icon.png, and the
 // readability review: SHEET_DIR/contrast.txt (a contrast figure for every
 // sprite on every floor it can stand on) with SHEET_DIR/contrast_sheet.png.
 // A mistake in a source, or a sprite that does not stand out on a floor,
@@ -106,6 +107,8 @@ class Builder {
         write_tiles();
         build_menu(src_ + "/menu.txt");
         build_icons(src_ + "/icons.txt", sheets_ + "/icons");
+        // The window icon is the 32 by 32 desktop icon.
+        copy_file(sheets_ + "/icons/32x32/apps/quendrik.png", game_ + "/data/icon.png");
         cells_.write(game_ + "/font/fontdata");
         for (const auto& s : strips_) write_strip_font(game_ + "/" + s.first, s.second);
         contact_sheet(sheets_ + "/contact_sheet.png");
@@ -380,6 +383,15 @@ class Builder {
                 save_png(out + "/" + n + "x" + n + "/apps/" + pos[0] + ".png", img);
             }
         }
+    }
+
+    static void copy_file(const std::string& from, const std::string& to) {
+        std::ifstream in(from, std::ios::binary);
+        if (!in) throw std::runtime_error("cannot read " + from);
+        make_dirs(to);
+        std::ofstream out(to, std::ios::binary);
+        out << in.rdbuf();
+        if (!out) throw std::runtime_error("cannot write " + to);
     }
 
     // Draws a canvas onto an RGB picture, `zoom` pixels per pixel; transparent
