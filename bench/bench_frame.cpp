@@ -54,7 +54,9 @@ struct Content {
     std::string scratch;  // generated level files go here, never into the game
 
     Content() {
-        screen.configure(640, 480, 16);
+        DisplayChoice one;
+        one.scale = 1;
+        screen.configure(640, 480, 16, one);
         tiles.load_tileimages("tilefile");
         char dir[] = "/tmp/quendrik-bench-XXXXXX";
         if (mkdtemp(dir)) scratch = dir;
@@ -291,6 +293,29 @@ void BM_FrameCrowded(benchmark::State& state) {
     play_frames(state, file, 100, n >= 1000 ? 30 : 0);
 }
 BENCHMARK(BM_FrameCrowded)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Presenting one frame in a window of scale N: the picture copied into the
+// window as N by N blocks and the window shown (on the dummy driver: all of
+// SDL's own work, without the X server's).
+void BM_Present(benchmark::State& state) {
+    Screen& screen = content().screen;
+    DisplayChoice choice = screen.get_display_choice();
+    choice.scale = static_cast<int>(state.range(0));
+    choice.fullscreen = false;
+    screen.set_display_choice(choice);
+    SDL_FillRect(screen.get_screen(), nullptr, 0x1234);
+    Timed timed(state);
+    for (auto _ : state) {
+        timed.start();
+        screen.update_screen();
+        benchmark::ClobberMemory();
+        timed.stop();
+    }
+    timed.report(0);
+    choice.scale = 1;
+    screen.set_display_choice(choice);
+}
+BENCHMARK(BM_Present)->DenseRange(1, 4)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_BGDrawInitialize(benchmark::State& state) {
     Play play(shipped_level(4));

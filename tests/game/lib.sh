@@ -2,7 +2,9 @@
 # a private copy of the game's working directory, its own Xvfb server, the
 # game process, keys typed with xdotool and screenshots read with ImageMagick.
 #
-# Environment: GAME_DIR (the built game: binary and content), SOURCE_DIR.
+# Environment: GAME_DIR (the built game: binary and content), SOURCE_DIR;
+# XVFB_SCREEN, the size of the X screen (default 640x480, where the game's
+# window is the whole screen at scale 1).
 # A failed test keeps its directory (screenshots, the game's output) and says
 # where it is.
 
@@ -229,11 +231,15 @@ prepare_run_dir() {
 
 # ---------------------------------------------------------------- X server
 
+XVFB_SCREEN=${XVFB_SCREEN:-640x480}
+SCREEN_W=${XVFB_SCREEN%x*}
+SCREEN_H=${XVFB_SCREEN#*x}
+
 start_xvfb() {
     local fifo=$WORK/display
     : >"$fifo"
     # Xvfb picks a free display itself and writes its number.
-    Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset 3>"$fifo" 2>"$WORK/xvfb.err" &
+    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN}x24" -nolisten tcp -noreset 3>"$fifo" 2>"$WORK/xvfb.err" &
     XVFB_PID=$!
     local i
     for i in $(seq $((TIMEOUT * 10))); do
@@ -331,9 +337,90 @@ tap_until() {
 
 # ---------------------------------------------------------------- screenshots
 
+# Where the game's picture is on the screen and at what scale; shoot gives
+# the picture at 1x in $SHOT. On the default screen the window is the
+# picture at scale 1 in the corner; on a larger one locate_picture finds it.
+PIC_X=0
+PIC_Y=0
+PIC_SCALE=1
+
+# offset N: N as an ImageMagick offset, +N or -N.
+offset() { if [ "$1" -lt 0 ]; then echo "$1"; else echo "+$1"; fi; }
+
 shoot() {
-    import -window root "$SHOT" 2>/dev/null || return 1
+    if [ "$XVFB_SCREEN" = 640x480 ] && [ "$PIC_SCALE" = 1 ]; then
+        import -window root "$SHOT" 2>/dev/null || return 1
+    else
+        import -window root "$WORK/root.png" 2>/dev/null || return 1
+        # The picture's part on the screen, on black where it is off the screen.
+        convert -size "$((640 * PIC_SCALE))x$((480 * PIC_SCALE))" xc:black "$WORK/root.png" \
+            -geometry "$(offset $((-PIC_X)))$(offset $((-PIC_Y)))" -composite \
+            -sample 640x480! "$SHOT" 2>/dev/null || return 1
+    fi
     SHOT_COUNT=$((SHOT_COUNT + 1))
+}
+
+# window_geometry: the game window's place and size in WIN_X WIN_Y WIN_W WIN_H.
+window_geometry() {
+    local info
+    info=$(xwininfo -id "$WIN" 2>/dev/null) || fail "no geometry for the game window"
+    WIN_X=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *//p')
+    WIN_Y=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *//p')
+    WIN_W=$(echo "$info" | sed -n 's/.*Width: *//p')
+    WIN_H=$(echo "$info" | sed -n 's/.*Height: *//p')
+}
+
+# locate_picture: the picture is the largest whole multiple of 640x480 that
+# fits the window, centred in it (the whole window, unless fullscreen).
+locate_picture() {
+    window_geometry
+    local sw=$((WIN_W / 640)) sh=$((WIN_H / 480))
+    PIC_SCALE=$((sw < sh ? sw : sh))
+    [ "$PIC_SCALE" -ge 1 ] || fail "the window ${WIN_W}x$WIN_H is smaller than the picture"
+    PIC_X=$((WIN_X + (WIN_W - 640 * PIC_SCALE) / 2))
+    PIC_Y=$((WIN_Y + (WIN_H - 480 * PIC_SCALE) / 2))
+}
+
+# wait_geometry W H: waits until the game window is W by H, then finds the picture.
+wait_geometry() {
+    local start=$SECONDS
+    while [ $((SECONDS - start)) -lt "$TIMEOUT" ]; do
+        window_geometry
+        if [ "$WIN_W" = "$1" ] && [ "$WIN_H" = "$2" ]; then
+            sleep 0.3 # the first frame in the new size
+            locate_picture
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "the window is ${WIN_W}x$WIN_H, not $1x$2"
+}
+
+# picture_is REF: the screen shows the 1x picture REF at PIC_SCALE, every
+# game pixel an exact PIC_SCALE by PIC_SCALE block, at PIC_X, PIC_Y; only the
+# part on the screen is compared. Prints the number of pixels that differ.
+picture_is() {
+    import -window root "$WORK/root.png" 2>/dev/null || fail "no screenshot"
+    local s=$PIC_SCALE x0=$PIC_X y0=$PIC_Y
+    local vx=$((x0 < 0 ? 0 : x0)) vy=$((y0 < 0 ? 0 : y0))
+    local ex=$((x0 + 640 * s)) ey=$((y0 + 480 * s))
+    [ "$ex" -gt "$SCREEN_W" ] && ex=$SCREEN_W
+    [ "$ey" -gt "$SCREEN_H" ] && ey=$SCREEN_H
+    local w=$((ex - vx)) h=$((ey - vy))
+    convert "$1" -sample "$((640 * s))x$((480 * s))!" -crop "${w}x$h+$((vx - x0))+$((vy - y0))" \
+        +repage "$WORK/expected.png"
+    convert "$WORK/root.png" -crop "${w}x$h+$vx+$vy" +repage "$WORK/seen.png"
+    differs "$WORK/expected.png" "$WORK/seen.png"
+}
+
+# black_outside_picture: nothing lit on the screen outside the picture.
+black_outside_picture() {
+    import -window root "$WORK/root.png" 2>/dev/null || fail "no screenshot"
+    local lit
+    lit=$(convert "$WORK/root.png" -fill black -draw \
+        "rectangle $PIC_X,$PIC_Y $((PIC_X + 640 * PIC_SCALE - 1)),$((PIC_Y + 480 * PIC_SCALE - 1))" \
+        -colorspace Gray -threshold 2% -format '%[fx:round(mean*w*h)]' info:)
+    [ "$lit" -le 0 ]
 }
 
 # save_shot NAME: keeps the current screenshot as NAME.png in the work dir.
