@@ -158,6 +158,118 @@ TEST(PageKeys, ReleasesAndOtherEventsAreDroppedAndQuitIsSeen) {
     EXPECT_EQ(page_key_name("Space"), PAGE_OTHER);  // names compare exactly
 }
 
+SDL_Event key_with_mod(SDLKey sym, int mod) {
+    SDL_Event e = key_press(sym);
+    e.key.keysym.mod = static_cast<SDLMod>(mod);
+    return e;
+}
+
+TEST(PageKeys, F11AndAltEnterSwitchTheDisplayAndAreNoReturn) {
+    struct Case {
+        SDL_Event event;
+        bool toggle;
+    };
+    SDL_Event released = key_press(SDLK_F11);
+    released.type = SDL_KEYUP;
+    const std::vector<Case> cases = {
+        {key_press(SDLK_F11), true},
+        {key_with_mod(SDLK_F11, KMOD_LSHIFT | KMOD_NUM), true},
+        {key_with_mod(SDLK_RETURN, KMOD_LALT), true},
+        {key_with_mod(SDLK_RETURN, KMOD_RALT | KMOD_NUM), true},
+        {key_with_mod(SDLK_KP_ENTER, KMOD_LALT), true},
+        {key_press(SDLK_RETURN), false},
+        {key_with_mod(SDLK_RETURN, KMOD_LCTRL), false},
+        {key_with_mod(SDLK_TAB, KMOD_LALT), false},
+        {key_press(SDLK_F10), false},
+        {released, false},
+    };
+    for (const Case& c : cases) {
+        const int sym = c.event.key.keysym.sym, mod = c.event.key.keysym.mod;
+        EXPECT_EQ(is_display_toggle(c.event), c.toggle) << sym << " mod " << mod;
+        EXPECT_EQ(page_key(c.event) == PAGE_DISPLAY, c.toggle) << sym << " mod " << mod;
+    }
+    // Alt and Enter held in play are no Alt and Tab.
+    FrameKeys k;
+    k.mod = KMOD_LALT;
+    EXPECT_FALSE(is_alt_tab(k));
+}
+
+TEST(FocusEvents, LosingTheFocusOrBeingMinimisedCounts) {
+    struct Case {
+        Uint8 gain, state;
+        bool lost;
+    };
+    const std::vector<Case> cases = {
+        {0, SDL_APPINPUTFOCUS, true},
+        {0, SDL_APPACTIVE, true},
+        {0, SDL_APPINPUTFOCUS | SDL_APPMOUSEFOCUS, true},
+        {0, SDL_APPMOUSEFOCUS, false},  // the pointer left the window
+        {1, SDL_APPINPUTFOCUS, false},
+        {1, SDL_APPACTIVE, false},
+    };
+    for (const Case& c : cases) {
+        SDL_Event e{};
+        e.type = SDL_ACTIVEEVENT;
+        e.active.gain = c.gain;
+        e.active.state = c.state;
+        EXPECT_EQ(is_focus_loss(e), c.lost) << int(c.gain) << " " << int(c.state);
+    }
+    EXPECT_FALSE(is_focus_loss(key_press(SDLK_p)));
+}
+
+// One frame's worth of KeyTaps: the presses taken from the queue since the
+// last sample, then the keys held at this one.
+struct TapFrame {
+    std::vector<int> presses;
+    std::vector<int> held;
+    std::vector<int> seen;  // held in the sample the frame loop gets
+};
+
+std::vector<int> frame_keys_of(const FrameKeys& k) {
+    std::vector<int> out;
+    if (k.up) out.push_back(SDLK_UP);
+    if (k.down) out.push_back(SDLK_DOWN);
+    if (k.left) out.push_back(SDLK_LEFT);
+    if (k.right) out.push_back(SDLK_RIGHT);
+    if (k.space) out.push_back(SDLK_SPACE);
+    if (k.p) out.push_back(SDLK_p);
+    if (k.tab) out.push_back(SDLK_TAB);
+    if (k.f1) out.push_back(SDLK_F1);
+    if (k.escape) out.push_back(SDLK_ESCAPE);
+    return out;
+}
+
+TEST(KeyTaps, ATapBetweenTwoFramesCountsOnceAndAHeldKeyAsHeld) {
+    struct Case {
+        const char* name;
+        std::vector<TapFrame> frames;
+    };
+    const int R = SDLK_RIGHT, S = SDLK_SPACE, P = SDLK_p;
+    const std::vector<Case> cases = {
+        {"a tap between two frames", {{{R}, {}, {R}}, {{}, {}, {}}}},
+        {"two taps of one key between two frames: once", {{{R, R}, {}, {R}}, {{}, {}, {}}}},
+        {"a press still held at the sample: once", {{{R}, {R}, {R}}, {{}, {}, {}}}},
+        {"a held key with key repeat acts as held, no more",
+         {{{R}, {R}, {R}}, {{R, R}, {R}, {R}}, {{R}, {}, {}}, {{}, {}, {}}}},
+        {"taps of several keys", {{{R, S}, {}, {R, S}}, {{P}, {}, {P}}}},
+        {"a tap in each of two frames", {{{R}, {}, {R}}, {{R}, {}, {R}}}},
+        {"keys the frame loop ignores", {{{SDLK_a, SDLK_F11, SDLK_RETURN}, {}, {}}}},
+        {"held without a press (pressed before the game saw it)", {{{}, {R}, {R}}, {{}, {}, {}}}},
+    };
+    for (const Case& c : cases) {
+        KeyTaps taps;
+        int n = 0;
+        for (const TapFrame& f : c.frames) {
+            for (int sym : f.presses) taps.press(sym);
+            std::vector<Uint8> state(SDLK_LAST, 0);
+            for (int sym : f.held) state[sym] = 1;
+            FrameKeys k = taps.sample(sample_frame_keys(state.data(), SDLK_LAST, KMOD_NONE));
+            EXPECT_EQ(frame_keys_of(k), f.seen) << c.name << ", frame " << n;
+            ++n;
+        }
+    }
+}
+
 // A scripted clock and keyboard in place of SDL.
 class FakeInput : public Input {
   public:

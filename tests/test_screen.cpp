@@ -375,6 +375,86 @@ TEST_F(ScreenTest, SharedFontsOutliveTheScreenTheyCameFrom) {
     EXPECT_EQ(get16(holder.get_screen(), 100, 50), 0xFFFF);
 }
 
+// The window shows the picture at a whole-number scale: each picture pixel
+// an exact N by N block; fullscreen, at the largest scale that fits, centred
+// on black. (On the dummy driver the desktop is 1024 by 768.)
+TEST_F(ScreenTest, ThePictureIsShownAsExactBlocksAtEachScale) {
+    Screen s;
+    DisplayChoice c;
+    c.scale = 1;
+    s.configure(640, 480, 16, c);
+    SDL_Surface* pic = s.get_screen();
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            static_cast<Uint16*>(pic->pixels)[y * pic->pitch / 2 + x] =
+                static_cast<Uint16>(x * 7 + y * 131);
+    struct Case {
+        int scale;
+        bool fullscreen;
+        int w, h, shown_at, ox, oy;
+    };
+    const Case cases[] = {
+        {1, false, 640, 480, 1, 0, 0},     {2, false, 1280, 960, 2, 0, 0},
+        {3, false, 1920, 1440, 3, 0, 0},   {0, false, 640, 480, 1, 0, 0},  // the largest that fits
+        {3, true, 1024, 768, 1, 192, 144},
+    };
+    for (const Case& k : cases) {
+        c.scale = k.scale;
+        c.fullscreen = k.fullscreen;
+        s.set_display_choice(c);
+        s.update_screen();
+        SDL_Surface* win = SDL_GetVideoSurface();
+        ASSERT_NE(win, nullptr);
+        ASSERT_EQ(win->format->BitsPerPixel, 16);
+        EXPECT_EQ(win->w, k.w) << k.scale;
+        EXPECT_EQ(win->h, k.h) << k.scale;
+        EXPECT_EQ(s.get_scale(), k.shown_at) << k.scale;
+        SDL_Rect place = s.picture_place();
+        EXPECT_EQ(place.x, k.ox);
+        EXPECT_EQ(place.y, k.oy);
+        EXPECT_EQ(s.get_display_choice(), c);
+        EXPECT_EQ(s.get_screen(), pic);  // everything still draws on the same picture
+        int wrong = 0;
+        for (int y = 0; y < win->h; ++y)
+            for (int x = 0; x < win->w; ++x) {
+                const int px = (x - k.ox) / k.shown_at, py = (y - k.oy) / k.shown_at;
+                const bool inside = x >= k.ox && y >= k.oy && px < 640 && py < 480;
+                const Uint16 want = inside ? get16(pic, px, py) : 0;
+                if (get16(win, x, y) != want) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << "scale " << k.scale << (k.fullscreen ? " fullscreen" : "");
+    }
+    // Toggling comes back to the window at the scale it had.
+    c.scale = 2;
+    c.fullscreen = false;
+    s.set_display_choice(c);
+    s.toggle_fullscreen();
+    EXPECT_TRUE(s.get_display_choice().fullscreen);
+    EXPECT_EQ(SDL_GetVideoSurface()->w, 1024);
+    s.toggle_fullscreen();
+    EXPECT_FALSE(s.get_display_choice().fullscreen);
+    EXPECT_EQ(SDL_GetVideoSurface()->w, 1280);
+    EXPECT_EQ(SDL_GetVideoSurface()->h, 960);
+}
+
+// update_rect presents only its part, scaled.
+TEST_F(ScreenTest, APartOfThePictureIsPresentedScaled) {
+    Screen s;
+    DisplayChoice c;
+    c.scale = 2;
+    s.configure(640, 480, 16, c);
+    SDL_Surface* win = SDL_GetVideoSurface();
+    SDL_FillRect(s.get_screen(), nullptr, 0xFFFF);
+    s.update_rect(makerect(10, 20, 5, 4));
+    EXPECT_EQ(get16(win, 20, 40), 0xFFFF);
+    EXPECT_EQ(get16(win, 29, 47), 0xFFFF);
+    EXPECT_EQ(get16(win, 30, 47), 0);  // beside it: not presented
+    EXPECT_EQ(get16(win, 29, 48), 0);
+    EXPECT_EQ(get16(win, 19, 40), 0);
+    s.update_rect(makerect(630, 470, 50, 50));  // cut at the picture's edge
+    EXPECT_EQ(get16(win, 1279, 959), 0xFFFF);
+}
+
 TEST_F(ScreenTest, StartFailureEndsWithStatus1) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
