@@ -123,7 +123,7 @@ TEST_F(Launcher, ARecordedSessionPlaysBackToTheSameRecord) {
     EXPECT_EQ(live.launch_with({"--record", "s.rec"}), 0);
     const std::string recorded = testing::internal::GetCapturedStdout();
     const std::string file = read_file("s.rec");
-    EXPECT_EQ(file.rfind("quendrik-session 2\npacing even\n", 0), 0u) << file;
+    EXPECT_EQ(file.rfind("quendrik-session 3\npacing even\n", 0), 0u) << file;
     EXPECT_NE(file.find("\ntime " + std::to_string(live.seen_time) + "\ndelay 1\n"),
               std::string::npos)
         << file;
