@@ -268,6 +268,38 @@ TEST(PadOnPages, APushMovesTheSelectionOnceAndTheButtonsConfirmOrGoBack) {
         EXPECT_EQ(reader.read(steps[i].event), steps[i].key) << "step " << i;
 }
 
+TEST(PadInPlay, ATapBetweenFramesCountsAsItsKey) {
+    struct Case {
+        SDL_Event event;
+        std::vector<int> keys;
+    };
+    const std::vector<Case> cases = {
+        {button(SDL_JOYBUTTONDOWN, PAD_A), {SDLK_SPACE}},
+        {button(SDL_JOYBUTTONDOWN, PAD_START), {SDLK_ESCAPE}},
+        {button(SDL_JOYBUTTONDOWN, PAD_BACK), {SDLK_p}},
+        {button(SDL_JOYBUTTONDOWN, PAD_Y), {SDLK_F1}},
+        {button(SDL_JOYBUTTONDOWN, PAD_B), {}},
+        {button(SDL_JOYBUTTONUP, PAD_A), {}},
+        {hat(SDL_HAT_RIGHTDOWN), {SDLK_RIGHT, SDLK_DOWN}},
+        {hat(SDL_HAT_UP), {SDLK_UP}},
+        {hat(SDL_HAT_CENTERED), {}},
+        {hat(SDL_HAT_LEFT, 1), {}},
+        {axis(0, 32767), {}},  // the stick is read held, at every frame
+        {key(SDLK_SPACE), {}},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(pad_tap_keys(cases[i].event), cases[i].keys) << "case " << i;
+
+    // Through the frame loop's tap counter: A tapped between two frames
+    // strikes once in the next.
+    KeyTaps taps;
+    for (int sym : pad_tap_keys(button(SDL_JOYBUTTONDOWN, PAD_A))) taps.press(sym);
+    PadState idle;
+    idle.present = true;
+    EXPECT_EQ(frame_requests(taps.sample(add_pad(FrameKeys(), idle))).phase, 1);
+    EXPECT_EQ(frame_requests(taps.sample(add_pad(FrameKeys(), idle))).phase, 0);
+}
+
 TEST(PadOnPages, TheStickAndTheDpadAreReadApart) {
     // The stick held down does not swallow a D-pad push down, and back.
     PageKeys reader;

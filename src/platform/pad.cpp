@@ -72,6 +72,34 @@ FrameKeys add_pad(FrameKeys keys, const PadState& pad) {
     return keys;
 }
 
+std::vector<int> pad_tap_keys(const SDL_Event& event) {
+    std::vector<int> keys;
+    if (event.type == SDL_JOYBUTTONDOWN) {
+        switch (event.jbutton.button) {
+            case PAD_A:
+                keys.push_back(SDLK_SPACE);
+                break;
+            case PAD_START:
+                keys.push_back(SDLK_ESCAPE);
+                break;
+            case PAD_BACK:
+                keys.push_back(SDLK_p);
+                break;
+            case PAD_Y:
+                keys.push_back(SDLK_F1);
+                break;
+            default:
+                break;
+        }
+    } else if (event.type == SDL_JOYHATMOTION && event.jhat.hat == 0) {
+        if (event.jhat.value & SDL_HAT_UP) keys.push_back(SDLK_UP);
+        if (event.jhat.value & SDL_HAT_RIGHT) keys.push_back(SDLK_RIGHT);
+        if (event.jhat.value & SDL_HAT_DOWN) keys.push_back(SDLK_DOWN);
+        if (event.jhat.value & SDL_HAT_LEFT) keys.push_back(SDLK_LEFT);
+    }
+    return keys;
+}
+
 const PadControl pad_controls[] = {
     {"D-pad or left stick",
      "move in eight directions (as the arrow keys); up and down choose on the menu and the "

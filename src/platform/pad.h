@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 #include "keys.h"
 
@@ -54,6 +55,11 @@ bool pad_button_held(const PadState& pad, int button);
 // the arrow keys that give it, A holds Space, Start Escape, Back P and Y F1.
 // Keyboard and pad work together; a key held on either counts.
 FrameKeys add_pad(FrameKeys keys, const PadState& pad);
+
+// The keys a pad event stands for when the frame loop counts taps between
+// frames: a button press its key (A Space, Start Escape, Back P, Y F1), the
+// D-pad moving the arrow keys of its bits. Other events stand for none.
+std::vector<int> pad_tap_keys(const SDL_Event& event);
 
 // The mapping as the player reads it, one line per control ("A: strike
 // (Space); confirm on pages"), for the README, the manual and the options
