@@ -101,13 +101,11 @@ std::vector<int> pad_tap_keys(const SDL_Event& event) {
 }
 
 const PadControl pad_controls[] = {
-    {"D-pad or left stick",
-     "move in eight directions (as the arrow keys); up and down choose on the menu and the "
-     "options page and scroll a scroll"},
-    {"A", "strike (as Space); confirm on every page"},
-    {"Start", "the menu during play (as Escape); confirm on every page"},
-    {"Back", "pause and resume (as P)"},
-    {"Y", "help (as F1)"},
+    {"D-pad or left stick", "move, as the arrows; up and down on menus and scrolls"},
+    {"A", "strike, as Space; confirm on every page"},
+    {"Start", "the menu during play, as Escape; confirm on every page"},
+    {"Back", "pause and resume, as P"},
+    {"Y", "help, as F1"},
     {"B", "back, on the options page"},
 };
 const int pad_control_count = static_cast<int>(sizeof pad_controls / sizeof pad_controls[0]);
