@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -315,6 +317,18 @@ TEST(PadControls, EveryMappedButtonIsListedForThePlayer) {
             << name << " missing from:\n"
             << text;
     EXPECT_EQ(static_cast<int>(std::count(text.begin(), text.end(), '\n')), pad_control_count + 1);
+}
+
+TEST(PadControls, TheReadmeShowsTheSameMapping) {
+    std::ifstream in(SOURCE_DIR "/README.md");
+    ASSERT_TRUE(in) << SOURCE_DIR "/README.md";
+    std::stringstream readme;
+    readme << in.rdbuf();
+    for (int i = 0; i < pad_control_count; ++i) {
+        const std::string row =
+            std::string("| ") + pad_controls[i].control + " | " + pad_controls[i].action + " |";
+        EXPECT_NE(readme.str().find(row), std::string::npos) << "README.md lacks the row " << row;
+    }
 }
 
 }  // namespace
