@@ -310,6 +310,33 @@ TEST(PadOnPages, TheStickAndTheDpadAreReadApart) {
     EXPECT_EQ(reader.read(axis(1, 31000)), PAGE_OTHER);
 }
 
+TEST(PadOnPages, AStickOrDpadHeldAsThePageOpensMovesNothingUntilPushedAgain) {
+    PadState walking_north;
+    walking_north.present = true;
+    walking_north.y = -30000;
+    walking_north.hat = SDL_HAT_DOWN;
+    PageKeys reader(walking_north);
+    EXPECT_EQ(reader.read(axis(1, -29000)), PAGE_OTHER);  // the shaking stick
+    EXPECT_EQ(reader.read(axis(0, 3000)), PAGE_OTHER);
+    EXPECT_EQ(reader.read(hat(SDL_HAT_LEFTDOWN)), PAGE_OTHER);
+    EXPECT_EQ(reader.read(axis(1, 0)), PAGE_OTHER);  // back in the middle
+    EXPECT_EQ(reader.read(axis(1, -29000)), PAGE_UP);
+    EXPECT_EQ(reader.read(hat(SDL_HAT_CENTERED)), PAGE_OTHER);
+    EXPECT_EQ(reader.read(hat(SDL_HAT_DOWN)), PAGE_DOWN);
+
+    // The stick's other axis is remembered too: x held east, then y pushed
+    // a little up leans north-east, which is up.
+    PadState east;
+    east.present = true;
+    east.x = 30000;
+    PageKeys from_east(east);
+    EXPECT_EQ(from_east.read(axis(1, -30000)), PAGE_UP);
+
+    // No pad, or a pad at rest: the first push counts.
+    PageKeys no_pad{PadState()};
+    EXPECT_EQ(no_pad.read(axis(1, 30000)), PAGE_DOWN);
+}
+
 TEST(PadControls, EveryMappedButtonIsListedForThePlayer) {
     const std::string text = "\n" + pad_controls_text();
     for (const char* name : {"D-pad or left stick: ", "A: ", "Start: ", "Back: ", "Y: ", "B: "})

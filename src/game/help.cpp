@@ -83,7 +83,7 @@ void Help::picture_row(const char* label, int first, int last, int image, int li
 
 PageEnd Help::wait_for_space() {
     bool space = false;
-    PageKeys keys;
+    PageKeys keys(input().get_pad_state());
     while (!space) {
         if (input().poll_event(&event)) {
             switch (keys.read(event)) {

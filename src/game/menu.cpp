@@ -138,7 +138,7 @@ int Menu::run(int start_selection) {
     if (current_selection > count - 1) current_selection = count - 1;
 
     bool chosen = false;
-    PageKeys keys;
+    PageKeys keys(input().get_pad_state());
     while (!chosen) {
         if (input().poll_event(&event)) {
             PageKey k = keys.read(event);

@@ -123,7 +123,7 @@ PageEnd Scroll::display() {
 
     int s = 0;
     bool close = false;
-    PageKeys keys;
+    PageKeys keys(input().get_pad_state());
     while (!close) {
         int delta = 0;
         if (input().poll_event(&event)) {

@@ -121,6 +121,14 @@ std::string pad_controls_text() {
     return text;
 }
 
+PageKeys::PageKeys(const PadState& now) {
+    if (!now.present) return;
+    stick_x = now.x;
+    stick_y = now.y;
+    stick_vertical = vertical_of(stick_direction(now.x, now.y));
+    hat_vertical = vertical_of(hat_direction(now.hat));
+}
+
 PageKey PageKeys::read(const SDL_Event& event) {
     int vertical = 0;
     int* last = nullptr;

@@ -80,6 +80,12 @@ std::string pad_controls_text();
 // confirm, B goes back. Every other event is classified by page_key.
 class PageKeys {
   public:
+    PageKeys() = default;
+    // Starts from the pad as the page opens: a stick or D-pad already held
+    // then (the hero walking north when Start opened the menu) moves nothing
+    // until it has come back and is pushed again, however the stick shakes.
+    explicit PageKeys(const PadState& now);
+
     PageKey read(const SDL_Event& event);
 
   private:
