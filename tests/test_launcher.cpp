@@ -195,7 +195,7 @@ TEST_F(Launcher, TheGamePlaysInItsDataFolderAndRecordsWhereItWasStarted) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(played_in, start + "/game");
     // The session lands in the folder the game was started in.
-    EXPECT_EQ(read_file("run.rec").rfind("quendrik-session 2\npacing even\n", 0), 0u);
+    EXPECT_EQ(read_file("run.rec").rfind("quendrik-session 3\npacing even\n", 0), 0u);
     EXPECT_EQ(read_file("game/run.rec"), "");
 
     // and is read from there.

@@ -346,15 +346,31 @@ TEST(PadControls, EveryMappedButtonIsListedForThePlayer) {
     EXPECT_EQ(static_cast<int>(std::count(text.begin(), text.end(), '\n')), pad_control_count + 1);
 }
 
-TEST(PadControls, TheReadmeShowsTheSameMapping) {
-    std::ifstream in(SOURCE_DIR "/README.md");
-    ASSERT_TRUE(in) << SOURCE_DIR "/README.md";
-    std::stringstream readme;
-    readme << in.rdbuf();
+std::string read_source(const char* name) {
+    std::ifstream in(std::string(SOURCE_DIR "/") + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The manual's way of writing a text: every hyphen a "\-".
+std::string roff(const char* text) {
+    std::string out;
+    for (const char* c = text; *c; ++c) out += *c == '-' ? std::string("\\-") : std::string(1, *c);
+    return out;
+}
+
+TEST(PadControls, TheReadmeAndTheManualShowTheSameMapping) {
+    const std::string readme = read_source("README.md");
+    const std::string manual = read_source("dist/quendrik.6");
+    ASSERT_FALSE(readme.empty());
+    ASSERT_FALSE(manual.empty());
     for (int i = 0; i < pad_control_count; ++i) {
-        const std::string row =
-            std::string("| ") + pad_controls[i].control + " | " + pad_controls[i].action + " |";
-        EXPECT_NE(readme.str().find(row), std::string::npos) << "README.md lacks the row " << row;
+        const PadControl& c = pad_controls[i];
+        const std::string row = std::string("| ") + c.control + " | " + c.action + " |";
+        EXPECT_NE(readme.find(row), std::string::npos) << "README.md lacks the row " << row;
+        const std::string entry = ".TP\n.B " + roff(c.control) + "\n" + roff(c.action) + "\n";
+        EXPECT_NE(manual.find(entry), std::string::npos) << "dist/quendrik.6 lacks\n" << entry;
     }
 }
 
