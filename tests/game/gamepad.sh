@@ -48,7 +48,6 @@ press_button $A
 wait_page levelstart
 press_button $A
 wait_page play
-wait_still
 cp "$SHOT" "$WORK/before.png"
 
 # East on the stick, then south-east on the D-pad.
@@ -58,8 +57,8 @@ pad "axis 0 0"
 pad "hat 0 6"
 sleep 0.5
 pad "hat 0 0"
-wait_still
-[ "$(differs "$WORK/before.png" "$SHOT")" -gt 200 ] || fail "the stick and the D-pad did not move the hero"
+moved() { [ "$(differs "$WORK/before.png" "$SHOT")" -gt 200 ]; }
+wait_for "the hero walking on the stick and the D-pad" moved
 save_shot walked
 
 press_button $BACK
