@@ -102,7 +102,7 @@ TEST_F(Launcher, HelpVersionAndBadLinesDoNotPlay) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(g.launch_with({"--version"}), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "quendrik " QUENDRIK_VERSION " (session format 2)\n");
+              "quendrik " QUENDRIK_VERSION " (session format 3)\n");
 
     testing::internal::CaptureStderr();
     EXPECT_EQ(g.launch_with({"--fast"}), 64);
@@ -255,7 +255,7 @@ TEST_F(Launcher, TheDisplayChoiceAndThePacingReachTheGame) {
     EXPECT_EQ(classic.launch_with({"--classic-pacing", "--record", "c.rec"}), 0);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(classic.choice.pacing, FramePacing::classic);
-    EXPECT_EQ(read_file("c.rec").rfind("quendrik-session 2\npacing classic\n", 0), 0u);
+    EXPECT_EQ(read_file("c.rec").rfind("quendrik-session 3\npacing classic\n", 0), 0u);
 
     struct Case {
         const char* file;
