@@ -14,6 +14,7 @@
 #include "frame.h"
 #include "input.h"
 #include "misc.h"
+#include "pad.h"
 #include "playback.h"
 #include "recorder.h"
 #include "testutil.h"
@@ -55,8 +56,10 @@ class FakeInput : public Input {
     std::deque<SDL_Event> events;  // a poll with the queue empty gets none
     std::deque<Uint32> ticks;
     std::deque<std::time_t> times;
+    std::deque<PadState> pads;
     std::vector<Uint32> slept;
     int pumps = 0;
+    int pads_opened = 0;
 
     void pump_events() override { ++pumps; }
     const Uint8* get_key_state(int* numkeys) override {
@@ -72,6 +75,8 @@ class FakeInput : public Input {
     Uint32 get_ticks() override { return pop(ticks); }
     void delay(Uint32 ms) override { slept.push_back(ms); }
     std::time_t get_time() override { return pop(times); }
+    void open_pad() override { ++pads_opened; }
+    PadState get_pad_state() override { return pop(pads); }
 
   private:
     template <class T>
@@ -91,10 +96,36 @@ std::string read_file(const std::string& name) {
     return s.str();
 }
 
+SDL_Event pad_event(Uint8 type, int control, int value = 0) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_JOYAXISMOTION) {
+        e.jaxis.axis = static_cast<Uint8>(control);
+        e.jaxis.value = static_cast<Sint16>(value);
+    } else if (type == SDL_JOYHATMOTION) {
+        e.jhat.hat = static_cast<Uint8>(control);
+        e.jhat.value = static_cast<Uint8>(value);
+    } else {
+        e.jbutton.button = static_cast<Uint8>(control);
+        e.jbutton.state = type == SDL_JOYBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    }
+    return e;
+}
+
+bool same_pad(const PadState& a, const PadState& b) {
+    return a.present == b.present && a.x == b.x && a.y == b.y && a.hat == b.hat &&
+           a.buttons == b.buttons;
+}
+
 bool same_event(const SDL_Event& a, const SDL_Event& b) {
     if (a.type != b.type) return false;
     if (a.type == SDL_ACTIVEEVENT)
         return a.active.gain == b.active.gain && a.active.state == b.active.state;
+    if (a.type == SDL_JOYAXISMOTION)
+        return a.jaxis.axis == b.jaxis.axis && a.jaxis.value == b.jaxis.value;
+    if (a.type == SDL_JOYHATMOTION) return a.jhat.hat == b.jhat.hat && a.jhat.value == b.jhat.value;
+    if (a.type == SDL_JOYBUTTONDOWN || a.type == SDL_JOYBUTTONUP)
+        return a.jbutton.button == b.jbutton.button && a.jbutton.state == b.jbutton.state;
     if (a.type != SDL_KEYDOWN && a.type != SDL_KEYUP) return true;
     return a.key.state == b.key.state && a.key.keysym.sym == b.key.keysym.sym &&
            a.key.keysym.mod == b.key.keysym.mod && a.key.keysym.unicode == b.key.keysym.unicode &&
@@ -106,6 +137,7 @@ bool same_event(const SDL_Event& a, const SDL_Event& b) {
 struct Seen {
     std::vector<std::vector<Uint8>> key_samples;
     std::vector<SDLMod> mods;
+    std::vector<PadState> pads;
     std::vector<int> polled;
     std::vector<SDL_Event> events;
     std::vector<Uint32> ticks;
@@ -120,6 +152,7 @@ Seen play_session(Input& in) {
         const Uint8* k = in.get_key_state(&n);
         s.key_samples.emplace_back(k, k + n);
         s.mods.push_back(in.get_mod_state());
+        s.pads.push_back(in.get_pad_state());
         SDL_Event e{};
         while (in.poll_event(&e)) s.events.push_back(e);
         s.ticks.push_back(in.get_ticks());
@@ -144,6 +177,19 @@ void fill_fake(FakeInput& f) {
     f.events = {key_event(SDL_KEYDOWN, SDLK_UP, KMOD_NUM, 0, 111),
                 key_event(SDL_KEYUP, SDLK_a, KMOD_LSHIFT, 65, 38),
                 focus_event(0, SDL_APPINPUTFOCUS), plain_event(SDL_MOUSEMOTION)};
+    // The pad in the first frame: stick far up-left, D-pad down, A and Start.
+    PadState pad;
+    pad.present = true;
+    pad.x = -32768;
+    pad.y = -20000;
+    pad.hat = SDL_HAT_DOWN;
+    pad.buttons = 1u << 0 | 1u << 7 | 1u << 31;
+    f.pads = {pad, PadState()};
+    // Its events on the page: stick, D-pad, a button pressed and let go.
+    f.events.push_back(pad_event(SDL_JOYAXISMOTION, 1, -32768));
+    f.events.push_back(pad_event(SDL_JOYHATMOTION, 0, SDL_HAT_LEFTUP));
+    f.events.push_back(pad_event(SDL_JOYBUTTONDOWN, 7));
+    f.events.push_back(pad_event(SDL_JOYBUTTONUP, 7));
     f.ticks = {0, 4294967295u};
     f.times = {1766372255};
 }
@@ -166,7 +212,8 @@ TEST_F(Recording, PlaybackGivesTheGameWhatTheLiveSourceGaveWhileRecording) {
     // Calls go through to the live source while recording.
     EXPECT_EQ(live.pumps, 2);
     EXPECT_EQ(live.slept, (std::vector<Uint32>{90, 90, 40, 40, 40}));
-    ASSERT_EQ(recorded.events.size(), 4u);
+    ASSERT_EQ(recorded.events.size(), 8u);
+    ASSERT_EQ(recorded.pads.size(), 2u);
 
     FakeInput idle;
     Playback play(idle);
@@ -178,6 +225,9 @@ TEST_F(Recording, PlaybackGivesTheGameWhatTheLiveSourceGaveWhileRecording) {
 
     EXPECT_EQ(replayed.key_samples, recorded.key_samples);
     EXPECT_EQ(replayed.mods, recorded.mods);
+    ASSERT_EQ(replayed.pads.size(), recorded.pads.size());
+    for (std::size_t i = 0; i < recorded.pads.size(); ++i)
+        EXPECT_TRUE(same_pad(replayed.pads[i], recorded.pads[i])) << "pad sample " << i;
     EXPECT_EQ(replayed.polled, recorded.polled);
     EXPECT_EQ(replayed.ticks, recorded.ticks);
     EXPECT_EQ(replayed.times, recorded.times);
@@ -199,15 +249,17 @@ TEST_F(Recording, TheFileIsOneLinePerAnswerAfterTheVersionLine) {
     rec.finish(0);  // only the first end counts
     rec.delay(5);   // nothing is written after the end
     const std::string expected =
-        "quendrik-session 2\n"
+        "quendrik-session 3\n"
         "pacing even\n"
         "# recorded by quendrik " QUENDRIK_VERSION
         "\n"
-        "pump\nkeys 32=2 273 275\nmod 256\n"
+        "pump\nkeys 32=2 273 275\nmod 256\npad -32768 -20000 4 2147483777\n"
         "event keydown 273 4096 0 111\nevent keyup 97 1 65 38\nevent active 0 2\n"
-        "event other 4\nevent none\n"
+        "event other 4\n"
+        "event joyaxis 1 -32768\nevent joyhat 0 9\nevent joybuttondown 7\nevent joybuttonup 7\n"
+        "event none\n"
         "ticks 0\ndelay 90\n"
-        "pump\nkeys 32=2 273 275\nmod 4097\nevent none\nticks 4294967295\ndelay 90\n"
+        "pump\nkeys 32=2 273 275\nmod 4097\npad none\nevent none\nticks 4294967295\ndelay 90\n"
         "time 1766372255\n"
         "event none\ndelay 40\nevent none\ndelay 40\nevent none\ndelay 40\n"
         "end 3\n";
@@ -247,6 +299,39 @@ TEST_F(Recording, CommentsBlankLinesAndCarriageReturnsAreAccepted) {
     EXPECT_TRUE(play.at_end());
 }
 
+TEST_F(Recording, AVersionOneFileHasNoPadAndAVersionTwoFileMustGiveIt) {
+    // A session from before the pad: the game sees no pad and the file's
+    // entries follow as recorded.
+    write_file("s.rec", "quendrik-session 1\npump\nmod 1\nend 0\n");
+    FakeInput idle;
+    Playback old(idle);
+    std::string error;
+    ASSERT_TRUE(old.load("s.rec", &error)) << error;
+    old.pump_events();
+    EXPECT_FALSE(old.get_pad_state().present);
+    EXPECT_EQ(old.get_mod_state(), KMOD_LSHIFT);
+    EXPECT_FALSE(old.get_pad_state().present);
+    EXPECT_TRUE(old.at_end());
+    old.open_pad();
+    EXPECT_EQ(idle.pads_opened, 0);  // a playback opens no device
+
+    write_file("s.rec", "quendrik-session 3\npacing even\npad 1 -2 8 64\npad none\nend 0\n");
+    Playback now(idle);
+    ASSERT_TRUE(now.load("s.rec", &error)) << error;
+    PadState p = now.get_pad_state();
+    EXPECT_TRUE(p.present);
+    EXPECT_EQ(p.x, 1);
+    EXPECT_EQ(p.y, -2);
+    EXPECT_EQ(p.hat, SDL_HAT_LEFT);
+    EXPECT_TRUE(pad_button_held(p, PAD_BACK));
+    EXPECT_FALSE(now.get_pad_state().present);
+    EXPECT_TRUE(now.at_end());
+
+    Recorder rec(idle, "r.rec", FramePacing::even);
+    rec.open_pad();
+    EXPECT_EQ(idle.pads_opened, 1);  // recording opens the live pad
+}
+
 TEST_F(Recording, TheRecordedPacingAndSeedDriveTheGame) {
     // The frame pacing and the seed of rand go through the input source in
     // use: the ticks decide the sleep, the recorded second seeds rand.
@@ -279,9 +364,9 @@ struct BadFile {
 TEST_F(Recording, AnUnusableFileIsRefusedWithItsLine) {
     const std::vector<BadFile> cases = {
         {"", "1: empty file, not a Quendrik session"},
-        {"hello\n", "1: not a Quendrik session: the first line must be \"quendrik-session 2\""},
-        {"quendrik-session 3\nend 0\n", "1: session version 3, this game plays versions 1 to 2"},
-        {"quendrik-session 0\nend 0\n", "1: session version 0, this game plays versions 1 to 2"},
+        {"hello\n", "1: not a Quendrik session: the first line must be \"quendrik-session 3\""},
+        {"quendrik-session 4\nend 0\n", "1: session version 4, this game plays versions 1 to 3"},
+        {"quendrik-session 0\nend 0\n", "1: session version 0, this game plays versions 1 to 3"},
         {"quendrik-session 2\nend 0\n",
          "2: the second line must name the pacing: \"pacing even\" or \"pacing classic\""},
         {"quendrik-session 2\npacing fast\nend 0\n",
@@ -305,6 +390,29 @@ TEST_F(Recording, AnUnusableFileIsRefusedWithItsLine) {
          "2: bad key event: \"event keydown 13 0 0 256\""},
         {"quendrik-session 1\nevent other 2\n", "2: bad event type \"2\""},
         {"quendrik-session 1\nend\n", "2: \"end\" takes the exit status, 0 to 255"},
+        // The pad's lines and events.
+        {"quendrik-session 1\npad none\n",
+         "2: \"pad\" in a session of version 1 or 2, which has no pad"},
+        {"quendrik-session 3\npacing even\npad\n",
+         "3: bad pad sample: \"pad\" (\"pad none\" or \"pad X Y HAT BUTTONS\")"},
+        {"quendrik-session 3\npacing even\npad 0 0 0\n",
+         "3: bad pad sample: \"pad 0 0 0\" (\"pad none\" or \"pad X Y HAT BUTTONS\")"},
+        {"quendrik-session 3\npacing even\npad 32768 0 0 0\n",
+         "3: bad pad sample: \"pad 32768 0 0 0\" (\"pad none\" or \"pad X Y HAT BUTTONS\")"},
+        {"quendrik-session 3\npacing even\npad 0 -32769 0 0\n",
+         "3: bad pad sample: \"pad 0 -32769 0 0\" (\"pad none\" or \"pad X Y HAT BUTTONS\")"},
+        {"quendrik-session 3\npacing even\npad 0 0 16 0\n",
+         "3: bad pad sample: \"pad 0 0 16 0\" (\"pad none\" or \"pad X Y HAT BUTTONS\")"},
+        {"quendrik-session 3\npacing even\npad 0 0 0 4294967296\n",
+         "3: bad pad sample: \"pad 0 0 0 4294967296\" (\"pad none\" or \"pad X Y HAT BUTTONS\")"},
+        {"quendrik-session 3\npacing even\nevent joyaxis 0\n", "3: bad event: \"event joyaxis 0\""},
+        {"quendrik-session 3\npacing even\nevent joyaxis 0 40000\n",
+         "3: bad pad event: \"event joyaxis 0 40000\""},
+        {"quendrik-session 3\npacing even\nevent joyhat 0 16\n",
+         "3: bad pad event: \"event joyhat 0 16\""},
+        {"quendrik-session 3\npacing even\nevent joybuttondown 256\n",
+         "3: bad pad event: \"event joybuttondown 256\""},
+        {"quendrik-session 3\npacing even\nevent other 10\n", "3: bad event type \"10\""},
         {"quendrik-session 1\nend 0\npump\n", "3: \"pump\" after the end line"},
         {"quendrik-session 1\ncut display-lost\n",
          "2: \"cut\" takes the reason, display-lost or window-lost, and the exit status, 0 to 255"},
@@ -412,6 +520,17 @@ TEST_F(RecordingDeathTest, ALeftSessionEndsTheRunWithItsLine) {
                 ::testing::ExitedWithCode(bad_session_status),
                 "s.rec:3: the game asks for mod but the session has keys: the replay has left "
                 "the recorded session");
+    write_file("s.rec", "quendrik-session 3\npacing classic\npump\nkeys 273\nticks 100\nend 0\n");
+    EXPECT_EXIT(replay([](Playback& p) {
+                    p.pump_events();
+                    p.get_key_state(nullptr);
+                    p.get_pad_state();
+                }),
+                ::testing::ExitedWithCode(bad_session_status),
+                "s.rec:5: the game asks for pad but the session has ticks: the replay has left "
+                "the recorded session");
+    write_file("s.rec",
+               "quendrik-session 1\npump\nkeys 273\n# frame\nticks 100\ndelay 40\nend 0\n");
     EXPECT_EXIT(replay([](Playback& p) {
                     p.pump_events();
                     p.get_key_state(nullptr);

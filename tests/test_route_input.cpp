@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "pad.h"
 #include "route_input.h"
 
 namespace {
@@ -62,6 +63,59 @@ TEST(RouteInput, HoldsKeysForFramesAndPressesForPages) {
     EXPECT_EQ(page_pass(r), SDLK_SPACE);
 }
 
+TEST(RouteInput, ARouteThatNamesThePadHoldsAndPressesItsControls) {
+    RouteInput r;
+    std::string error;
+    ASSERT_TRUE(load(r,
+                     "press pad-a\nhold stick-up stick-right pad-a 1\nhold pad-left right 1\n"
+                     "wait 1\npress pad-down\npress stick-up\npress return\n",
+                     &error))
+        << error;
+    r.open_pad();  // the route is the pad: nothing to open
+    SDL_Event e{};
+    ASSERT_EQ(r.poll_event(&e), 1);
+    EXPECT_EQ(e.type, SDL_JOYBUTTONDOWN);
+    EXPECT_EQ(e.jbutton.button, PAD_A);
+
+    EXPECT_EQ(frame(r), std::vector<int>{});
+    PadState p = r.get_pad_state();
+    EXPECT_TRUE(p.present);
+    EXPECT_EQ(pad_direction(p), 1);
+    EXPECT_TRUE(pad_button_held(p, PAD_A));
+
+    EXPECT_EQ(frame(r), std::vector<int>{SDLK_RIGHT});  // keys and pad together
+    p = r.get_pad_state();
+    EXPECT_EQ(pad_direction(p), 6);
+    EXPECT_FALSE(pad_button_held(p, PAD_A));
+
+    EXPECT_EQ(frame(r), std::vector<int>{});
+    p = r.get_pad_state();
+    EXPECT_TRUE(p.present);  // a route with a pad has it all along
+    EXPECT_EQ(pad_direction(p), -1);
+
+    // A press of the D-pad or the stick pushes and springs back, so that a
+    // page sees two pushes as two.
+    ASSERT_EQ(r.poll_event(&e), 1);
+    EXPECT_EQ(e.type, SDL_JOYHATMOTION);
+    EXPECT_EQ(e.jhat.value, SDL_HAT_DOWN);
+    ASSERT_EQ(r.poll_event(&e), 1);
+    EXPECT_EQ(e.type, SDL_JOYHATMOTION);
+    EXPECT_EQ(e.jhat.value, SDL_HAT_CENTERED);
+    ASSERT_EQ(r.poll_event(&e), 1);
+    EXPECT_EQ(e.type, SDL_JOYAXISMOTION);
+    EXPECT_EQ(e.jaxis.axis, 1);
+    EXPECT_EQ(e.jaxis.value, -32768);
+    ASSERT_EQ(r.poll_event(&e), 1);
+    EXPECT_EQ(e.jaxis.value, 0);
+    EXPECT_EQ(page_pass(r), SDLK_RETURN);
+
+    // Without the pad in the route there is none.
+    RouteInput keys_only;
+    ASSERT_TRUE(load(keys_only, "hold up 1\n", &error)) << error;
+    frame(keys_only);
+    EXPECT_FALSE(keys_only.get_pad_state().present);
+}
+
 TEST(RouteInput, APageCutsAHoldOrAWaitShortAndAWaitOnAPageCountsItsPasses) {
     RouteInput r;
     std::string error;
@@ -106,6 +160,7 @@ TEST(RouteInput, BadRoutesAreRefusedWithTheirLine) {
         {"hold up\n", "r.route:1: \"hold\" takes keys and a number of frames"},
         {"hold up 3x\n", "r.route:1: \"hold\" takes keys and a number of frames"},
         {"hold jump 3\n", "r.route:1: unknown key \"jump\""},
+        {"hold pad-z 3\n", "r.route:1: unknown key \"pad-z\""},
     };
     for (const auto& c : cases) {
         RouteInput r;

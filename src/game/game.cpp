@@ -15,6 +15,7 @@
 #include "keys.h"
 #include "lost_display.h"
 #include "menu.h"
+#include "pad.h"
 #include "palette.h"
 #include "player.h"
 #include "scores.h"
@@ -67,6 +68,7 @@ void Game::start_up() {
     if (!screen->configure(640, 480, 16, display_choice)) fatal_exit(1);
     // SDL has its window: from here a lost display ends the game at once.
     watch_display_connection();
+    input().open_pad();
 
     load_sound_bank();
     sound->load_bgm("data/sounds/back2.mod");
@@ -166,6 +168,9 @@ void Game::take_events() {
             focus_lost = true;
         } else if (count_taps && event.type == SDL_KEYDOWN) {
             taps.press(event.key.keysym.sym);
+        } else if (count_taps) {
+            // A pad button or D-pad tapped between frames counts as its key.
+            for (int sym : pad_tap_keys(event)) taps.press(sym);
         }
     }
 }
@@ -181,7 +186,9 @@ void Game::frame_loop() {
         int numkeys = 0;
         const Uint8* keys = input().get_key_state(&numkeys);
         SDLMod mkeys = input().get_mod_state();
-        FrameKeys held = sample_frame_keys(keys, numkeys, mkeys);
+        // The pad's stick, D-pad and buttons count as the keys they stand for.
+        const PadState pad = input().get_pad_state();
+        FrameKeys held = add_pad(sample_frame_keys(keys, numkeys, mkeys), pad);
         if (even) held = taps.sample(held);
         FrameRequests r = frame_requests(held);
         // A window that lost the focus or was minimised pauses, as P does,

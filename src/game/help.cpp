@@ -8,6 +8,7 @@
 #include "input.h"
 #include "keys.h"
 #include "misc.h"
+#include "pad.h"
 #include "palette.h"
 #include "screen.h"
 #include "sound.h"
@@ -82,10 +83,12 @@ void Help::picture_row(const char* label, int first, int last, int image, int li
 
 PageEnd Help::wait_for_space() {
     bool space = false;
+    PageKeys keys(input().get_pad_state());
     while (!space) {
         if (input().poll_event(&event)) {
-            switch (page_key(event)) {
+            switch (keys.read(event)) {
                 case PAGE_SPACE:
+                case PAGE_CONFIRM:
                     space = true;
                     break;
                 case PAGE_DISPLAY:

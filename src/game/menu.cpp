@@ -10,6 +10,7 @@
 #include "input.h"
 #include "keys.h"
 #include "misc.h"
+#include "pad.h"
 #include "palette.h"
 #include "screen.h"
 #include "sound.h"
@@ -137,16 +138,17 @@ int Menu::run(int start_selection) {
     if (current_selection > count - 1) current_selection = count - 1;
 
     bool chosen = false;
+    PageKeys keys(input().get_pad_state());
     while (!chosen) {
         if (input().poll_event(&event)) {
-            PageKey k = page_key(event);
+            PageKey k = keys.read(event);
             if (k == PAGE_DOWN || k == PAGE_UP) {
                 if (k == PAGE_DOWN && current_selection < count - 1) ++current_selection;
                 if (k == PAGE_UP && current_selection > 0) --current_selection;
                 draw_buttons(count);
                 screen->update_screen();
                 if (sound) sound->play_sample_name(sfx);
-            } else if (k == PAGE_RETURN) {
+            } else if (k == PAGE_RETURN || k == PAGE_CONFIRM) {
                 chosen = true;
             } else if (k == PAGE_DISPLAY) {
                 screen->toggle_fullscreen();

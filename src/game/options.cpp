@@ -2,6 +2,24 @@
 
 #include <cstring>
 
+#include "pad.h"
+
+namespace {
+
+// Each line of text with two blanks before it.
+std::string indented(const std::string& text) {
+    std::string out;
+    bool line_start = true;
+    for (char c : text) {
+        if (line_start) out += "  ";
+        out += c;
+        line_start = c == '\n';
+    }
+    return out;
+}
+
+}  // namespace
+
 bool parse_options(int argc, const char* const* argv, Options* o, std::string* error) {
     *o = Options();
     bool seen_window_choice = false;
@@ -124,5 +142,8 @@ std::string usage_text() {
            "Exit status: the game's own (0 when it ends in order, 1 when it cannot find\n"
            "or read its data, 2 without an audio device: --no-sound plays without one);\n"
            "64 for a bad command line; 65 for a session file that cannot be used or\n"
-           "written, or a playback that leaves it; 74 when the display connection is lost.\n";
+           "written, or a playback that leaves it; 74 when the display connection is lost.\n"
+           "\n"
+           "On a gamepad (the first one found at start), besides the keyboard:\n" +
+           indented(pad_controls_text());
 }

@@ -7,6 +7,7 @@
 #include "input.h"
 #include "keys.h"
 #include "misc.h"
+#include "pad.h"
 #include "palette.h"
 #include "screen.h"
 #include "sound.h"
@@ -122,10 +123,11 @@ PageEnd Scroll::display() {
 
     int s = 0;
     bool close = false;
+    PageKeys keys(input().get_pad_state());
     while (!close) {
         int delta = 0;
         if (input().poll_event(&event)) {
-            switch (page_key(event)) {
+            switch (keys.read(event)) {
                 case PAGE_DOWN:
                     delta = 1;
                     break;
@@ -133,6 +135,7 @@ PageEnd Scroll::display() {
                     delta = -1;
                     break;
                 case PAGE_RETURN:
+                case PAGE_CONFIRM:
                     close = true;
                     break;
                 case PAGE_DISPLAY:

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "frame.h"
 #include "misc.h"
@@ -31,6 +32,43 @@ Uint32 Input::get_ticks() { return SDL_GetTicks(); }
 void Input::delay(Uint32 ms) { SDL_Delay(ms); }
 
 std::time_t Input::get_time() { return std::time(nullptr); }
+
+namespace {
+
+// SDL_Quit closes the pad itself; a pad still held when the program ends
+// after it is left alone.
+struct JoystickCloser {
+    void operator()(SDL_Joystick* j) const {
+        if (SDL_WasInit(SDL_INIT_JOYSTICK)) SDL_JoystickClose(j);
+    }
+};
+std::unique_ptr<SDL_Joystick, JoystickCloser> live_pad;
+
+}  // namespace
+
+void Input::open_pad() {
+    if (live_pad) return;
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return;
+    if (SDL_NumJoysticks() < 1) return;
+    live_pad.reset(SDL_JoystickOpen(0));
+    if (live_pad) SDL_JoystickEventState(SDL_ENABLE);
+}
+
+PadState Input::get_pad_state() {
+    PadState p;
+    SDL_Joystick* j = live_pad.get();
+    if (!j || !SDL_WasInit(SDL_INIT_JOYSTICK)) return p;
+    p.present = true;
+    if (SDL_JoystickNumAxes(j) >= 2) {
+        p.x = SDL_JoystickGetAxis(j, 0);
+        p.y = SDL_JoystickGetAxis(j, 1);
+    }
+    if (SDL_JoystickNumHats(j) >= 1) p.hat = SDL_JoystickGetHat(j, 0);
+    const int buttons = SDL_JoystickNumButtons(j);
+    for (int b = 0; b < buttons && b < 32; ++b)
+        if (SDL_JoystickGetButton(j, b)) p.buttons |= 1u << b;
+    return p;
+}
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The game's one door to the outside world for input and time: keyboard
-// state and modifiers, events, the tick counter, sleeping and the calendar
+// state and modifiers, the gamepad, events, the tick counter, sleeping and the calendar
 // clock. The frame loop and every modal page read through input(), so a
 // recorded session can stand in for the live keyboard and clock without any
 // change to the game code.
@@ -9,6 +9,8 @@
 #include <SDL.h>
 
 #include <ctime>
+
+#include "pad.h"
 
 class Input {
   public:
@@ -25,6 +27,12 @@ class Input {
     virtual void delay(Uint32 ms);
     // Calendar time in whole seconds, used to seed rand().
     virtual std::time_t get_time();
+    // Opens the first gamepad (joystick) found, once, at start; its buttons,
+    // stick and D-pad then also come as events. Without one nothing changes.
+    virtual void open_pad();
+    // The pad's stick, D-pad and buttons as of the last pump_events; not
+    // present when no pad was opened.
+    virtual PadState get_pad_state();
 };
 
 // The input source in use; the live SDL one unless set_input put another in place.

@@ -78,6 +78,8 @@ enum PageKey {
     PAGE_ESCAPE,   // "escape": the program ends at once
     PAGE_QUIT,     // the window is being closed: the program ends at once
     PAGE_DISPLAY,  // F11 or Alt+Enter: fullscreen on or off (not a Return)
+    PAGE_CONFIRM,  // the pad's A or Start: the page's own confirming key
+    PAGE_BACK,     // the pad's B: back, on a page that has a way back
 };
 
 // Classifies one event for a modal page; only key presses and quit requests count.

@@ -81,6 +81,7 @@ bool Playback::parse(std::istream& in, const std::string& name, std::string* err
                                 std::to_string(session_version));
                 have_header = true;
                 want_pacing = v >= 2;
+                has_pad_lines = v >= 3;
                 continue;
             }
             return fail("not a Quendrik session: the first line must be \"" + expected_header +
@@ -138,6 +139,25 @@ bool Playback::parse(std::istream& in, const std::string& name, std::string* err
         } else if (word == "time") {
             e.kind = TIME;
             if (!one_number(-(1LL << 62), 1LL << 62)) return false;
+        } else if (word == "pad") {
+            e.kind = PAD;
+            if (!has_pad_lines)
+                return fail("\"pad\" in a session of version 1 or 2, which has no pad");
+            if (w.size() == 2 && w[1] == "none") {
+                e.pad = PadState();
+            } else {
+                long long x = 0, y = 0, hat = 0, buttons = 0;
+                if (w.size() != 5 || !parse_number(w[1], -32768, 32767, &x) ||
+                    !parse_number(w[2], -32768, 32767, &y) || !parse_number(w[3], 0, 15, &hat) ||
+                    !parse_number(w[4], 0, 4294967295LL, &buttons))
+                    return fail("bad pad sample: \"" + text +
+                                "\" (\"pad none\" or \"pad X Y HAT BUTTONS\")");
+                e.pad.present = true;
+                e.pad.x = static_cast<int>(x);
+                e.pad.y = static_cast<int>(y);
+                e.pad.hat = static_cast<Uint8>(hat);
+                e.pad.buttons = static_cast<Uint32>(buttons);
+            }
         } else if (word == "event") {
             e.kind = EVENT;
             if (w.size() < 2) return fail("\"event\" needs a kind");
@@ -155,10 +175,37 @@ bool Playback::parse(std::istream& in, const std::string& name, std::string* err
                 e.event.type = SDL_ACTIVEEVENT;
                 e.event.active.gain = static_cast<Uint8>(gain);
                 e.event.active.state = static_cast<Uint8>(state);
+            } else if ((type == "joyaxis" || type == "joyhat") && w.size() == 4) {
+                const bool is_axis = type == "joyaxis";
+                long long which = 0, value = 0;
+                if (!parse_number(w[2], 0, 255, &which) ||
+                    !(is_axis ? parse_number(w[3], -32768, 32767, &value)
+                              : parse_number(w[3], 0, 15, &value)))
+                    return fail("bad pad event: \"" + text + "\"");
+                e.has_event = true;
+                if (is_axis) {
+                    e.event.type = SDL_JOYAXISMOTION;
+                    e.event.jaxis.axis = static_cast<Uint8>(which);
+                    e.event.jaxis.value = static_cast<Sint16>(value);
+                } else {
+                    e.event.type = SDL_JOYHATMOTION;
+                    e.event.jhat.hat = static_cast<Uint8>(which);
+                    e.event.jhat.value = static_cast<Uint8>(value);
+                }
+            } else if ((type == "joybuttondown" || type == "joybuttonup") && w.size() == 3) {
+                long long b = 0;
+                if (!parse_number(w[2], 0, 255, &b)) return fail("bad pad event: \"" + text + "\"");
+                const bool down = type == "joybuttondown";
+                e.has_event = true;
+                e.event.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+                e.event.jbutton.button = static_cast<Uint8>(b);
+                e.event.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
             } else if (type == "other" && w.size() == 3) {
                 long long t = 0;
+                // The kinds with values of their own are never "other".
                 if (!parse_number(w[2], 0, 255, &t) || t == SDL_KEYDOWN || t == SDL_KEYUP ||
-                    t == SDL_QUIT)
+                    t == SDL_QUIT || t == SDL_JOYAXISMOTION || t == SDL_JOYHATMOTION ||
+                    t == SDL_JOYBUTTONDOWN || t == SDL_JOYBUTTONUP)
                     return fail("bad event type \"" + w[2] + "\"");
                 e.has_event = true;
                 e.event.type = static_cast<Uint8>(t);
@@ -237,6 +284,8 @@ const char* Playback::kind_name(Kind k) {
             return "delay";
         case TIME:
             return "time";
+        case PAD:
+            return "pad";
     }
     return "?";
 }
@@ -306,3 +355,10 @@ void Playback::delay(Uint32 ms) {
 }
 
 std::time_t Playback::get_time() { return static_cast<std::time_t>(take(TIME).value); }
+
+void Playback::open_pad() {}
+
+PadState Playback::get_pad_state() {
+    if (!has_pad_lines) return PadState();
+    return take(PAD).pad;
+}

@@ -47,6 +47,10 @@ class Playback : public Input {
     Uint32 get_ticks() override;
     void delay(Uint32 ms) override;
     std::time_t get_time() override;
+    // The recorded pad needs no device: opening it does nothing.
+    void open_pad() override;
+    // The recorded sample; no pad for a version 1 file, which has none.
+    PadState get_pad_state() override;
 
     // True when the game has taken every recorded answer.
     bool at_end() const { return next == entries.size(); }
@@ -58,7 +62,7 @@ class Playback : public Input {
     std::string position() const;
 
   private:
-    enum Kind { PUMP, KEYS, MOD, EVENT, TICKS, DELAY, TIME };
+    enum Kind { PUMP, KEYS, MOD, EVENT, TICKS, DELAY, TIME, PAD };
     struct Entry {
         Kind kind;
         int line;
@@ -66,6 +70,7 @@ class Playback : public Input {
         std::vector<std::pair<int, Uint8>> keys;  // held keys and their values
         SDL_Event event;
         bool has_event;
+        PadState pad;
     };
 
     // The next entry, which must be of kind k; otherwise the replay has left
@@ -84,6 +89,7 @@ class Playback : public Input {
     bool cut = false;         // cut by a lost display or window: a replay ends at the cut
     bool cut_window = false;  // cut by a destroyed window, not a lost connection
     FramePacing session_pacing = FramePacing::classic;
+    bool has_pad_lines = true;  // versions 1 and 2 have none
     std::vector<Uint8> key_state;
 };
 

@@ -24,6 +24,20 @@ std::string format_event(const SDL_Event* event) {
             std::snprintf(buf, sizeof buf, "active %d %d", static_cast<int>(event->active.gain),
                           static_cast<int>(event->active.state));
             return buf;
+        case SDL_JOYAXISMOTION:
+            std::snprintf(buf, sizeof buf, "joyaxis %d %d", static_cast<int>(event->jaxis.axis),
+                          static_cast<int>(event->jaxis.value));
+            return buf;
+        case SDL_JOYHATMOTION:
+            std::snprintf(buf, sizeof buf, "joyhat %d %d", static_cast<int>(event->jhat.hat),
+                          static_cast<int>(event->jhat.value));
+            return buf;
+        case SDL_JOYBUTTONDOWN:
+        case SDL_JOYBUTTONUP:
+            std::snprintf(buf, sizeof buf, "%s %d",
+                          event->type == SDL_JOYBUTTONDOWN ? "joybuttondown" : "joybuttonup",
+                          static_cast<int>(event->jbutton.button));
+            return buf;
         default:
             std::snprintf(buf, sizeof buf, "other %d", static_cast<int>(event->type));
             return buf;
@@ -133,4 +147,18 @@ bool Recorder::cut(const char* reason, int status) {
         written = false;
     }
     return written;
+}
+
+void Recorder::open_pad() { source.open_pad(); }
+
+std::string format_pad(const PadState& pad) {
+    if (!pad.present) return "pad none";
+    return "pad " + std::to_string(pad.x) + " " + std::to_string(pad.y) + " " +
+           std::to_string(static_cast<int>(pad.hat)) + " " + std::to_string(pad.buttons);
+}
+
+PadState Recorder::get_pad_state() {
+    PadState pad = source.get_pad_state();
+    line(format_pad(pad));
+    return pad;
 }

@@ -20,15 +20,23 @@
 // Version 2 names the frame pacing rule on its second line ("pacing even")
 // and records the window's focus events; version 1 files, which have
 // neither, were all made with the classic rule and still play back.
+// Version 3 carries the gamepad as well: a "pad" line for every sample of
+// it and its events; files of versions 1 and 2, made before the game read a
+// pad, still play back (with no pad).
 extern const char* const session_magic;  // "quendrik-session"
-constexpr int session_version = 2;
+constexpr int session_version = 3;
 constexpr int oldest_session_version = 1;
 
 // Writes one event the way a session file holds it: "none" for no event,
 // "keydown SYM MOD UNICODE SCANCODE", "keyup ...", "quit", "active GAIN
-// STATE" for a focus or minimise change, or "other TYPE" for the event types
-// the game only drops.
+// STATE" for a focus or minimise change, the pad's "joyaxis AXIS VALUE",
+// "joyhat HAT VALUE", "joybuttondown BUTTON" and "joybuttonup BUTTON", or
+// "other TYPE" for the event types the game only drops.
 std::string format_event(const SDL_Event* event);
+
+// Writes one sample of the pad: "pad none" without a pad, else "pad X Y HAT
+// BUTTONS" (the stick's axes, the D-pad's bits, the held buttons' bits).
+std::string format_pad(const PadState& pad);
 
 class Recorder : public Input {
   public:
@@ -52,6 +60,8 @@ class Recorder : public Input {
     Uint32 get_ticks() override;
     void delay(Uint32 ms) override;
     std::time_t get_time() override;
+    void open_pad() override;
+    PadState get_pad_state() override;
 
     // Closes the session with the exit status the game ends with. Only the
     // first call writes; the file is complete afterwards. False (with

@@ -23,6 +23,32 @@ const KeyName key_names[] = {
     {"f1", SDLK_F1},       {"tab", SDLK_TAB},       {"alt", SDLK_LALT},
 };
 
+// The pad's controls in a route: D-pad bits, the stick at full travel along
+// one axis (two of them make a diagonal), and buttons.
+struct PadName {
+    const char* name;
+    Uint8 hat;
+    int x, y;
+    int button;  // -1 for none
+};
+
+const PadName pad_names[] = {
+    {"pad-up", SDL_HAT_UP, 0, 0, -1},
+    {"pad-down", SDL_HAT_DOWN, 0, 0, -1},
+    {"pad-left", SDL_HAT_LEFT, 0, 0, -1},
+    {"pad-right", SDL_HAT_RIGHT, 0, 0, -1},
+    {"stick-up", 0, 0, -32768, -1},
+    {"stick-down", 0, 0, 32767, -1},
+    {"stick-left", 0, -32768, 0, -1},
+    {"stick-right", 0, 32767, 0, -1},
+    {"pad-a", 0, 0, 0, PAD_A},
+    {"pad-b", 0, 0, 0, PAD_B},
+    {"pad-x", 0, 0, 0, 2},
+    {"pad-y", 0, 0, 0, PAD_Y},
+    {"pad-back", 0, 0, 0, PAD_BACK},
+    {"pad-start", 0, 0, 0, PAD_START},
+};
+
 bool find_key(const std::string& name, SDLKey* key) {
     for (const KeyName& k : key_names)
         if (name == k.name) {
@@ -30,6 +56,20 @@ bool find_key(const std::string& name, SDLKey* key) {
             return true;
         }
     return false;
+}
+
+const PadName* find_pad(const std::string& name) {
+    for (const PadName& p : pad_names)
+        if (name == p.name) return &p;
+    return nullptr;
+}
+
+// Adds one pad control to a sample of the pad.
+void hold_pad(PadState* pad, const PadName& p) {
+    pad->hat = static_cast<Uint8>(pad->hat | p.hat);
+    if (p.x) pad->x = p.x;
+    if (p.y) pad->y = p.y;
+    if (p.button >= 0) pad->buttons |= 1u << p.button;
 }
 
 // A route step that waits this long for the game is a route that has lost
@@ -52,6 +92,7 @@ bool RouteInput::load(const std::string& path, std::string* error) {
 bool RouteInput::parse(std::istream& in, const std::string& name, std::string* error) {
     file_name = name;
     steps.clear();
+    has_pad = false;
     std::string text;
     int line_no = 0;
     auto bad = [&](const std::string& why) {
@@ -79,9 +120,15 @@ bool RouteInput::parse(std::istream& in, const std::string& name, std::string* e
         if (w[0] == "press") {
             if (w.size() != 2) return bad("\"press\" takes one key");
             SDLKey k;
-            if (!find_key(w[1], &k)) return bad("unknown key \"" + w[1] + "\"");
             s.kind = PRESS;
-            s.keys.push_back(k);
+            if (const PadName* p = find_pad(w[1])) {
+                hold_pad(&s.pad, *p);
+                has_pad = true;
+            } else if (find_key(w[1], &k)) {
+                s.keys.push_back(k);
+            } else {
+                return bad("unknown key \"" + w[1] + "\"");
+            }
         } else if (w[0] == "wait") {
             if (w.size() != 2 || !frames(w[1])) return bad("\"wait\" takes a number of frames");
             s.kind = WAIT;
@@ -91,8 +138,14 @@ bool RouteInput::parse(std::istream& in, const std::string& name, std::string* e
             s.kind = HOLD;
             for (std::size_t i = 1; i + 1 < w.size(); ++i) {
                 SDLKey k;
-                if (!find_key(w[i], &k)) return bad("unknown key \"" + w[i] + "\"");
-                s.keys.push_back(k);
+                if (const PadName* p = find_pad(w[i])) {
+                    hold_pad(&s.pad, *p);
+                    has_pad = true;
+                } else if (find_key(w[i], &k)) {
+                    s.keys.push_back(k);
+                } else {
+                    return bad("unknown key \"" + w[i] + "\"");
+                }
             }
         } else {
             return bad("unknown step \"" + w[0] + "\"");
@@ -124,10 +177,16 @@ void RouteInput::pump_events() { in_frame = true; }
 const Uint8* RouteInput::get_key_state(int* numkeys) {
     std::fill(key_state.begin(), key_state.end(), 0);
     mod = KMOD_NONE;
+    pad = PadState();
+    pad.present = has_pad;
     const Step& s = current();
     if (s.kind == PRESS) {
         if (++idle_frames > max_idle) fail("no page came to take the key press");
     } else {
+        pad.hat = s.pad.hat;
+        pad.x = s.pad.x;
+        pad.y = s.pad.y;
+        pad.buttons = s.pad.buttons;
         for (SDLKey k : s.keys) {
             key_state[k] = 1;
             if (k == SDLK_LALT) mod = KMOD_LALT;
@@ -144,15 +203,45 @@ const Uint8* RouteInput::get_key_state(int* numkeys) {
 
 SDLMod RouteInput::get_mod_state() { return mod; }
 
+void RouteInput::open_pad() {}
+
+PadState RouteInput::get_pad_state() { return pad; }
+
 int RouteInput::poll_event(SDL_Event* event) {
     // The frame loop empties the queue after its turn: nothing for it.
     if (in_frame) return 0;
+    if (release_pending) {
+        // A pressed D-pad or stick springs back before the next step.
+        release_pending = false;
+        if (event) *event = release;
+        return 1;
+    }
     const Step& s = current();
     if (s.kind == PRESS) {
         SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.state = SDL_PRESSED;
-        e.key.keysym.sym = s.keys[0];
+        if (!s.keys.empty()) {
+            e.type = SDL_KEYDOWN;
+            e.key.state = SDL_PRESSED;
+            e.key.keysym.sym = s.keys[0];
+        } else if (s.pad.buttons) {
+            e.type = SDL_JOYBUTTONDOWN;
+            e.jbutton.state = SDL_PRESSED;
+            for (int b = 0; b < 32; ++b)
+                if (s.pad.buttons >> b & 1u) e.jbutton.button = static_cast<Uint8>(b);
+        } else if (s.pad.hat) {
+            e.type = SDL_JOYHATMOTION;
+            e.jhat.value = s.pad.hat;
+            release = e;
+            release.jhat.value = SDL_HAT_CENTERED;
+            release_pending = true;
+        } else {
+            e.type = SDL_JOYAXISMOTION;
+            e.jaxis.axis = s.pad.x ? 0 : 1;
+            e.jaxis.value = static_cast<Sint16>(s.pad.x ? s.pad.x : s.pad.y);
+            release = e;
+            release.jaxis.value = 0;
+            release_pending = true;
+        }
         if (event) *event = e;
         ++step;
         idle_frames = 0;

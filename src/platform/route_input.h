@@ -9,7 +9,12 @@
 //   wait FRAMES                nothing held for FRAMES frames, or until a page
 //                              comes up; begun on a page, FRAMES passes of it
 //   press KEY                  the next page that reads a key gets this one
-// KEY is one of: up down left right space return escape p f1 tab alt.
+// KEY is one of: up down left right space return escape p f1 tab alt, or a
+// control of the pad: pad-up pad-down pad-left pad-right (the D-pad),
+// stick-up stick-down stick-left stick-right (the left stick at full travel;
+// two make a diagonal), pad-a pad-b pad-x pad-y pad-back pad-start. A route
+// that names the pad has one; pressing the D-pad or the stick sends its push
+// and its spring back.
 #ifndef QUENDRIK_ROUTE_INPUT_H
 #define QUENDRIK_ROUTE_INPUT_H
 
@@ -39,6 +44,9 @@ class RouteInput : public Input {
     Uint32 get_ticks() override;
     void delay(Uint32 ms) override;
     std::time_t get_time() override;
+    // The route is the only pad: no device is opened.
+    void open_pad() override;
+    PadState get_pad_state() override;
 
     // The calendar second the route's clock starts at.
     static constexpr std::time_t start_time = 1766400000;
@@ -49,6 +57,7 @@ class RouteInput : public Input {
         Kind kind;
         int line;
         std::vector<SDLKey> keys;
+        PadState pad;  // the pad's controls of the step
         int frames;
     };
     [[noreturn]] void fail(const std::string& why) const;
@@ -65,6 +74,10 @@ class RouteInput : public Input {
     Uint32 now = 0;
     std::vector<Uint8> key_state;
     SDLMod mod = KMOD_NONE;
+    bool has_pad = false;
+    PadState pad;
+    bool release_pending = false;
+    SDL_Event release{};
 };
 
 #endif

@@ -53,6 +53,13 @@ pass() {
     exit 0
 }
 
+# skip REASON: this machine cannot run the test; CTest shows it as skipped.
+skip() {
+    PASSED=1
+    echo "[$TEST_NAME] SKIPPED: $*" >&2
+    exit 77
+}
+
 cleanup() {
     if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then
         kill "$GAME_PID" 2>/dev/null

@@ -1,0 +1,165 @@
+#include "pad.h"
+
+namespace {
+
+// tan(22.5 degrees) in hundred-thousandths: the edge between a straight and
+// a diagonal sector.
+constexpr long long edge_num = 41421;
+constexpr long long edge_den = 100000;
+
+// -1 when a direction leans up, 1 when it leans down, 0 for east, west and none.
+int vertical_of(int direction) {
+    switch (direction) {
+        case 7:
+        case 0:
+        case 1:
+            return -1;
+        case 3:
+        case 4:
+        case 5:
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+int stick_direction(int x, int y) {
+    const long long lx = x, ly = y;
+    if (lx * lx + ly * ly < static_cast<long long>(pad_dead_zone) * pad_dead_zone) return -1;
+    const long long ax = lx < 0 ? -lx : lx;
+    const long long ay = ly < 0 ? -ly : ly;
+    // Within 22.5 degrees of an axis the stick points straight along it, else
+    // diagonally. No whole-number position lies exactly on an edge.
+    if (ay * edge_den < ax * edge_num) return x > 0 ? 2 : 6;
+    if (ax * edge_den < ay * edge_num) return y < 0 ? 0 : 4;
+    if (y < 0) return x > 0 ? 1 : 7;
+    return x > 0 ? 3 : 5;
+}
+
+int hat_direction(Uint8 hat) {
+    FrameKeys k;
+    k.up = (hat & SDL_HAT_UP) != 0;
+    k.right = (hat & SDL_HAT_RIGHT) != 0;
+    k.down = (hat & SDL_HAT_DOWN) != 0;
+    k.left = (hat & SDL_HAT_LEFT) != 0;
+    return arrow_direction(k);
+}
+
+int pad_direction(const PadState& pad) {
+    if (!pad.present) return -1;
+    int d = hat_direction(pad.hat);
+    return d >= 0 ? d : stick_direction(pad.x, pad.y);
+}
+
+bool pad_button_held(const PadState& pad, int button) {
+    return pad.present && button >= 0 && button < 32 && (pad.buttons >> button & 1u) != 0;
+}
+
+FrameKeys add_pad(FrameKeys keys, const PadState& pad) {
+    const int d = pad_direction(pad);
+    if (d >= 0) {
+        keys.up = keys.up || d == 7 || d == 0 || d == 1;
+        keys.right = keys.right || d == 1 || d == 2 || d == 3;
+        keys.down = keys.down || d == 3 || d == 4 || d == 5;
+        keys.left = keys.left || d == 5 || d == 6 || d == 7;
+    }
+    keys.space = keys.space || pad_button_held(pad, PAD_A);
+    keys.escape = keys.escape || pad_button_held(pad, PAD_START);
+    keys.p = keys.p || pad_button_held(pad, PAD_BACK);
+    keys.f1 = keys.f1 || pad_button_held(pad, PAD_Y);
+    return keys;
+}
+
+std::vector<int> pad_tap_keys(const SDL_Event& event) {
+    std::vector<int> keys;
+    if (event.type == SDL_JOYBUTTONDOWN) {
+        switch (event.jbutton.button) {
+            case PAD_A:
+                keys.push_back(SDLK_SPACE);
+                break;
+            case PAD_START:
+                keys.push_back(SDLK_ESCAPE);
+                break;
+            case PAD_BACK:
+                keys.push_back(SDLK_p);
+                break;
+            case PAD_Y:
+                keys.push_back(SDLK_F1);
+                break;
+            default:
+                break;
+        }
+    } else if (event.type == SDL_JOYHATMOTION && event.jhat.hat == 0) {
+        if (event.jhat.value & SDL_HAT_UP) keys.push_back(SDLK_UP);
+        if (event.jhat.value & SDL_HAT_RIGHT) keys.push_back(SDLK_RIGHT);
+        if (event.jhat.value & SDL_HAT_DOWN) keys.push_back(SDLK_DOWN);
+        if (event.jhat.value & SDL_HAT_LEFT) keys.push_back(SDLK_LEFT);
+    }
+    return keys;
+}
+
+const PadControl pad_controls[] = {
+    {"D-pad or left stick", "move, as the arrows; up and down on menus and scrolls"},
+    {"A", "strike, as Space; confirm on every page"},
+    {"Start", "the menu during play, as Escape; confirm on every page"},
+    {"Back", "pause and resume, as P"},
+    {"Y", "help, as F1"},
+    {"B", "back, on the options page"},
+};
+const int pad_control_count = static_cast<int>(sizeof pad_controls / sizeof pad_controls[0]);
+
+std::string pad_controls_text() {
+    std::string text;
+    for (const PadControl& c : pad_controls) {
+        text += c.control;
+        text += ": ";
+        text += c.action;
+        text += '\n';
+    }
+    return text;
+}
+
+PageKeys::PageKeys(const PadState& now) {
+    if (!now.present) return;
+    stick_x = now.x;
+    stick_y = now.y;
+    stick_vertical = vertical_of(stick_direction(now.x, now.y));
+    hat_vertical = vertical_of(hat_direction(now.hat));
+}
+
+PageKey PageKeys::read(const SDL_Event& event) {
+    int vertical = 0;
+    int* last = nullptr;
+    switch (event.type) {
+        case SDL_JOYAXISMOTION:
+            if (event.jaxis.axis == 0)
+                stick_x = event.jaxis.value;
+            else if (event.jaxis.axis == 1)
+                stick_y = event.jaxis.value;
+            else
+                return PAGE_OTHER;
+            vertical = vertical_of(stick_direction(stick_x, stick_y));
+            last = &stick_vertical;
+            break;
+        case SDL_JOYHATMOTION:
+            if (event.jhat.hat != 0) return PAGE_OTHER;
+            vertical = vertical_of(hat_direction(event.jhat.value));
+            last = &hat_vertical;
+            break;
+        case SDL_JOYBUTTONDOWN:
+            if (event.jbutton.button == PAD_A || event.jbutton.button == PAD_START)
+                return PAGE_CONFIRM;
+            if (event.jbutton.button == PAD_B) return PAGE_BACK;
+            return PAGE_OTHER;
+        default:
+            return page_key(event);
+    }
+    // A push counts once, when the stick or the D-pad comes to lean up or down.
+    if (vertical == *last) return PAGE_OTHER;
+    *last = vertical;
+    if (vertical < 0) return PAGE_UP;
+    if (vertical > 0) return PAGE_DOWN;
+    return PAGE_OTHER;
+}
