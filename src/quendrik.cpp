@@ -10,8 +10,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<Game> game;
     return launch(
         argc, argv,
-        [&game](const DisplayChoice& choice) {
-            game = std::make_unique<Game>(choice);
+        [&game](const RunSettings& settings) {
+            game = std::make_unique<Game>(settings);
             return game->run();
         },
         [&game] { return game ? game->get_drux_info() : nullptr; });

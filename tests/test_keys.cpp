@@ -139,7 +139,8 @@ TEST(PageKeys, KeyPressesAreRecognisedByTheirNames) {
     const std::vector<Case> cases = {
         {SDLK_SPACE, PAGE_SPACE}, {SDLK_RETURN, PAGE_RETURN}, {SDLK_UP, PAGE_UP},
         {SDLK_DOWN, PAGE_DOWN},   {SDLK_ESCAPE, PAGE_ESCAPE}, {SDLK_KP_ENTER, PAGE_OTHER},
-        {SDLK_a, PAGE_OTHER},     {SDLK_LEFT, PAGE_OTHER},    {SDLK_F1, PAGE_OTHER},
+        {SDLK_a, PAGE_OTHER},     {SDLK_LEFT, PAGE_LEFT},     {SDLK_RIGHT, PAGE_RIGHT},
+        {SDLK_F1, PAGE_OTHER},
     };
     for (const auto& c : cases) EXPECT_EQ(page_key(key_press(c.sym)), c.key) << c.sym;
 }

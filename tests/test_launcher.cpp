@@ -57,8 +57,8 @@ struct FakeGame {
         args.push_back(nullptr);
         return launch(
             static_cast<int>(args.size()) - 1, const_cast<char**>(args.data()),
-            [this](const DisplayChoice& c) {
-                choice = c;
+            [this](const RunSettings& given) {
+                choice = display_choice_of(given.live);
                 return run();
             },
             [this] { return have_info ? &info : nullptr; });
@@ -180,7 +180,7 @@ TEST_F(Launcher, TheGamePlaysInItsDataFolderAndRecordsWhereItWasStarted) {
         args.push_back(nullptr);
         int status = launch(
             static_cast<int>(args.size()) - 1, const_cast<char**>(args.data()),
-            [&](const DisplayChoice&) {
+            [&](const RunSettings&) {
                 played_in = working_dir();
                 input().get_time();
                 return 0;

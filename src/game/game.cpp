@@ -16,16 +16,19 @@
 #include "lost_display.h"
 #include "menu.h"
 #include "pad.h"
+#include "options_page.h"
 #include "palette.h"
 #include "player.h"
 #include "scores.h"
 #include "screen.h"
 #include "scroll.h"
+#include "settings_file.h"
 #include "sound.h"
 #include "stats.h"
 #include "tiles.h"
 
-Game::Game(const DisplayChoice& choice) : display_choice(choice) {}
+Game::Game(const RunSettings& run_settings)
+    : display_choice(display_choice_of(run_settings.live)), settings(run_settings) {}
 
 Game::~Game() {
     if (!shut_down) shutdown();
@@ -71,6 +74,7 @@ void Game::start_up() {
     input().open_pad();
 
     load_sound_bank();
+    apply_volumes();
     sound->load_bgm("data/sounds/back2.mod");
     sound->play_bgm();
     fge_list->set_sound(sound.get());
@@ -78,6 +82,7 @@ void Game::start_up() {
     scroll_win.reset(new Scroll(*screen, sound.get()));
     help_win.reset(new Help(*screen, sound.get(), *tiles));
     menu.reset(new Menu(*screen, sound.get()));
+    options_page.reset(new OptionsPage(*screen, sound.get()));
 }
 
 void Game::load_sound_bank() {
@@ -130,7 +135,7 @@ bool Game::first_start_screens() {
     for (;;) {
         int r = menu->run(0);
         if (r == Menu::OPTIONS) {
-            message("Options currently not implemented. =(", 1, 2000);
+            if (!show_options()) return false;
             continue;
         }
         if (r == Menu::QUIT) message("Quitting!  Bye bye!", 2, 100);
@@ -165,7 +170,7 @@ void Game::take_events() {
         } else if (is_display_toggle(event)) {
             screen->toggle_fullscreen();
         } else if (is_focus_loss(event)) {
-            focus_lost = true;
+            if (settings.live.pause_on_focus_loss) focus_lost = true;
         } else if (count_taps && event.type == SDL_KEYDOWN) {
             taps.press(event.key.keysym.sym);
         } else if (count_taps) {
@@ -173,6 +178,50 @@ void Game::take_events() {
             for (int sym : pad_tap_keys(event)) taps.press(sym);
         }
     }
+}
+
+bool Game::show_options() {
+    // F11 or Alt+Enter may have changed fullscreen since: the page shows the
+    // window as it is.
+    settings.live.fullscreen = screen->get_display_choice().fullscreen;
+    return go_on(options_page->run(&settings.live, [this](const Settings& live, SettingKey key) {
+        change_setting(live, key);
+    }));
+}
+
+void Game::change_setting(const Settings& live, SettingKey key) {
+    switch (key) {
+        case SettingKey::music_volume:
+        case SettingKey::effects_volume:
+        case SettingKey::sound:
+            apply_volumes();
+            break;
+        case SettingKey::scale:
+        case SettingKey::fullscreen:
+            // The window opens anew at the new scale, or fullscreen.
+            display_choice = display_choice_of(live);
+            screen->set_display_choice(display_choice);
+            break;
+        case SettingKey::pacing:
+            display_choice = display_choice_of(live);
+            set_frame_pacing(display_choice.pacing);
+            break;
+        case SettingKey::pause_on_focus_loss:
+            break;  // read at every focus loss
+    }
+    // Only the setting the player changed is kept: a choice of the command
+    // line for this run stays out of the file.
+    copy_setting(key, live, &settings.saved);
+    if (settings.path.empty()) return;
+    std::string error;
+    if (!save_settings(settings.path, settings.saved, &error))
+        std::fprintf(stderr, "%s\n", error.c_str());
+}
+
+void Game::apply_volumes() {
+    const Settings& s = settings.live;
+    sound->set_music_volume(s.sound ? mixer_volume(s.music_volume) : 0);
+    sound->set_effects_volume(s.sound ? mixer_volume(s.effects_volume) : 0);
 }
 
 void Game::frame_loop() {
@@ -339,7 +388,7 @@ bool Game::after_frame_loop() {
                 start_level();
                 return !leaving;
             case Menu::OPTIONS:
-                message("Options currently not implemented. =(", 1, 2000);
+                if (!show_options()) return false;
                 break;
             case Menu::QUIT:
                 message("Quitting!  Bye bye!", 2, 100);
@@ -366,6 +415,7 @@ void Game::shutdown() {
     sound.reset();
     screen.reset();
     SDL_Quit();
+    options_page.reset();
     menu.reset();
     help_win.reset();
     scroll_win.reset();

@@ -14,11 +14,13 @@
 #include "level.h"
 #include "misc.h"
 #include "page_end.h"
+#include "run_settings.h"
 
 class BGDraw;
 class FGEntityList;
 class Help;
 class Menu;
+class OptionsPage;
 class Player;
 class Screen;
 class Scroll;
@@ -30,6 +32,8 @@ class Game {
   public:
     // choice: the scale, window or fullscreen and frame pacing to start with.
     explicit Game(const DisplayChoice& choice = DisplayChoice());
+    // settings: what the run plays with and the file it keeps them in.
+    explicit Game(const RunSettings& settings = RunSettings());
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -69,6 +73,14 @@ class Game {
     // The menu after the frame loop; returns true when play goes on.
     bool after_frame_loop();
     void message(const char* text, int scale, Uint32 delay_ms);
+    // The options page from the menu; false once the player has asked to
+    // leave the game there.
+    bool show_options();
+    // Acts on one setting that changed on the options page and writes the
+    // settings file with it.
+    void change_setting(const Settings& live, SettingKey key);
+    // The two volumes, silent while the sound is off.
+    void apply_volumes();
     // A paused game is not redrawn: the frame under a page shown while paused
     // is kept and put back when the page closes.
     void save_frame();
@@ -87,10 +99,12 @@ class Game {
     std::unique_ptr<Scroll> scroll_win;
     std::unique_ptr<Help> help_win;
     std::unique_ptr<Menu> menu;
+    std::unique_ptr<OptionsPage> options_page;
     Level level;  // the loader's values and the current grid
     DisplayChoice display_choice;
     KeyTaps taps;
     bool focus_lost = false;
+    RunSettings settings;
 
     int first_time = 1;
     int pause = 0;

@@ -14,6 +14,7 @@
 #include "playback.h"
 #include "quit_signal.h"
 #include "recorder.h"
+#include "settings_file.h"
 #include "sound.h"
 
 namespace {
@@ -125,8 +126,8 @@ void on_display_lost(DisplayLoss what) {
 
 }  // namespace
 
-int launch(int argc, char** argv, const std::function<int(const DisplayChoice&)>& play,
-           const std::function<const drux_info*()>& record, Input* live) {
+int launch(int argc, char** argv, const std::function<int(const RunSettings&)>& play,
+           const std::function<const drux_info*()>& record, Input* live, bool settings_file) {
     Options o;
     std::string error;
     if (!parse_options(argc, argv, &o, &error)) {
@@ -145,7 +146,24 @@ int launch(int argc, char** argv, const std::function<int(const DisplayChoice&)>
     // Before SDL starts, so that SDL leaves these signals to the game.
     install_quit_signals();
     Sound::set_silent(o.no_sound);
-    if (o.record_file.empty() && o.playback_file.empty()) return play(o.display);
+    // A played-back session plays the same whatever the settings file says:
+    // it neither reads nor writes it.
+    RunSettings settings;
+    if (settings_file && o.playback_file.empty()) {
+        settings.path = settings_path();
+        settings.saved = load_settings(settings.path);
+        settings.live = settings.saved;
+    }
+    // The command line's choices are for this run only: live, never saved.
+    if (o.no_sound) settings.live.sound = false;
+    if (o.scale_given) settings.live.scale = o.display.scale;
+    if (o.window_given) settings.live.fullscreen = o.display.fullscreen;
+    if (o.pacing_given) settings.live.classic_pacing = o.display.pacing == FramePacing::classic;
+    // A session is played back with the pacing it names, and recorded with
+    // the run's; focus losses are in the session and pause it on both sides.
+    if (!o.playback_file.empty() || !o.record_file.empty())
+        settings.live.pause_on_focus_loss = true;
+    if (o.record_file.empty() && o.playback_file.empty()) return play(settings);
 
     if (o.headless) {
         // Before anything starts SDL: no window and no audio device.
@@ -162,11 +180,11 @@ int launch(int argc, char** argv, const std::function<int(const DisplayChoice&)>
             return bad_session_status;
         }
         s->playback->set_fast(o.fast);
-        o.display.pacing = s->playback->pacing();
+        settings.live.classic_pacing = s->playback->pacing() == FramePacing::classic;
         source = s->playback.get();
     } else {
-        s->recorder =
-            std::make_unique<Recorder>(live ? *live : s->sdl, o.record_file, o.display.pacing);
+        s->recorder = std::make_unique<Recorder>(live ? *live : s->sdl, o.record_file,
+                                                 display_choice_of(settings.live).pacing);
         if (!s->recorder->ok()) {
             std::fprintf(stderr, "%s\n", s->recorder->error().c_str());
             return bad_session_status;
@@ -177,7 +195,7 @@ int launch(int argc, char** argv, const std::function<int(const DisplayChoice&)>
     on_exit(on_session_exit, nullptr);
     set_lost_display_hook(on_display_lost);
     set_input(source);
-    int status = finish_session(play(o.display));
+    int status = finish_session(play(settings));
     set_input(nullptr);
     set_lost_display_hook(nullptr);
     session = nullptr;

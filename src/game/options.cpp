@@ -69,6 +69,7 @@ bool parse_options(int argc, const char* const* argv, Options* o, std::string* e
                 return false;
             }
             o->display.scale = value[0] - '0';
+            o->scale_given = true;
             continue;
         }
         if (has_value) {
@@ -87,9 +88,11 @@ bool parse_options(int argc, const char* const* argv, Options* o, std::string* e
                 return false;
             }
             seen_window_choice = true;
+            o->window_given = true;
             o->display.fullscreen = arg == "--fullscreen";
         } else if (arg == "--classic-pacing") {
             o->display.pacing = FramePacing::classic;
+            o->pacing_given = true;
         } else if (arg == "--help" || arg == "-h") {
             o->help = true;
         } else if (arg == "--version") {

@@ -20,6 +20,10 @@ struct Options {
     bool version = false;       // --version
     // --scale N, --window / --fullscreen, --classic-pacing
     DisplayChoice display;
+    // Which of them the command line gave: those override the settings file.
+    bool scale_given = false;
+    bool window_given = false;
+    bool pacing_given = false;
 };
 
 // Exit status for a command line that makes no sense.

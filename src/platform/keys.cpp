@@ -60,6 +60,8 @@ PageKey page_key_name(const char* name) {
     if (std::strcmp(name, "return") == 0) return PAGE_RETURN;
     if (std::strcmp(name, "up") == 0) return PAGE_UP;
     if (std::strcmp(name, "down") == 0) return PAGE_DOWN;
+    if (std::strcmp(name, "left") == 0) return PAGE_LEFT;
+    if (std::strcmp(name, "right") == 0) return PAGE_RIGHT;
     if (std::strcmp(name, "escape") == 0) return PAGE_ESCAPE;
     return PAGE_OTHER;
 }

@@ -75,6 +75,8 @@ enum PageKey {
     PAGE_RETURN,   // "return"
     PAGE_UP,       // "up"
     PAGE_DOWN,     // "down"
+    PAGE_LEFT,     // "left": only the options page reacts to it
+    PAGE_RIGHT,    // "right": likewise
     PAGE_ESCAPE,   // "escape": the program ends at once
     PAGE_QUIT,     // the window is being closed: the program ends at once
     PAGE_DISPLAY,  // F11 or Alt+Enter: fullscreen on or off (not a Return)

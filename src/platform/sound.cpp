@@ -30,6 +30,8 @@ Sound::Sound()
       bgm_loaded(0),
       play_flag(0),
       volume(MIX_MAX_VOLUME),
+      music_volume(MIX_MAX_VOLUME),
+      effects_volume(MIX_MAX_VOLUME),
       opened_device(0),
       silent(silent_play) {}
 
@@ -191,6 +193,7 @@ int Sound::resume_all() {
 }
 
 void Sound::apply_volume() {
+    music_volume = effects_volume = volume;
     if (silent) return;
     Mix_Volume(-1, volume);
     Mix_VolumeMusic(volume);
@@ -215,6 +218,19 @@ void Sound::set_volume(int v) {
     apply_volume();
 }
 
+void Sound::set_music_volume(int v) {
+    if (v < 0 || v > MIX_MAX_VOLUME) return;
+    music_volume = v;
+    if (!silent) Mix_VolumeMusic(v);
+}
+
+void Sound::set_effects_volume(int v) {
+    if (v < 0 || v > MIX_MAX_VOLUME) return;
+    effects_volume = v;
+    // Every channel, so every sample slot.
+    if (!silent) Mix_Volume(-1, v);
+}
+
 int Sound::get_num_samples() const { return NUM_SAMPLES; }
 
 std::string Sound::get_sample_name(int i) const {
@@ -237,3 +253,5 @@ int Sound::is_bgm_loaded() const { return bgm_loaded; }
 Mix_Music* Sound::get_bgm() const { return bgm.get(); }
 int Sound::get_play_flag() const { return play_flag; }
 int Sound::get_volume() const { return volume; }
+int Sound::get_music_volume() const { return music_volume; }
+int Sound::get_effects_volume() const { return effects_volume; }

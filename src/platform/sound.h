@@ -54,6 +54,10 @@ class Sound {
     void raise_volume();
     void lower_volume();
     void set_volume(int v);
+    // The music and the effects apart, each 0 to 128 on the mixer's scale;
+    // a value outside changes nothing. The classic operations above set both.
+    void set_music_volume(int v);
+    void set_effects_volume(int v);
 
     int get_num_samples() const;
     // Name of slot i ("" for an empty slot or one past the bank).
@@ -65,6 +69,8 @@ class Sound {
     Mix_Music* get_bgm() const;
     int get_play_flag() const;
     int get_volume() const;
+    int get_music_volume() const;
+    int get_effects_volume() const;
 
     // 1 while an object holds the audio device open.
     static int init_done;
@@ -97,6 +103,8 @@ class Sound {
     int bgm_loaded;
     int play_flag;
     int volume;
+    int music_volume;
+    int effects_volume;
     int opened_device;
     bool silent;  // made while silent play was on
     static bool silent_play;

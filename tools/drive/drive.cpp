@@ -26,11 +26,13 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const char* args[] = {"quendrik", "--record", argv[2], nullptr};
     std::unique_ptr<Game> game;
+    // The route plays with the default settings, whatever the driver's
+    // user has chosen, and writes none.
     return launch(
         3, const_cast<char**>(args),
-        [&game](const DisplayChoice& choice) {
-            game = std::make_unique<Game>(choice);
+        [&game](const RunSettings& settings) {
+            game = std::make_unique<Game>(settings);
             return game->run();
         },
-        [&game] { return game ? game->get_drux_info() : nullptr; }, &route);
+        [&game] { return game ? game->get_drux_info() : nullptr; }, &route, false);
 }

@@ -1,0 +1,53 @@
+// What the options page does with a key, without drawing anything: the rows
+// of settings and "Back", the highlighted row, and how Left, Right and Enter
+// change the setting on it. The page (src/game) draws it and acts on what a
+// key changed.
+#ifndef QUENDRIK_OPTIONS_MENU_H
+#define QUENDRIK_OPTIONS_MENU_H
+
+#include <string>
+
+#include "settings.h"
+
+// The keys of the page: the arrows, Enter, and Escape (or the pad's B) to go back.
+enum class OptionsKey { up, down, left, right, enter, back };
+
+// What one key did.
+struct OptionsStep {
+    bool changed = false;  // the setting `key` took a new value
+    SettingKey key = SettingKey::music_volume;
+    bool leave = false;  // back to the menu
+    bool moved = false;  // the highlight moved to another row
+};
+
+class OptionsMenu {
+  public:
+    // One row per setting, in the order of SettingKey, then "Back".
+    static constexpr int row_count = setting_key_count + 1;
+    static constexpr int back_row = setting_key_count;
+
+    explicit OptionsMenu(const Settings& s) : current(s) {}
+
+    // Up and Down move between the rows and stop at the ends. Left and Right
+    // step a volume (0 to 10) or the scale (auto, 1 .. 8), stopping at the
+    // ends, and switch the other settings; Enter switches them too and, on
+    // "Back", leaves, as Escape does anywhere.
+    OptionsStep press(OptionsKey k);
+
+    const Settings& settings() const { return current; }
+    int selected() const { return row; }
+
+    // "Music volume", ..., "Back".
+    static const char* row_label(int row);
+    // The value as the page shows it: "7", "on", "auto", "even"; "" for Back.
+    std::string row_value(int row) const;
+
+  private:
+    // Left (-1) or Right (+1) on a setting; false when it is already at that end.
+    bool step(SettingKey key, int direction);
+
+    Settings current;
+    int row = 0;
+};
+
+#endif

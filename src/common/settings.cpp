@@ -1,0 +1,207 @@
+#include "settings.h"
+
+#include <cstddef>
+
+namespace {
+
+const char* const key_names[setting_key_count] = {
+    "music_volume", "effects_volume",      "sound", "scale", "fullscreen",
+    "pacing",       "pause_on_focus_loss",
+};
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+std::string trim(const std::string& s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && is_blank(s[b])) ++b;
+    while (e > b && is_blank(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+// A whole number of one or two digits from lo to hi; false for anything else.
+bool read_number(const std::string& v, int lo, int hi, int* out) {
+    if (v.empty() || v.size() > 2) return false;
+    int n = 0;
+    for (char c : v) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + (c - '0');
+    }
+    if (n < lo || n > hi) return false;
+    *out = n;
+    return true;
+}
+
+bool read_switch(const std::string& v, bool* out) {
+    if (v == "on") {
+        *out = true;
+        return true;
+    }
+    if (v == "off") {
+        *out = false;
+        return true;
+    }
+    return false;
+}
+
+// Reads value v into key's setting of s; false with the values it takes in
+// *wanted when v is not one of them.
+bool read_value(SettingKey key, const std::string& v, Settings* s, const char** wanted) {
+    switch (key) {
+        case SettingKey::music_volume:
+            *wanted = "a number from 0 to 10";
+            return read_number(v, 0, max_volume_level, &s->music_volume);
+        case SettingKey::effects_volume:
+            *wanted = "a number from 0 to 10";
+            return read_number(v, 0, max_volume_level, &s->effects_volume);
+        case SettingKey::sound:
+            *wanted = "on or off";
+            return read_switch(v, &s->sound);
+        case SettingKey::scale:
+            *wanted = "auto or a number from 1 to 8";
+            if (v == "auto") {
+                s->scale = auto_scale;
+                return true;
+            }
+            return read_number(v, 1, max_settings_scale, &s->scale);
+        case SettingKey::fullscreen:
+            *wanted = "on or off";
+            return read_switch(v, &s->fullscreen);
+        case SettingKey::pacing:
+            *wanted = "even or classic";
+            if (v == "even" || v == "classic") {
+                s->classic_pacing = v == "classic";
+                return true;
+            }
+            return false;
+        case SettingKey::pause_on_focus_loss:
+            *wanted = "on or off";
+            return read_switch(v, &s->pause_on_focus_loss);
+    }
+    return false;
+}
+
+const char* switch_text(bool on) { return on ? "on" : "off"; }
+
+}  // namespace
+
+bool Settings::operator==(const Settings& o) const {
+    return music_volume == o.music_volume && effects_volume == o.effects_volume &&
+           sound == o.sound && scale == o.scale && fullscreen == o.fullscreen &&
+           classic_pacing == o.classic_pacing && pause_on_focus_loss == o.pause_on_focus_loss;
+}
+
+const char* setting_key_name(SettingKey key) { return key_names[static_cast<int>(key)]; }
+
+void copy_setting(SettingKey key, const Settings& from, Settings* to) {
+    switch (key) {
+        case SettingKey::music_volume:
+            to->music_volume = from.music_volume;
+            break;
+        case SettingKey::effects_volume:
+            to->effects_volume = from.effects_volume;
+            break;
+        case SettingKey::sound:
+            to->sound = from.sound;
+            break;
+        case SettingKey::scale:
+            to->scale = from.scale;
+            break;
+        case SettingKey::fullscreen:
+            to->fullscreen = from.fullscreen;
+            break;
+        case SettingKey::pacing:
+            to->classic_pacing = from.classic_pacing;
+            break;
+        case SettingKey::pause_on_focus_loss:
+            to->pause_on_focus_loss = from.pause_on_focus_loss;
+            break;
+    }
+}
+
+std::string setting_value_text(SettingKey key, const Settings& s) {
+    switch (key) {
+        case SettingKey::music_volume:
+            return std::to_string(s.music_volume);
+        case SettingKey::effects_volume:
+            return std::to_string(s.effects_volume);
+        case SettingKey::sound:
+            return switch_text(s.sound);
+        case SettingKey::scale:
+            return s.scale == auto_scale ? "auto" : std::to_string(s.scale);
+        case SettingKey::fullscreen:
+            return switch_text(s.fullscreen);
+        case SettingKey::pacing:
+            return s.classic_pacing ? "classic" : "even";
+        case SettingKey::pause_on_focus_loss:
+            return switch_text(s.pause_on_focus_loss);
+    }
+    return "";
+}
+
+Settings parse_settings(const std::string& text, const std::string& file_name,
+                        std::vector<std::string>* warnings) {
+    Settings s;
+    const Settings defaults;
+    std::size_t pos = 0;
+    int line_number = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++line_number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::string bare = trim(line);
+        if (bare.empty() || bare[0] == '#') continue;
+
+        const std::string where = file_name + ":" + std::to_string(line_number) + ": ";
+        const std::size_t eq = bare.find('=');
+        if (eq == std::string::npos) {
+            warnings->push_back(where + "not a \"key = value\" line; ignored");
+            continue;
+        }
+        const std::string name = trim(bare.substr(0, eq));
+        const std::string value = trim(bare.substr(eq + 1));
+        int found = -1;
+        for (int k = 0; k < setting_key_count; ++k)
+            if (name == key_names[k]) found = k;
+        if (found < 0) {
+            warnings->push_back(where + "unknown setting \"" + name + "\"; ignored");
+            continue;
+        }
+        const SettingKey key = static_cast<SettingKey>(found);
+        const char* wanted = "";
+        if (!read_value(key, value, &s, &wanted)) {
+            copy_setting(key, defaults, &s);
+            warnings->push_back(where + name + " takes " + wanted + ", not \"" + value +
+                                "\"; using " + setting_value_text(key, defaults));
+        }
+    }
+    return s;
+}
+
+std::string format_settings(const Settings& s) {
+    std::string text =
+        "# Quendrik's settings, written by the game when one changes on its Options\n"
+        "# page. One \"key = value\" a line; a line the game cannot read is reported\n"
+        "# and that setting takes its default. The command line overrides them for\n"
+        "# one run.\n"
+        "#   music_volume, effects_volume  0 (silent) to 10 (full)\n"
+        "#   sound                         on, or off for silence\n"
+        "#   scale                         auto (the largest that fits) or 1 to 8\n"
+        "#   fullscreen                    on or off\n"
+        "#   pacing                        even (50 ms frames) or classic\n"
+        "#   pause_on_focus_loss           on or off\n";
+    for (int k = 0; k < setting_key_count; ++k) {
+        const SettingKey key = static_cast<SettingKey>(k);
+        text += std::string(key_names[k]) + " = " + setting_value_text(key, s) + "\n";
+    }
+    return text;
+}
+
+int mixer_volume(int level) {
+    if (level < 0) level = 0;
+    if (level > max_volume_level) level = max_volume_level;
+    // Rounded to the nearest step of the mixer's 0 .. 128.
+    return (level * 128 + max_volume_level / 2) / max_volume_level;
+}

@@ -1,0 +1,45 @@
+// The options page, opened from the menu's Options button: the settings in
+// rows (the volumes, sound, window scale, fullscreen, frame pacing, pause on
+// focus loss), "Back", and the list of the controls. Up and Down choose a
+// row, Left and Right change it, Enter switches or confirms; Escape or Back
+// returns to the menu. Every change acts at once, through the caller.
+#ifndef QUENDRIK_OPTIONS_PAGE_H
+#define QUENDRIK_OPTIONS_PAGE_H
+
+#include <SDL.h>
+
+#include <functional>
+#include <string>
+
+#include "options_menu.h"
+#include "page_end.h"
+
+class Screen;
+class Sound;
+
+class OptionsPage {
+  public:
+    // Acts on the one setting that changed (volumes, display, pacing) and
+    // keeps it (the settings file); live holds every setting as it is now.
+    using Apply = std::function<void(const Settings& live, SettingKey changed)>;
+
+    OptionsPage(Screen& scr, Sound* snd);
+
+    // Shows the page for *live until the player goes back (go_on) or closes
+    // the window (leave); *live then holds the settings as changed.
+    PageEnd run(Settings* live, const Apply& apply);
+
+    // Draws the whole page for m and presents it.
+    void draw(const OptionsMenu& m);
+
+    // The controls the page lists, one line each.
+    static const char* const controls[];
+
+  private:
+    SDL_Event event{};
+    Screen* screen;
+    Sound* sound;
+    std::string sfx = "data/sounds/samples/shot.wav";
+};
+
+#endif
