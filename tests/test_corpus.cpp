@@ -30,6 +30,8 @@ void sfont_setup();
 Outcome sfont_one(const uint8_t*, size_t);
 void sayings_setup();
 Outcome sayings_one(const uint8_t*, size_t);
+void settings_setup();
+Outcome settings_one(const uint8_t*, size_t);
 }  // namespace fuzz
 
 namespace {
@@ -47,6 +49,7 @@ const Target targets[] = {
     {"samplelist", fuzz::samplelist_setup, fuzz::samplelist_one},
     {"sfont", fuzz::sfont_setup, fuzz::sfont_one},
     {"sayings", fuzz::sayings_setup, fuzz::sayings_one},
+    {"settings", fuzz::settings_setup, fuzz::settings_one},
 };
 
 void PrintTo(const Target& t, std::ostream* os) { *os << t.name; }

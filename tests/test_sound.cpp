@@ -272,6 +272,43 @@ TEST(Sound, VolumeStaysWithin0To128) {
     }
 }
 
+// The music and the effects each have their own volume; the classic
+// operations set both; a value outside 0 to 128 changes nothing.
+TEST(Sound, MusicAndEffectsVolumesAreApart) {
+    ScratchDir dir;
+    write_mod("data/sounds/halls.mod");
+    Sound s(3);
+    s.load_bgm("data/sounds/halls.mod");
+    s.play_bgm();
+    struct Case {
+        const char* what;
+        void (Sound::*op)(int);
+        int arg;
+        int music, effects;
+    };
+    const Case cases[] = {
+        {"music alone", &Sound::set_music_volume, 13, 13, 128},
+        {"effects alone", &Sound::set_effects_volume, 64, 13, 64},
+        {"music 129 refused", &Sound::set_music_volume, 129, 13, 64},
+        {"effects -1 refused", &Sound::set_effects_volume, -1, 13, 64},
+        {"effects silent", &Sound::set_effects_volume, 0, 13, 0},
+        {"the classic set_volume sets both", &Sound::set_volume, 90, 90, 90},
+        {"music silent", &Sound::set_music_volume, 0, 0, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        (s.*c.op)(c.arg);
+        EXPECT_EQ(s.get_music_volume(), c.music);
+        EXPECT_EQ(s.get_effects_volume(), c.effects);
+        EXPECT_EQ(Mix_VolumeMusic(-1), c.music);
+        for (int channel = 0; channel < 3; ++channel) EXPECT_EQ(Mix_Volume(channel, -1), c.effects);
+    }
+    // The classic lower_volume steps from its own volume and sets both again.
+    s.lower_volume();
+    EXPECT_EQ(s.get_music_volume(), 80);
+    EXPECT_EQ(s.get_effects_volume(), 80);
+}
+
 TEST_F(SoundDeath, DeviceThatCannotOpenExitsWith2) {
     EXPECT_EXIT(
         {

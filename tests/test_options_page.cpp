@@ -1,0 +1,126 @@
+// The options page on a real (dummy) display: the keys reach the settings
+// and each change is handed on at once, the effects volume is heard, Escape
+// goes back to the menu instead of leaving the game, and the lit row shows.
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "display_fixture.h"
+#include "options_page.h"
+#include "palette.h"
+#include "sound.h"
+
+namespace {
+
+// Where the page writes its rows (scale 2 text, 34 pixels apart from y 80).
+int row_y(int row) { return 80 + 34 * row; }
+
+class OptionsPageTest : public ::testing::Test {
+  protected:
+    TestDisplay d;
+    std::vector<std::pair<SettingKey, Settings>> applied;
+    OptionsPage::Apply record() {
+        return [this](const Settings& live, SettingKey key) { applied.push_back({key, live}); };
+    }
+};
+
+TEST_F(OptionsPageTest, EachChangeIsHandedOnAtOnceAndEscapeGoesBack) {
+    OptionsPage page(d.screen(), nullptr);
+    Settings live;
+    // Music down two, effects down one, to the scale row and up to 2, then
+    // fullscreen on with Enter, and Escape.
+    d.in.key(SDLK_LEFT).key(SDLK_LEFT).key(SDLK_DOWN).key(SDLK_LEFT);
+    d.in.key(SDLK_DOWN).key(SDLK_DOWN).key(SDLK_RIGHT).key(SDLK_RIGHT);
+    d.in.key(SDLK_DOWN).key(SDLK_RETURN).key(SDLK_a).key(SDLK_ESCAPE);
+    EXPECT_EQ(page.run(&live, record()), PageEnd::go_on);
+
+    const std::vector<SettingKey> keys = {SettingKey::music_volume,   SettingKey::music_volume,
+                                          SettingKey::effects_volume, SettingKey::scale,
+                                          SettingKey::scale,          SettingKey::fullscreen};
+    ASSERT_EQ(applied.size(), keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(applied[i].first, keys[i]) << i;
+    EXPECT_EQ(applied[0].second.music_volume, 9);  // handed on with the new value
+    EXPECT_EQ(applied[3].second.scale, 1);
+    Settings want;
+    want.music_volume = 8;
+    want.effects_volume = 9;
+    want.scale = 2;
+    want.fullscreen = true;
+    EXPECT_EQ(live, want);
+    EXPECT_EQ(applied.back().second, want);
+}
+
+TEST_F(OptionsPageTest, BackWithEnterGoesOnAndAClosedWindowLeaves) {
+    OptionsPage page(d.screen(), nullptr);
+    Settings live;
+    for (int i = 0; i < OptionsMenu::back_row; ++i) d.in.key(SDLK_DOWN);
+    d.in.key(SDLK_RETURN);
+    EXPECT_EQ(page.run(&live, record()), PageEnd::go_on);
+    d.in.key(SDLK_RIGHT).quit();  // music is already full: nothing changes
+    EXPECT_EQ(page.run(&live, record()), PageEnd::leave);
+    EXPECT_TRUE(applied.empty());
+    EXPECT_EQ(live, Settings());
+}
+
+TEST_F(OptionsPageTest, ChangingTheEffectsVolumePlaysTheClick) {
+    write_wav("data/sounds/samples/shot.wav");
+    write_wav("data/sounds/samples/chop.wav");
+    Sound sound(2);
+    sound.load_sfx("data/sounds/samples/chop.wav");
+    sound.load_sfx("data/sounds/samples/shot.wav");
+    OptionsPage page(d.screen(), &sound);
+    Settings live;
+    std::vector<int> playing;  // the click's channel, polled before each key
+    d.in.on_poll = [&](int) { playing.push_back(Mix_Playing(1)); };
+    d.in.key(SDLK_LEFT).key(SDLK_DOWN).key(SDLK_LEFT).key(SDLK_ESCAPE);
+    page.run(&live, record());
+    // Music changed on the first key: no click; effects on the third: click.
+    ASSERT_EQ(playing.size(), 4u);
+    EXPECT_EQ(playing[1], 0);
+    EXPECT_EQ(playing[2], 0);
+    EXPECT_EQ(playing[3], 1);
+    EXPECT_EQ(Mix_Playing(0), 0);
+}
+
+TEST_F(OptionsPageTest, TheLitRowIsYellowTheOthersGreen) {
+    OptionsPage page(d.screen(), nullptr);
+    Settings live;
+    d.in.key(SDLK_DOWN).key(SDLK_DOWN);
+    int checked = 0;
+    d.in.on_poll = [&](int poll) {
+        if (poll != 2) return;
+        ++checked;
+        SDL_Surface* s = d.surface();
+        for (int row = 0; row < OptionsMenu::row_count; ++row) {
+            const bool lit = row == 2;
+            EXPECT_GT(
+                count_color(s, 70, row_y(row), 200, 22, lit ? palette::yellow : palette::green), 50)
+                << "row " << row;
+            EXPECT_EQ(
+                count_color(s, 70, row_y(row), 200, 22, lit ? palette::green : palette::yellow), 0)
+                << "row " << row;
+        }
+        // The controls list below the rows names the keyboard and the pad.
+        EXPECT_GT(count_color(s, 40, 370, 560, 60, palette::yellow), 500);
+    };
+    d.in.key(SDLK_ESCAPE);
+    page.run(&live, record());
+    EXPECT_EQ(checked, 1);
+}
+
+TEST(OptionsPageText, TheControlsNameTheKeyboardAndThePad) {
+    std::string all;
+    for (int i = 0; OptionsPage::controls[i]; ++i) {
+        all += OptionsPage::controls[i];
+        EXPECT_LE(std::strlen(OptionsPage::controls[i]), 80u) << "too long for the page at scale 1";
+    }
+    for (const char* word :
+         {"arrows", "space", "Escape", "F1", "F11", "D-pad", "A strikes", "Start", "B goes back"})
+        EXPECT_NE(all.find(word), std::string::npos) << word;
+}
+
+}  // namespace
