@@ -23,6 +23,10 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/quendrik-$TEST_NAME-XXXXXX")
 RUN=$WORK/run # the game's working directory
 # The game keeps its scores below the XDG data folder: a private one per test.
 export XDG_DATA_HOME=$WORK/xdg
+# The game's settings file goes to the test's own folder, never the home of
+# whoever runs the tests.
+export XDG_CONFIG_HOME=$WORK/config
+SETTINGS=$XDG_CONFIG_HOME/quendrik/settings
 SHOT=$WORK/shot.png
 SHOT_COUNT=0
 XVFB_PID=""
@@ -463,6 +467,7 @@ lacks() { [ "$(count "$@")" -le 2 ]; }
 #   story/help: yellow text on the page; help has its legend row at y 358
 #   levelstart, death: strip-font lines only (blue), at their heights
 #   scroll: the reader's text at the top and its green footer at y 450
+#   options: green rows with one yellow row, the yellow controls list at y 370
 page_is() {
     case $1 in
     menu) has yellow 40 20 400 11 && lacks text 10 12 28 8 ;;
@@ -475,6 +480,7 @@ page_is() {
         lacks yellow 0 0 640 40 ;;
     death) has blue 0 100 640 26 && has blue 0 300 640 26 && has blue 0 440 640 26 &&
         lacks yellow 0 0 640 40 ;;
+    options) has green 70 80 200 270 && has yellow 40 370 560 60 && has green 40 450 560 11 ;;
     scroll) has green 0 450 640 22 && has yellow 20 30 600 22 && lacks text 10 10 9 18 ;;
     victory) has blue 0 20 640 26 && has blue 0 80 640 26 && has yellow 220 196 300 11 &&
         has blue 0 440 640 26 ;;

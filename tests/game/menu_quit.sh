@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
-# The first menu: Options shows its notice and brings the menu back; Quit
-# ends the game with status 0 before any level is played.
+# The first menu: Options opens its page and Escape there brings the menu
+# back (it does not end the game); Quit ends the game with status 0 before
+# any level is played.
 . "$(dirname "$0")/lib.sh"
 
-notice() { has yellow 300 450 300 11; }
-no_notice() { ! notice && page_is menu; }
+back_at_menu() { page_is menu && ! page_is options; }
 
 to_first_menu
 [ "$(highlighted_button)" = 0 ] || fail "New is not highlighted on the first menu"
 
 key Down Return
-# The notice stands at (300, 450) for two seconds, then the menu is back.
-wait_for "the options notice" notice
-wait_for "the menu after the options notice" no_notice
+wait_page options
+key Escape
+wait_for "the menu after the options page" back_at_menu
+game_running || fail "Escape on the options page ended the game"
 [ "$(highlighted_button)" = 0 ] || fail "the menu came back without New highlighted"
 
 key Down Down Return
