@@ -22,6 +22,8 @@ RUNS=${2:-7}
 [ -x "$GAME_DIR/quendrik" ] || { echo "no game binary in $GAME_DIR" >&2; exit 2; }
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/quendrik-whole-XXXXXX")
+# The game measured plays with the default settings, not the caller's.
+export XDG_CONFIG_HOME=$WORK/config
 XVFB_PID=""
 GAME_PID=""
 cleanup() {

@@ -194,7 +194,7 @@ std::string format_settings(const Settings& s) {
         "#   pause_on_focus_loss           on or off\n";
     for (int k = 0; k < setting_key_count; ++k) {
         const SettingKey key = static_cast<SettingKey>(k);
-        text += std::string(key_names[k]) + " = " + setting_value_text(key, s) + "\n";
+        text += std::string(setting_key_name(key)) + " = " + setting_value_text(key, s) + "\n";
     }
     return text;
 }
