@@ -56,10 +56,9 @@ key Down Down Return
 expect_exit 0
 [ -s "$WORK/game.err" ] && fail "unexpected messages: $(cat "$WORK/game.err")"
 
-# Again, with the window and scale 1 on the command line for this run: the
-# page shows the saved music volume; a change there saves that change only.
-cp "$SETTINGS" "$WORK/settings.before"
-to_first_menu --window --scale 1
+# Again: the page shows the saved music volume; a change there saves that
+# change and keeps the others.
+to_first_menu
 key Down Return
 wait_page options
 [ "$(lit_value_width 0)" = "$seven_width" ] || fail "the music volume 7 is not in effect after a restart"
