@@ -38,6 +38,7 @@ struct FakeGame {
     bool exit_inside = false;
     long long seen_time = 0;
     DisplayChoice choice;
+    RunSettings settings;  // what the launcher handed the game
 
     int run() {
         ++played;
@@ -59,6 +60,7 @@ struct FakeGame {
             static_cast<int>(args.size()) - 1, const_cast<char**>(args.data()),
             [this](const RunSettings& given) {
                 choice = display_choice_of(given.live);
+                settings = given;
                 return run();
             },
             [this] { return have_info ? &info : nullptr; });
@@ -71,7 +73,10 @@ class Launcher : public ::testing::Test {
     void SetUp() override {
         unsetenv("QUENDRIK_DATA");
         write_file("tilefile", "");
+        // The settings file of the test's own, never the real home's.
+        setenv("XDG_CONFIG_HOME", (dir.path() + "/config").c_str(), 1);
     }
+    void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
     ScratchDir dir;
 };
 
@@ -133,6 +138,31 @@ TEST_F(Launcher, ARecordedSessionPlaysBackToTheSameRecord) {
               std::string::npos)
         << recorded;
     EXPECT_EQ(recorded.substr(recorded.size() - 17), "level reached: 4\n");
+}
+
+// Plain play and a recording play with the settings file's choices and keep
+// the file; a playback plays with the defaults and keeps nothing.
+TEST_F(Launcher, TheSettingsFileIsReadExceptForAPlayback) {
+    write_file("config/quendrik/settings", "music_volume = 3\npacing = classic\n");
+    const std::string path = dir.path() + "/config/quendrik/settings";
+    FakeGame plain;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(plain.launch_with({}), 0);
+    EXPECT_EQ(plain.settings.path, path);
+    EXPECT_EQ(plain.settings.live.music_volume, 3);
+    EXPECT_TRUE(plain.settings.live.classic_pacing);
+    EXPECT_EQ(plain.settings.saved, plain.settings.live);
+
+    FakeGame recorded;
+    EXPECT_EQ(recorded.launch_with({"--record", "s.rec"}), 0);
+    EXPECT_EQ(recorded.settings.path, path);
+    EXPECT_EQ(recorded.settings.live.music_volume, 3);
+
+    FakeGame replayed;
+    EXPECT_EQ(replayed.launch_with({"--playback", "s.rec", "--fast", "--headless"}), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(replayed.settings.path, "");
+    EXPECT_EQ(replayed.settings.live, Settings());
 }
 
 const char* const two_seconds =
