@@ -153,6 +153,13 @@ TEST_F(Launcher, TheSettingsFileIsReadExceptForAPlayback) {
     EXPECT_TRUE(plain.settings.live.classic_pacing);
     EXPECT_EQ(plain.settings.saved, plain.settings.live);
 
+    // --no-sound is silence for this run; the file keeps its sound.
+    FakeGame silent;
+    EXPECT_EQ(silent.launch_with({"--no-sound"}), 0);
+    EXPECT_FALSE(silent.settings.live.sound);
+    EXPECT_TRUE(silent.settings.saved.sound);
+    EXPECT_EQ(silent.settings.live.music_volume, 3);
+
     FakeGame recorded;
     EXPECT_EQ(recorded.launch_with({"--record", "s.rec"}), 0);
     EXPECT_EQ(recorded.settings.path, path);
