@@ -153,6 +153,26 @@ TEST_F(Launcher, TheSettingsFileIsReadExceptForAPlayback) {
     EXPECT_TRUE(plain.settings.live.classic_pacing);
     EXPECT_EQ(plain.settings.saved, plain.settings.live);
 
+    // The display options win over the file for this run, and only those given.
+    write_file("config/quendrik/settings", "music_volume = 3\npacing = classic\nscale = 2\n");
+    FakeGame shown;
+    EXPECT_EQ(shown.launch_with({"--fullscreen"}), 0);
+    EXPECT_TRUE(shown.settings.live.fullscreen);
+    EXPECT_EQ(shown.settings.live.scale, 2);
+    EXPECT_FALSE(shown.settings.saved.fullscreen);
+    EXPECT_EQ(shown.launch_with({"--scale", "4", "--window"}), 0);
+    EXPECT_EQ(shown.settings.live.scale, 4);
+    EXPECT_EQ(shown.settings.saved.scale, 2);
+    EXPECT_EQ(shown.choice.scale, 4);
+    EXPECT_EQ(shown.choice.pacing, FramePacing::classic);
+    write_file("config/quendrik/settings", "fullscreen = on\n");
+    EXPECT_EQ(shown.launch_with({"--window", "--classic-pacing"}), 0);
+    EXPECT_FALSE(shown.settings.live.fullscreen);
+    EXPECT_TRUE(shown.settings.live.classic_pacing);
+    EXPECT_TRUE(shown.settings.saved.fullscreen);
+    EXPECT_FALSE(shown.settings.saved.classic_pacing);
+    write_file("config/quendrik/settings", "music_volume = 3\npacing = classic\n");
+
     // --no-sound is silence for this run; the file keeps its sound.
     FakeGame silent;
     EXPECT_EQ(silent.launch_with({"--no-sound"}), 0);
@@ -167,9 +187,18 @@ TEST_F(Launcher, TheSettingsFileIsReadExceptForAPlayback) {
 
     FakeGame replayed;
     EXPECT_EQ(replayed.launch_with({"--playback", "s.rec", "--fast", "--headless"}), 0);
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(replayed.settings.path, "");
-    EXPECT_EQ(replayed.settings.live, Settings());
+    // The recording named the file's pacing; the replay takes it from there
+    // and the rest from the defaults, whatever the file says now.
+    EXPECT_NE(read_file("s.rec").find("\npacing classic\n"), std::string::npos);
+    write_file("config/quendrik/settings", "pacing = even\n");
+    FakeGame again;
+    EXPECT_EQ(again.launch_with({"--playback", "s.rec", "--fast", "--headless"}), 0);
+    testing::internal::GetCapturedStdout();
+    Settings want;
+    want.classic_pacing = true;
+    EXPECT_EQ(replayed.settings.live, want);
+    EXPECT_EQ(again.settings.live, want);
 }
 
 const char* const two_seconds =
