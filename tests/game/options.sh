@@ -1,33 +1,45 @@
 #!/usr/bin/env bash
-# The options page: the music volume, the effects volume, the window scale
-# and fullscreen changed there reach the settings file at once (written
-# whole, no temporary file left), are in effect after a restart, and the
-# command line overrides the file for one run without being saved.
+# The options page on a 1920x1080 screen: the music volume, the effects
+# volume, the window scale and fullscreen changed there act at once (the
+# window changes size), reach the settings file (written whole, no temporary
+# file left), are in effect after a restart, and the command line overrides
+# the file for one run without being saved.
+XVFB_SCREEN=1920x1080
 . "$(dirname "$0")/lib.sh"
 
 setting() { sed -n "s/^$1 = //p" "$SETTINGS"; }
 expect_setting() {
     [ "$(setting "$1")" = "$2" ] || fail "the settings file has $1 = '$(setting "$1")', expected $2"
 }
-# The width of the lit row's value ("< 10 >"): the page writes values from
-# x 440, the lit row in yellow.
+# How many columns of the lit row's value ("< 10 >") are yellow: the page
+# writes values from x 440.
 lit_value_width() {
-    local cols
-    cols=$(convert "$SHOT" -crop "200x22+440+$((80 + 34 * $1))" +repage -fx "($(color_expr yellow))?1:0" \
-        -scale '200x1!' -threshold 1% txt:- | grep -c 'gray(255)\|#FFFFFF')
-    echo "$cols"
+    convert "$SHOT" -crop "200x22+440+$((80 + 34 * $1))" +repage -fx "($(color_expr yellow))?1:0" \
+        -scale '200x1!' -threshold 1% txt:- | grep -c 'gray(255)\|#FFFFFF'
 }
 back_at_menu() { page_is menu && ! page_is options; }
+# The rows of the page: a window that grows keeps its top-left corner, and on
+# this screen the bottom of a 1280x960 window (the controls) is off the screen.
+options_rows() { has green 70 80 200 270 && has yellow 70 182 200 22; }
+# start_at W H [ARGS]: starts the game, waits for its window to be W by H,
+# and for the menu.
+start_at() {
+    local w=$1 h=$2
+    shift 2
+    start_game "$@"
+    wait_window
+    wait_geometry "$w" "$h"
+    wait_page menu
+}
 
 [ -e "$SETTINGS" ] && fail "a settings file before the first start"
-to_first_menu
+start_at 640 480 --scale 1
 [ -e "$SETTINGS" ] && fail "the first start wrote a settings file without a change"
 key Down Return
 wait_page options
 full_width=$(lit_value_width 0)
-save_shot options-first
 
-# Music 10 -> 7, effects 10 -> 9, scale auto -> 2, fullscreen on.
+# Music 10 -> 7, effects 10 -> 9.
 key Left Left Left
 sleep 0.5
 shoot
@@ -37,28 +49,32 @@ expect_setting music_volume 7
 key Down Left
 sleep 0.5
 expect_setting effects_volume 9
-key Down Down Right Right
-sleep 0.5
+# Scale 1 -> 2: the window doubles at once.
+key Down Down Right
+wait_geometry 1280 960
+wait_for "the options page at scale 2" options_rows
 expect_setting scale 2
+# Fullscreen: the whole screen, the picture at scale 2 in its middle.
 key Down Return
-sleep 1
+wait_geometry 1920 1080
+[ "$PIC_SCALE" = 2 ] || fail "fullscreen shows the picture at scale $PIC_SCALE"
+wait_page options
 expect_setting fullscreen on
-shoot && save_shot options-changed
-page_is options || fail "the options page is gone after the changes"
+save_shot options-changed
 ls -A "$(dirname "$SETTINGS")" | grep -qv '^settings$' && fail "a temporary file was left: $(ls -A "$(dirname "$SETTINGS")")"
 head -n 1 "$SETTINGS" | grep -q '^#' || fail "the settings file has no comment header"
 
-# Escape goes back to the menu; Quit ends the game.
+# Escape goes back to the menu, not out of the game; Quit ends the game.
 key Escape
-sleep 1
-game_running || fail "Escape on the options page ended the game"
+wait_for "the menu after the options page" back_at_menu
 key Down Down Return
 expect_exit 0
 [ -s "$WORK/game.err" ] && fail "unexpected messages: $(cat "$WORK/game.err")"
 
-# Again: the page shows the saved music volume; a change there saves that
-# change and keeps the others.
-to_first_menu
+# Restarted: fullscreen from the file, and the page shows the saved music
+# volume; a change there saves that change and keeps the others.
+start_at 1920 1080
+[ "$PIC_SCALE" = 2 ] || fail "the restarted game shows the picture at scale $PIC_SCALE"
 key Down Return
 wait_page options
 [ "$(lit_value_width 0)" = "$seven_width" ] || fail "the music volume 7 is not in effect after a restart"
@@ -68,7 +84,14 @@ expect_setting music_volume 8
 expect_setting scale 2
 expect_setting fullscreen on
 key Escape
-sleep 1
+wait_for "the menu after the options page" back_at_menu
 key Down Down Return
 expect_exit 0
+
+# --window --scale 1 for one run: a 640x480 window, and the file untouched.
+cp "$SETTINGS" "$WORK/settings.before"
+start_at 640 480 --window --scale 1
+key Down Down Return
+expect_exit 0
+cmp -s "$SETTINGS" "$WORK/settings.before" || fail "the command line's choices reached the file"
 pass
