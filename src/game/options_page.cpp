@@ -3,6 +3,7 @@
 #include "frame.h"
 #include "input.h"
 #include "keys.h"
+#include "pad.h"
 #include "palette.h"
 #include "screen.h"
 #include "sound.h"
@@ -58,11 +59,12 @@ void OptionsPage::draw(const OptionsMenu& m) {
 PageEnd OptionsPage::run(Settings* live, const Apply& apply) {
     OptionsMenu m(*live);
     draw(m);
+    PageKeys keys(input().get_pad_state());
     for (;;) {
         if (input().poll_event(&event)) {
             OptionsKey k;
             bool known = true;
-            switch (page_key(event)) {
+            switch (keys.read(event)) {
                 case PAGE_UP:
                     k = OptionsKey::up;
                     break;
@@ -77,9 +79,11 @@ PageEnd OptionsPage::run(Settings* live, const Apply& apply) {
                     break;
                 case PAGE_RETURN:
                 case PAGE_SPACE:
+                case PAGE_CONFIRM:  // the pad's A or Start
                     k = OptionsKey::enter;
                     break;
                 case PAGE_ESCAPE:
+                case PAGE_BACK:  // the pad's B
                     k = OptionsKey::back;
                     break;
                 case PAGE_QUIT:
