@@ -20,13 +20,6 @@
 
 namespace {
 
-std::string read_file(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // A stand-in for the game: asks the clock for the seed and sleeps a little,
 // keeps what it got in a hero record, and ends with a given status.
 struct FakeGame {

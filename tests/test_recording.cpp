@@ -89,13 +89,6 @@ class FakeInput : public Input {
     }
 };
 
-std::string read_file(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 SDL_Event pad_event(Uint8 type, int control, int value = 0) {
     SDL_Event e{};
     e.type = type;

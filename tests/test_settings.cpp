@@ -19,13 +19,6 @@
 
 namespace {
 
-std::string read_file(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 Settings parse(const std::string& text, std::vector<std::string>* warnings) {
     return parse_settings(text, "settings", warnings);
 }

@@ -14,13 +14,6 @@
 
 namespace {
 
-std::string read_file(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Sets or unsets environment variables for one test and puts them back.
 class Env {
   public:

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -37,6 +38,14 @@ class ScratchDir {
 };
 
 // Writes text to a file below the working directory, making its folders.
+// The whole of a file, or "" when it cannot be read.
+inline std::string read_file(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
 inline void write_file(const std::string& name, const std::string& text) {
     std::string::size_type slash = name.rfind('/');
     if (slash != std::string::npos) {
