@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "fatal.h"
@@ -50,6 +51,11 @@ void prepare_environment() {
 
 const char* const icon_file = "data/icon.png";
 
+// SDL 2's SDL_Rect.
+struct Rect20 {
+    int x, y, w, h;
+};
+
 // The part of the desktop a window may take (without panels), from SDL 2
 // under the compatibility layer when it can tell; otherwise the whole
 // desktop as SDL 1.2 reports it before the first video mode.
@@ -59,9 +65,6 @@ void desktop_area(int* w, int* h) {
     *h = info ? info->current_h : 0;
     void* sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
     if (!sdl2) return;
-    struct Rect20 {
-        int x, y, w, h;
-    };
     using usable_fn = int (*)(int, Rect20*);
     auto usable = reinterpret_cast<usable_fn>(dlsym(sdl2, "SDL_GetDisplayUsableBounds"));
     Rect20 r{};
@@ -123,29 +126,137 @@ class WindowPlace {
     bool kept = false;
 };
 
-// Copies the picture's rectangle area into the window at scale s, with its
-// top-left corner at (ox, oy): each pixel becomes an s by s block. Every
-// picture row is turned into one window row, which is then copied s - 1
-// times. Out is the window's pixel type; lut turns a 16-bit picture pixel
-// into it (empty when the two are the same).
+// Copies the picture's rectangle area into a window's pixels (pitch bytes a
+// row) at scale s, with its top-left corner at (ox, oy): each pixel becomes
+// an s by s block. Every picture row is turned into one window row, which is
+// then copied s - 1 times. Out is the window's pixel type; lut turns a 16-bit
+// picture pixel into it (empty when the two are the same).
 template <typename Out>
-void scale_into(const SDL_Surface* pic, SDL_Surface* win, SDL_Rect area, int s, int ox, int oy,
-                const std::vector<Uint32>& lut) {
+void scale_into(const SDL_Surface* pic, Uint8* pixels, int pitch, SDL_Rect area, int s, int ox,
+                int oy, const std::vector<Uint32>& lut) {
     const int row_bytes = area.w * s * static_cast<int>(sizeof(Out));
     for (int y = area.y; y < area.y + area.h; ++y) {
         const Uint16* in = reinterpret_cast<const Uint16*>(static_cast<const Uint8*>(pic->pixels) +
                                                            y * pic->pitch) +
                            area.x;
-        Uint8* first = static_cast<Uint8*>(win->pixels) + (oy + y * s) * win->pitch +
-                       (ox + area.x * s) * static_cast<int>(sizeof(Out));
+        Uint8* first =
+            pixels + (oy + y * s) * pitch + (ox + area.x * s) * static_cast<int>(sizeof(Out));
         Out* out = reinterpret_cast<Out*>(first);
         for (int x = 0; x < area.w; ++x) {
             const Out v = lut.empty() ? static_cast<Out>(in[x]) : static_cast<Out>(lut[in[x]]);
             for (int k = 0; k < s; ++k) *out++ = v;
         }
-        for (int k = 1; k < s; ++k) std::memcpy(first + k * win->pitch, first, row_bytes);
+        for (int k = 1; k < s; ++k) std::memcpy(first + k * pitch, first, row_bytes);
     }
 }
+
+// In an X window, the compatibility layer presents a frame by copying its
+// window surface into a texture (converting the pixels), drawing the texture
+// onto SDL 2's window surface with the software renderer and sending that to
+// the X server: two full-window copies before the transfer. The game can
+// write its scaled picture, converted once, straight into SDL 2's window
+// surface (the one the software renderer draws on) and send it itself. The
+// SDL 2 functions are looked up at run time; whenever one is missing, the
+// video driver is not X11, or SDL 2's window surface is not a plain 32-bit
+// surface of the window's size, frames go through the layer as before.
+class DirectWindow {
+  public:
+    DirectWindow() {
+        get_window = reinterpret_cast<get_window_fn>(dlsym(RTLD_DEFAULT, "SDL12COMPAT_GetWindow"));
+        sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
+        if (!sdl2) return;
+        get_surface = reinterpret_cast<get_surface_fn>(dlsym(sdl2, "SDL_GetWindowSurface"));
+        update_rects =
+            reinterpret_cast<update_rects_fn>(dlsym(sdl2, "SDL_UpdateWindowSurfaceRects"));
+        map_rgb = reinterpret_cast<map_rgb_fn>(dlsym(sdl2, "SDL_MapRGB"));
+        auto driver = reinterpret_cast<driver_fn>(dlsym(sdl2, "SDL_GetCurrentVideoDriver"));
+        const char* name = driver ? driver() : nullptr;
+        usable = get_window && get_surface && update_rects && map_rgb && name &&
+                 std::strcmp(name, "x11") == 0;
+    }
+    ~DirectWindow() {
+        if (sdl2) dlclose(sdl2);
+    }
+    DirectWindow(const DirectWindow&) = delete;
+    DirectWindow& operator=(const DirectWindow&) = delete;
+
+    // Whether frames can go to SDL 2's window surface, the window being w by
+    // h. fresh is set when the surface is another than the
+    // last one (it then holds nothing of the game's).
+    bool acquire(int w, int h, const SDL_PixelFormat* picture_format, bool* fresh) {
+        if (!usable) return false;
+        void* win = get_window();
+        Surface20* s = win ? get_surface(win) : nullptr;
+        if (!s || !s->pixels || s->w != w || s->h != h || (s->flags & rle_flag)) return false;
+        const Format20* f = static_cast<const Format20*>(s->format);
+        if (!f || f->BytesPerPixel != 4) return false;
+        *fresh = s != surface || f->format != format || s->w != last_w || s->h != last_h;
+        if (*fresh) {
+            surface = s;
+            format = f->format;
+            last_w = s->w;
+            last_h = s->h;
+            lut.resize(65536);
+            for (Uint32 v = 0; v < 65536; ++v) {
+                Uint8 r, g, b;
+                SDL_GetRGB(v, const_cast<SDL_PixelFormat*>(picture_format), &r, &g, &b);
+                lut[v] = map_rgb(f, r, g, b);
+            }
+            const Uint32 black = map_rgb(f, 0, 0, 0);
+            for (int y = 0; y < s->h; ++y) {
+                Uint32* row =
+                    reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+                for (int x = 0; x < s->w; ++x) row[x] = black;
+            }
+        }
+        return true;
+    }
+
+    // After a new video mode, the next frame starts on black again.
+    void forget() { surface = nullptr; }
+
+    // Copies area of the picture into the surface acquire() found and sends
+    // the part (x, y, w, h) of the window to the screen.
+    void present(const SDL_Surface* picture, SDL_Rect area, int s, int ox, int oy, Rect20 part) {
+        scale_into<Uint32>(picture, static_cast<Uint8*>(surface->pixels), surface->pitch, area, s,
+                           ox, oy, lut);
+        update_rects(get_window(), &part, 1);
+    }
+
+  private:
+    // The start of SDL 2's SDL_Surface and SDL_PixelFormat, which have kept
+    // these fields in this order through SDL 2.
+    struct Surface20 {
+        Uint32 flags;
+        void* format;
+        int w, h;
+        int pitch;
+        void* pixels;
+    };
+    struct Format20 {
+        Uint32 format;
+        void* palette;
+        Uint8 BitsPerPixel;
+        Uint8 BytesPerPixel;
+    };
+    static const Uint32 rle_flag = 0x00000002;  // SDL 2's SDL_RLEACCEL
+    using get_window_fn = void* (*)();
+    using get_surface_fn = Surface20* (*)(void*);
+    using update_rects_fn = int (*)(void*, const Rect20*, int);
+    using map_rgb_fn = Uint32 (*)(const Format20*, Uint8, Uint8, Uint8);
+    using driver_fn = const char* (*)();
+    get_window_fn get_window = nullptr;
+    get_surface_fn get_surface = nullptr;
+    update_rects_fn update_rects = nullptr;
+    map_rgb_fn map_rgb = nullptr;
+    void* sdl2 = nullptr;
+    bool usable = false;
+    Surface20* surface = nullptr;
+    Uint32 format = 0;
+    int last_w = 0;
+    int last_h = 0;
+    std::vector<Uint32> lut;
+};
 
 }  // namespace
 
@@ -162,6 +273,8 @@ struct Screen::Window {
     int oy = 0;
     std::vector<Uint32> lut;  // picture pixel to window pixel, when they differ
     WindowPlace place;
+    std::unique_ptr<DirectWindow> direct;  // made once the video is up
+    bool layer_fresh = true;               // the layer's window surface holds the whole picture
 
     ~Window() {
         if (picture) SDL_FreeSurface(picture);
@@ -188,6 +301,8 @@ struct Screen::Window {
         if (!s) return false;
         if (was_fullscreen && !choice.fullscreen) place.back();
         surface = s;
+        if (!direct) direct = std::make_unique<DirectWindow>();
+        direct->forget();
         ox = (s->w - pw * scale) / 2;
         oy = (s->h - ph * scale) / 2;
         lut.clear();
@@ -203,7 +318,8 @@ struct Screen::Window {
             }
         }
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-        SDL_ShowCursor(0);  // hidden over the game, whatever the mode
+        layer_fresh = true;  // black, as the new window
+        SDL_ShowCursor(0);   // hidden over the game, whatever the mode
         return true;
     }
 
@@ -217,18 +333,35 @@ struct Screen::Window {
         if (y1 > picture->h) y1 = picture->h;
         if (x1 <= x0 || y1 <= y0) return;
         SDL_Rect cut = makerect(x0, y0, x1 - x0, y1 - y0);
+        bool fresh = false;
+        if (direct && direct->acquire(surface->w, surface->h, picture->format, &fresh)) {
+            // A new SDL 2 surface is black: the whole picture goes to it.
+            if (fresh) cut = makerect(0, 0, picture->w, picture->h);
+            Rect20 part{ox + cut.x * scale, oy + cut.y * scale, cut.w * scale, cut.h * scale};
+            if (fresh) part = Rect20{0, 0, surface->w, surface->h};
+            direct->present(picture, cut, scale, ox, oy, part);
+            layer_fresh = false;
+            return;
+        }
+        // The layer's surface missed the frames sent directly: it gets the whole picture.
+        if (!layer_fresh) {
+            cut = makerect(0, 0, picture->w, picture->h);
+            whole = true;
+        }
         if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) < 0) return;
+        Uint8* pixels = static_cast<Uint8*>(surface->pixels);
         switch (surface->format->BytesPerPixel) {
             case 2:
-                scale_into<Uint16>(picture, surface, cut, scale, ox, oy, lut);
+                scale_into<Uint16>(picture, pixels, surface->pitch, cut, scale, ox, oy, lut);
                 break;
             case 4:
-                scale_into<Uint32>(picture, surface, cut, scale, ox, oy, lut);
+                scale_into<Uint32>(picture, pixels, surface->pitch, cut, scale, ox, oy, lut);
                 break;
             default:
                 break;  // no 8 or 24-bit windows are opened
         }
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        layer_fresh = layer_fresh || whole;
         if (whole)
             SDL_Flip(surface);
         else
