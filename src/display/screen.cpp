@@ -56,6 +56,27 @@ struct Rect20 {
     int x, y, w, h;
 };
 
+// A function of the SDL 2 library the compatibility layer runs on, or null
+// when there is none (the layer's own functions are found the same way).
+void* sdl2_symbol(const char* name) {
+    static void* const sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
+    return sdl2 ? dlsym(sdl2, name) : nullptr;
+}
+void* layer_symbol(const char* name) { return dlsym(RTLD_DEFAULT, name); }
+
+// The window pixel of each of the 65536 picture pixels; map gives the window
+// pixel of an 8-bit red, green and blue.
+template <typename Map>
+std::vector<Uint32> pixel_table(const SDL_PixelFormat* picture, Map map) {
+    std::vector<Uint32> table(65536);
+    for (Uint32 v = 0; v < 65536; ++v) {
+        Uint8 r, g, b;
+        SDL_GetRGB(v, const_cast<SDL_PixelFormat*>(picture), &r, &g, &b);
+        table[v] = map(r, g, b);
+    }
+    return table;
+}
+
 // The part of the desktop a window may take (without panels), from SDL 2
 // under the compatibility layer when it can tell; otherwise the whole
 // desktop as SDL 1.2 reports it before the first video mode.
@@ -63,16 +84,13 @@ void desktop_area(int* w, int* h) {
     const SDL_VideoInfo* info = SDL_GetVideoInfo();
     *w = info ? info->current_w : 0;
     *h = info ? info->current_h : 0;
-    void* sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
-    if (!sdl2) return;
     using usable_fn = int (*)(int, Rect20*);
-    auto usable = reinterpret_cast<usable_fn>(dlsym(sdl2, "SDL_GetDisplayUsableBounds"));
+    auto usable = reinterpret_cast<usable_fn>(sdl2_symbol("SDL_GetDisplayUsableBounds"));
     Rect20 r{};
     if (usable && usable(0, &r) == 0 && r.w > 0 && r.h > 0) {
         *w = r.w;
         *h = r.h;
     }
-    dlclose(sdl2);
 }
 
 // A fullscreen window covers the display from its top-left corner. A window
@@ -83,19 +101,10 @@ void desktop_area(int* w, int* h) {
 // are not fullscreen. The compatibility layer hands out its SDL 2 window.
 class WindowPlace {
   public:
-    WindowPlace() {
-        get_window = reinterpret_cast<get_window_fn>(dlsym(RTLD_DEFAULT, "SDL12COMPAT_GetWindow"));
-        sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
-        if (sdl2) {
-            get_position = reinterpret_cast<get_position_fn>(dlsym(sdl2, "SDL_GetWindowPosition"));
-            set_position = reinterpret_cast<set_position_fn>(dlsym(sdl2, "SDL_SetWindowPosition"));
-        }
-    }
-    ~WindowPlace() {
-        if (sdl2) dlclose(sdl2);
-    }
-    WindowPlace(const WindowPlace&) = delete;
-    WindowPlace& operator=(const WindowPlace&) = delete;
+    WindowPlace()
+        : get_window(reinterpret_cast<get_window_fn>(layer_symbol("SDL12COMPAT_GetWindow"))),
+          get_position(reinterpret_cast<get_position_fn>(sdl2_symbol("SDL_GetWindowPosition"))),
+          set_position(reinterpret_cast<set_position_fn>(sdl2_symbol("SDL_SetWindowPosition"))) {}
 
     // Before a windowed window goes fullscreen: keep its place, go to the corner.
     void to_corner() {
@@ -120,7 +129,6 @@ class WindowPlace {
     get_window_fn get_window = nullptr;
     get_position_fn get_position = nullptr;
     set_position_fn set_position = nullptr;
-    void* sdl2 = nullptr;
     int x = 0;
     int y = 0;
     bool kept = false;
@@ -161,24 +169,17 @@ void scale_into(const SDL_Surface* pic, Uint8* pixels, int pitch, SDL_Rect area,
 // surface of the window's size, frames go through the layer as before.
 class DirectWindow {
   public:
-    DirectWindow() {
-        get_window = reinterpret_cast<get_window_fn>(dlsym(RTLD_DEFAULT, "SDL12COMPAT_GetWindow"));
-        sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
-        if (!sdl2) return;
-        get_surface = reinterpret_cast<get_surface_fn>(dlsym(sdl2, "SDL_GetWindowSurface"));
-        update_rects =
-            reinterpret_cast<update_rects_fn>(dlsym(sdl2, "SDL_UpdateWindowSurfaceRects"));
-        map_rgb = reinterpret_cast<map_rgb_fn>(dlsym(sdl2, "SDL_MapRGB"));
-        auto driver = reinterpret_cast<driver_fn>(dlsym(sdl2, "SDL_GetCurrentVideoDriver"));
+    DirectWindow()
+        : get_window(reinterpret_cast<get_window_fn>(layer_symbol("SDL12COMPAT_GetWindow"))),
+          get_surface(reinterpret_cast<get_surface_fn>(sdl2_symbol("SDL_GetWindowSurface"))),
+          update_rects(
+              reinterpret_cast<update_rects_fn>(sdl2_symbol("SDL_UpdateWindowSurfaceRects"))),
+          map_rgb(reinterpret_cast<map_rgb_fn>(sdl2_symbol("SDL_MapRGB"))) {
+        auto driver = reinterpret_cast<driver_fn>(sdl2_symbol("SDL_GetCurrentVideoDriver"));
         const char* name = driver ? driver() : nullptr;
         usable = get_window && get_surface && update_rects && map_rgb && name &&
                  std::strcmp(name, "x11") == 0;
     }
-    ~DirectWindow() {
-        if (sdl2) dlclose(sdl2);
-    }
-    DirectWindow(const DirectWindow&) = delete;
-    DirectWindow& operator=(const DirectWindow&) = delete;
 
     // Whether frames can go to SDL 2's window surface, the window being w by
     // h. fresh is set when the surface is another than the
@@ -196,12 +197,8 @@ class DirectWindow {
             format = f->format;
             last_w = s->w;
             last_h = s->h;
-            lut.resize(65536);
-            for (Uint32 v = 0; v < 65536; ++v) {
-                Uint8 r, g, b;
-                SDL_GetRGB(v, const_cast<SDL_PixelFormat*>(picture_format), &r, &g, &b);
-                lut[v] = map_rgb(f, r, g, b);
-            }
+            lut = pixel_table(picture_format,
+                              [&](Uint8 r, Uint8 g, Uint8 b) { return map_rgb(f, r, g, b); });
             const Uint32 black = map_rgb(f, 0, 0, 0);
             for (int y = 0; y < s->h; ++y) {
                 Uint32* row =
@@ -249,7 +246,6 @@ class DirectWindow {
     get_surface_fn get_surface = nullptr;
     update_rects_fn update_rects = nullptr;
     map_rgb_fn map_rgb = nullptr;
-    void* sdl2 = nullptr;
     bool usable = false;
     Surface20* surface = nullptr;
     Uint32 format = 0;
@@ -310,12 +306,8 @@ struct Screen::Window {
         const SDL_PixelFormat* p = picture->format;
         if (f->BytesPerPixel != 2 || f->Rmask != p->Rmask || f->Gmask != p->Gmask ||
             f->Bmask != p->Bmask) {
-            lut.resize(65536);
-            for (Uint32 v = 0; v < 65536; ++v) {
-                Uint8 r, g, b;
-                SDL_GetRGB(v, picture->format, &r, &g, &b);
-                lut[v] = SDL_MapRGB(s->format, r, g, b);
-            }
+            lut = pixel_table(
+                p, [s](Uint8 r, Uint8 g, Uint8 b) { return SDL_MapRGB(s->format, r, g, b); });
         }
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
         layer_fresh = true;  // black, as the new window

@@ -646,7 +646,8 @@ replays_alike() {
     status=$?
     [ "$status" = "$GAME_STATUS" ] ||
         fail "the replay of $1 ended with $status, the live run with $GAME_STATUS: $(cat "$WORK/replay.err")"
-    cmp -s "$WORK/game.out" "$WORK/replay.out" || fail "the replay of $1 printed another hero record"
+    diff -u "$WORK/game.out" "$WORK/replay.out" >"$WORK/replay.diff" ||
+        fail "the replay of $1 printed another hero record: $(cat "$WORK/replay.diff")"
 }
 
 prepare_run_dir

@@ -32,10 +32,5 @@ grep -q '^level reached: 1$' "$WORK/game.out" || fail "the live run printed no f
 if grep -qx 'drux_ax: 32' "$WORK/game.out"; then fail "the hero did not move in the live run"; fi
 log "recorded $(grep -c '^pump' "$LIVE_REC") frames"
 
-(cd "$RUN" && timeout "$TIMEOUT" ./quendrik --playback "$LIVE_REC" --headless --fast) \
-    >"$WORK/replay.out" 2>"$WORK/replay.err"
-status=$?
-[ "$status" = 0 ] || fail "the replay ended with status $status: $(tail -n 2 "$WORK/replay.err")"
-diff -u "$WORK/game.out" "$WORK/replay.out" >"$WORK/diff" ||
-    fail "the replay ended with another record than the live run: $(cat "$WORK/diff")"
+replays_alike "$LIVE_REC"
 pass
