@@ -1,27 +1,14 @@
 #include "scores.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 
-namespace {
+#include "xdg.h"
 
-// Creates every folder above the file; existing ones are fine.
-bool make_parents(const std::string& file) {
-    for (std::size_t i = 1; i < file.size(); ++i) {
-        if (file[i] != '/') continue;
-        std::string dir = file.substr(0, i);
-        if (mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) return false;
-    }
-    return true;
-}
+namespace {
 
 // A whole non-negative number that fits an int.
 bool whole(const std::string& w, int* out) {
@@ -35,11 +22,11 @@ bool whole(const std::string& w, int* out) {
 }  // namespace
 
 std::string Scores::default_path() {
+    // With neither folder named there is nowhere that is the player's own.
     const char* data = std::getenv("XDG_DATA_HOME");
-    if (data && data[0] == '/') return std::string(data) + "/quendrik/scores";
     const char* home = std::getenv("HOME");
-    if (home && home[0]) return std::string(home) + "/.local/share/quendrik/scores";
-    return "";
+    if (!(data && data[0] == '/') && !(home && home[0])) return "";
+    return xdg_data_home() + "/quendrik/scores";
 }
 
 Scores::Scores(std::string p) : path(std::move(p)) {}
@@ -91,22 +78,13 @@ bool Scores::save() const {
         std::fprintf(stderr, "scores: neither XDG_DATA_HOME nor HOME is set; not kept\n");
         return false;
     }
-    std::string tmp = path + ".tmp" + std::to_string(static_cast<long>(getpid()));
-    auto fail = [&](const std::string& what) {
-        std::fprintf(stderr, "%s: cannot %s: %s; the scores are not kept\n", path.c_str(),
-                     what.c_str(), std::strerror(errno));
-        std::remove(tmp.c_str());
-        return false;
-    };
-    if (!make_parents(path)) return fail("create its folder");
-    FILE* f = std::fopen(tmp.c_str(), "w");
-    if (!f) return fail("write " + tmp);
-    bool ok = std::fprintf(f, "# quendrik scores: score, then the levels cleared\n") > 0;
+    std::string text = "# quendrik scores: score, then the levels cleared\n";
     for (const ScoreEntry& e : entries)
-        ok = ok && std::fprintf(f, "%d %d\n", e.score, e.levels) > 0;
-    ok = ok && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
-    if (std::fclose(f) != 0) ok = false;
-    if (!ok) return fail("write " + tmp);
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) return fail("replace it");
+        text += std::to_string(e.score) + " " + std::to_string(e.levels) + "\n";
+    std::string error;
+    if (!atomic_write(path, text, &error)) {
+        std::fprintf(stderr, "%s: cannot keep the scores (%s)\n", path.c_str(), error.c_str());
+        return false;
+    }
     return true;
 }
