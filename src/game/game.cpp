@@ -249,11 +249,7 @@ void Game::frame_loop() {
         phase = 0;
         if (r.iconify) {
             SDL_WM_IconifyWindow();
-            pause = 1 - pause;
-            if (pause)
-                sound->pause_all();
-            else
-                sound->resume_all();
+            set_pause(1 - pause);
         } else {
             direction = r.direction;
         }
@@ -263,11 +259,7 @@ void Game::frame_loop() {
             for (int i = 0; i < 3; ++i) wait_frame();
         }
         if (r.toggle_pause) {
-            pause = 1 - pause;
-            if (pause)
-                sound->pause_all();
-            else
-                sound->resume_all();
+            set_pause(1 - pause);
             for (int i = 0; i < 3; ++i) wait_frame();
         }
         phase = r.phase;
@@ -376,9 +368,8 @@ bool Game::after_frame_loop() {
                 // Nor does it start paused when the menu was opened from a
                 // paused game: it would show the bare map under "PAUSED".
                 if (pause) {
-                    pause = 0;
                     saved_frame.reset();
-                    sound->resume_all();
+                    set_pause(0);
                 }
                 level.input_state = 0;
                 first_time = 0;
