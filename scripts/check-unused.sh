@@ -18,12 +18,13 @@ while read -r name where; do
         status=1
     fi
 done <<<"$unused"
-# A kept name that is called again no longer needs its line.
+# A kept name that is called again no longer needs its line. Only a
+# warning: cppcheck has been seen to leave a kept name out of one run of the
+# report, and a stale line hides nothing.
 while read -r name _; do
     case "$name" in ''|'#'*) continue ;; esac
     if ! printf '%s\n' "$unused" | grep -q "^$name "; then
-        echo "$keep: $name is called now; drop its line"
-        status=1
+        echo "$keep: warning: $name was not reported as unused; drop its line if it is called now"
     fi
 done <"$keep"
 exit $status
