@@ -53,6 +53,7 @@ bool Game::go_on(PageEnd end) {
 void Game::start_up() {
     set_input(&input());  // pacing goes through the input layer from here on
     set_frame_pacing(display_choice.pacing);
+    use_bindings();
 
     pinfo.reset(new drux_info());
     tiles.reset(new Tiles());
@@ -175,7 +176,7 @@ void Game::take_events() {
             taps.press(event.key.keysym.sym);
         } else if (count_taps) {
             // A pad button or D-pad tapped between frames counts as its key.
-            for (int sym : pad_tap_keys(event)) taps.press(sym);
+            for (int sym : pad_tap_keys(event, settings.live.bindings)) taps.press(sym);
         }
     }
 }
@@ -218,6 +219,11 @@ void Game::change_setting(const Settings& live, SettingKey key) {
         std::fprintf(stderr, "%s\n", error.c_str());
 }
 
+void Game::use_bindings() {
+    taps.set_bindings(settings.live.bindings);
+    set_active_bindings(settings.live.bindings);
+}
+
 void Game::apply_volumes() {
     const Settings& s = settings.live;
     sound->set_music_volume(s.sound ? mixer_volume(s.music_volume) : 0);
@@ -237,7 +243,8 @@ void Game::frame_loop() {
         SDLMod mkeys = input().get_mod_state();
         // The pad's stick, D-pad and buttons count as the keys they stand for.
         const PadState pad = input().get_pad_state();
-        FrameKeys held = add_pad(sample_frame_keys(keys, numkeys, mkeys), pad);
+        const Bindings& bindings = settings.live.bindings;
+        FrameKeys held = add_pad(sample_frame_keys(keys, numkeys, mkeys, bindings), pad, bindings);
         if (even) held = taps.sample(held);
         FrameRequests r = frame_requests(held);
         // A window that lost the focus or was minimised pauses, as P does,

@@ -79,6 +79,8 @@ class Game {
     // Acts on one setting that changed on the options page and writes the
     // settings file with it.
     void change_setting(const Settings& live, SettingKey key);
+    // The keys and pad buttons of play, as the live settings give them.
+    void use_bindings();
     // The two volumes, silent while the sound is off.
     void apply_volumes();
     // A paused game is not redrawn: the frame under a page shown while paused

@@ -52,14 +52,19 @@ enum PadButton {
 bool pad_button_held(const PadState& pad, int button);
 
 // The keys of one keyboard sample with the pad's added: its direction holds
-// the arrow keys that give it, A holds Space, Start Escape, Back P and Y F1.
+// the arrow keys that give it, and a button bound to an action holds that
+// action's key (classic: A holds Space, Start Escape, Back P and Y F1).
 // Keyboard and pad work together; a key held on either counts.
-FrameKeys add_pad(FrameKeys keys, const PadState& pad);
+FrameKeys add_pad(FrameKeys keys, const PadState& pad,
+                  const Bindings& bindings = Bindings::classic());
 
 // The keys a pad event stands for when the frame loop counts taps between
-// frames: a button press its key (A Space, Start Escape, Back P, Y F1), the
-// D-pad moving the arrow keys of its bits. Other events stand for none.
-std::vector<int> pad_tap_keys(const SDL_Event& event);
+// frames: a button press the first key of its action under the bindings
+// (classic: A Space, Start Escape, Back P, Y F1), the D-pad moving the
+// first keys of north, east, south and west for its bits. Other events stand
+// for none.
+std::vector<int> pad_tap_keys(const SDL_Event& event,
+                              const Bindings& bindings = Bindings::classic());
 
 // The mapping as the player reads it, one line per control ("A: strike
 // (Space); confirm on pages"), for the README, the manual and the options

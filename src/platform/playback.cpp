@@ -56,9 +56,11 @@ bool Playback::parse(std::istream& in, const std::string& name, std::string* err
     std::string text;
     int line_no = 0;
     bool have_header = false;
-    bool want_pacing = false;  // a version 2 file names its rule next
+    bool want_pacing = false;    // a version 2 file names its rule next
+    bool want_bindings = false;  // and a version 4 file its bindings after it
     bool have_end = false;
     session_pacing = FramePacing::classic;
+    session_bindings = Bindings::classic();
     auto fail = [&](const std::string& why) {
         *error = name + ":" + std::to_string(line_no) + ": " + why;
         return false;
@@ -81,6 +83,7 @@ bool Playback::parse(std::istream& in, const std::string& name, std::string* err
                                 std::to_string(session_version));
                 have_header = true;
                 want_pacing = v >= 2;
+                want_bindings = v >= 4;
                 has_pad_lines = v >= 3;
                 continue;
             }
@@ -95,6 +98,18 @@ bool Playback::parse(std::istream& in, const std::string& name, std::string* err
                     "the second line must name the pacing: \"pacing even\" or "
                     "\"pacing classic\"");
             want_pacing = false;
+            continue;
+        }
+        if (want_bindings) {
+            std::string why;
+            if (w.size() < 2 || w[0] != "bindings")
+                return fail(
+                    "the line after the pacing must name the bindings: \"bindings "
+                    "north=up ...\"");
+            if (!parse_bindings_line(text.substr(text.find("bindings") + 8), &session_bindings,
+                                     &why))
+                return fail("bad bindings: " + why);
+            want_bindings = false;
             continue;
         }
         if (have_end) return fail("\"" + w[0] + "\" after the end line");

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bindings.h"
 #include "frame.h"
 #include "input.h"
 
@@ -36,6 +37,9 @@ class Playback : public Input {
     // The pacing rule the session was recorded with: the one its file names,
     // classic for a version 1 file.
     FramePacing pacing() const { return session_pacing; }
+    // The keys and pad buttons of play the session was recorded with: the
+    // ones its file names, the classic ones for a file of version 1 to 3.
+    const Bindings& bindings() const { return session_bindings; }
 
     // No sleeping: the session runs as fast as the game can play it.
     void set_fast(bool f) { fast = f; }
@@ -90,6 +94,7 @@ class Playback : public Input {
     bool cut_window = false;  // cut by a destroyed window, not a lost connection
     FramePacing session_pacing = FramePacing::classic;
     bool has_pad_lines = true;  // versions 1 and 2 have none
+    Bindings session_bindings = Bindings::classic();
     std::vector<Uint8> key_state;
 };
 

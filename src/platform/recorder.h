@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "bindings.h"
 #include "frame.h"
 #include "input.h"
 
@@ -24,7 +25,10 @@
 // it and its events; files of versions 1 and 2, made before the game read a
 // pad, still play back (with no pad).
 extern const char* const session_magic;  // "quendrik-session"
-constexpr int session_version = 3;
+// Version 4 names the keys and pad buttons of play on its third line
+// ("bindings north=up ... pad strike=a ...") and records mouse clicks; files
+// of versions 1 to 3 were all played with the classic controls.
+constexpr int session_version = 4;
 constexpr int oldest_session_version = 1;
 
 // Writes one event the way a session file holds it: "none" for no event,
@@ -42,8 +46,10 @@ class Recorder : public Input {
   public:
     // Passes every call on to source (not owned) and records the answers in
     // the file at path, after a line naming the pacing rule the session is
-    // played with. ok() tells whether the file could be created.
-    Recorder(Input& source, const std::string& path, FramePacing pacing);
+    // played with and one naming the bindings of play. ok() tells whether
+    // the file could be created.
+    Recorder(Input& source, const std::string& path, FramePacing pacing,
+             const Bindings& bindings = Bindings::classic());
     ~Recorder() override;
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
