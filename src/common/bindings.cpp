@@ -461,15 +461,46 @@ bool parse_bindings_line(const std::string& line, Bindings* out, std::string* wh
 }
 
 std::string controls_text(const Bindings& b) {
-    auto pad = [&](Action a) {
-        const int button = b.buttons[static_cast<int>(a)];
-        return button == padbutton::none ? std::string() : ", pad " + button_label(button);
-    };
-    std::string text = "Walk: " + keys_label(b, Action::north) + ", " +
+    std::string text = "Walk north, south, east, west: " + keys_label(b, Action::north) + ", " +
                        keys_label(b, Action::south) + ", " + keys_label(b, Action::east) + ", " +
-                       keys_label(b, Action::west) +
-                       " (north, south, east, west; two at once: diagonals), pad D-pad or stick\n";
-    for (Action a : {Action::strike, Action::pause, Action::help, Action::menu, Action::fullscreen})
-        text += std::string(action_label(a)) + ": " + keys_label(b, a) + pad(a) + "\n";
-    return text;
+                       keys_label(b, Action::west) + "; pairs walk diagonally\n";
+    for (Action a : {Action::strike, Action::pause, Action::help, Action::menu})
+        text += std::string(action_label(a)) + ": " + keys_label(b, a) + "\n";
+    return text + "Fullscreen: " + keys_label(b, Action::fullscreen) + " or Alt+Enter\n";
+}
+
+std::string keyboard_summary(const Bindings& b) {
+    return "Keyboard: walk " + keys_label(b, Action::north) + ", " + keys_label(b, Action::south) +
+           ", " + keys_label(b, Action::east) + ", " + keys_label(b, Action::west) +
+           " (pairs: diagonals), strike " + keys_label(b, Action::strike) + ", pause " +
+           keys_label(b, Action::pause) + ", help " + keys_label(b, Action::help) + ", menu " +
+           keys_label(b, Action::menu) + ", fullscreen " + keys_label(b, Action::fullscreen) +
+           " or Alt+Enter, Alt+Tab minimises";
+}
+
+std::string pad_summary(const Bindings& b) {
+    std::string text = "Gamepad: D-pad or left stick walks";
+    const char* verbs[action_count] = {"walks north", "walks south", "walks east",
+                                       "walks west",  "strikes",     "pauses",
+                                       "help",        "menu",        "fullscreen"};
+    for (int i = 0; i < action_count; ++i) {
+        const int button = b.buttons[static_cast<std::size_t>(i)];
+        if (button != padbutton::none) text += ", " + button_label(button) + " " + verbs[i];
+    }
+    return text + "; on the pages A or Start confirms, B goes back";
+}
+
+std::vector<std::string> wrap_text(const std::string& text, std::size_t width) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (const std::string& word : split_blanks(text)) {
+        const std::string indent = lines.empty() ? "" : "  ";
+        if (!line.empty() && indent.size() + line.size() + 1 + word.size() > width) {
+            lines.push_back(indent + line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    if (!line.empty()) lines.push_back((lines.empty() ? "" : "  ") + line);
+    return lines;
 }

@@ -9,7 +9,9 @@
 #define QUENDRIK_BINDINGS_H
 
 #include <array>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 enum class Action { north, south, east, west, strike, pause, help, menu, fullscreen };
 constexpr int action_count = 9;
@@ -151,8 +153,18 @@ bool bindings_consistent(const Bindings& b, std::string* why);
 std::string format_bindings_line(const Bindings& b);
 bool parse_bindings_line(const std::string& line, Bindings* out, std::string* why);
 
-// "Walk: Up Down Right Left" and the like, one line per action group, for
-// the help page, the options page, README, the manual and --help.
+// The keys in words, one line per action ("Strike: Space or J"), walking
+// first, for README, the manual and --help.
 std::string controls_text(const Bindings& b);
+
+// The same as two sentences, the keyboard's and the pad's, for the pages:
+// "Keyboard: walk Up, Down, Right, Left (two at once: diagonals), strike
+// Space, ..." and "Gamepad: D-pad or left stick walks, A strikes, ...".
+std::string keyboard_summary(const Bindings& b);
+std::string pad_summary(const Bindings& b);
+
+// Text cut into lines of at most width characters at blanks; a line after
+// the first starts with two blanks.
+std::vector<std::string> wrap_text(const std::string& text, std::size_t width);
 
 #endif

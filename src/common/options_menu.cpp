@@ -3,8 +3,8 @@
 namespace {
 
 const char* const labels[OptionsMenu::row_count] = {
-    "Music volume", "Effects volume",      "Sound", "Window scale", "Fullscreen",
-    "Frame pacing", "Pause on focus loss", "Back",
+    "Music volume", "Effects volume",      "Sound",    "Window scale", "Fullscreen",
+    "Frame pacing", "Pause on focus loss", "Controls", "Back",
 };
 
 bool step_number(int* value, int lo, int hi, int direction) {
@@ -76,7 +76,9 @@ OptionsStep OptionsMenu::press(OptionsKey k) {
             }
             break;
         case OptionsKey::enter:
-            if (!on_setting) {
+            if (row == controls_row) {
+                out.controls = true;
+            } else if (!on_setting) {
                 out.leave = true;
             } else if (key != SettingKey::music_volume && key != SettingKey::effects_volume &&
                        key != SettingKey::scale) {

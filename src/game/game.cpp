@@ -7,6 +7,7 @@
 
 #include "bgdraw.h"
 #include "bgentity.h"
+#include "controls_page.h"
 #include "fatal.h"
 #include "fgentitylist.h"
 #include "frame.h"
@@ -19,6 +20,7 @@
 #include "pad.h"
 #include "palette.h"
 #include "player.h"
+#include "pointer.h"
 #include "scores.h"
 #include "screen.h"
 #include "scroll.h"
@@ -84,6 +86,11 @@ void Game::start_up() {
     help_win.reset(new Help(*screen, sound.get(), *tiles));
     menu.reset(new Menu(*screen, sound.get()));
     options_page.reset(new OptionsPage(*screen, sound.get()));
+    controls_page.reset(new ControlsPage(*screen));
+    options_page->set_controls([this] {
+        return controls_page->run(&settings.live.bindings,
+                                  [this](const Bindings& now) { change_bindings(now); });
+    });
 }
 
 void Game::load_sound_bank() {
@@ -101,7 +108,7 @@ void Game::start_level() {
     sound->play_bgm();
     stats->set_drux_info(pinfo.get());
     stats->set_stats_display(*screen);
-    SDL_ShowCursor(0);
+    show_pointer(false);
 
     if (first_time && !first_start_screens()) return;
     if (!go_on(help_win->new_level(pinfo->level))) return;
@@ -121,7 +128,7 @@ void Game::start_level() {
     if (first_time) {
         SDL_EventState(SDL_KEYUP, SDL_IGNORE);
         SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
-        SDL_EventState(SDL_MOUSEBUTTONDOWN, SDL_IGNORE);
+        // Mouse button presses come and go with the pointer (show_pointer).
         SDL_EventState(SDL_MOUSEBUTTONUP, SDL_IGNORE);
         // Focus events stay: losing the focus pauses the game.
         SDL_EventState(SDL_SYSWMEVENT, SDL_IGNORE);
@@ -219,6 +226,16 @@ void Game::change_setting(const Settings& live, SettingKey key) {
         std::fprintf(stderr, "%s\n", error.c_str());
 }
 
+void Game::change_bindings(const Bindings& now) {
+    settings.live.bindings = now;
+    settings.saved.bindings = now;
+    use_bindings();
+    if (settings.path.empty()) return;
+    std::string error;
+    if (!save_settings(settings.path, settings.saved, &error))
+        std::fprintf(stderr, "%s\n", error.c_str());
+}
+
 void Game::use_bindings() {
     taps.set_bindings(settings.live.bindings);
     set_active_bindings(settings.live.bindings);
@@ -232,6 +249,8 @@ void Game::apply_volumes() {
 
 void Game::frame_loop() {
     while (done == 0 && menu_loop == 0 && !leaving) {
+        // The pointer hides in play; a page shows it again.
+        show_pointer(false);
         input().pump_events();
         // With even frames the presses made since the last frame are read
         // first, so a key tapped between two frames is not lost.
@@ -413,6 +432,7 @@ void Game::shutdown() {
     sound.reset();
     screen.reset();
     SDL_Quit();
+    controls_page.reset();
     options_page.reset();
     menu.reset();
     help_win.reset();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "frame.h"
 #include "input.h"
@@ -10,6 +11,7 @@
 #include "misc.h"
 #include "pad.h"
 #include "palette.h"
+#include "pointer.h"
 #include "screen.h"
 #include "sound.h"
 #include "tile_kinds.h"
@@ -60,6 +62,16 @@ void Help::centred(const char* s, int y) {
     screen->writesb(s, x, y);
 }
 
+std::vector<std::string> Help::own_keys_lines(const Bindings& b) {
+    if (b.keys == Bindings::classic().keys) return {};
+    // "Keyboard: walk W, ..." becomes "Your keys: walk W, ...".
+    const std::string summary = keyboard_summary(b);
+    const std::size_t colon = summary.find(": ");
+    std::vector<std::string> lines = wrap_text("Your keys: " + summary.substr(colon + 2), 76);
+    if (lines.size() > 3) lines.resize(3);
+    return lines;
+}
+
 void Help::text(const char* s, int x, int y) { screen->write(s, x, y, palette::yellow, 1); }
 
 void Help::picture(int index, int image, int x, int y) {
@@ -84,11 +96,13 @@ void Help::picture_row(const char* label, int first, int last, int image, int li
 PageEnd Help::wait_for_space() {
     bool space = false;
     PageKeys keys(input().get_pad_state());
+    show_pointer(true);
     while (!space) {
         if (input().poll_event(&event)) {
             switch (keys.read(event)) {
                 case PAGE_SPACE:
                 case PAGE_CONFIRM:
+                case PAGE_CLICK:  // a click anywhere goes on, as Space
                     space = true;
                     break;
                 case PAGE_DISPLAY:
@@ -169,6 +183,11 @@ PageEnd Help::help(int music) {
         picture(p.index, p.image, x, line);
         x += 50;
     }
+    // Our addition: keys of the player's own, below the classic text and
+    // pictures (the classic keys need no more than the classic text).
+    const std::vector<std::string> own = own_keys_lines(active_bindings());
+    for (std::size_t i = 0; i < own.size(); ++i)
+        text(own[i].c_str(), 40, own_keys_y + 14 * static_cast<int>(i));
 
     centred("Press spacebar to continue", screen->get_height() - 40);
     screen->update_screen();

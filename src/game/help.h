@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bindings.h"
 #include "page_end.h"
 #include "scores.h"
 
@@ -41,6 +42,12 @@ class Help {
     static const int story_lines = 13;
     static const char* const story[story_lines];
     static const int story_y[story_lines];
+
+    // The help page's lines of the player's own keys, below the classic
+    // text: none for the classic keys, else the keys as bound, at most three
+    // lines from own_keys_y.
+    static std::vector<std::string> own_keys_lines(const Bindings& b);
+    static const int own_keys_y = 392;
 
   private:
     void blank_page();

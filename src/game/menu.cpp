@@ -12,6 +12,7 @@
 #include "misc.h"
 #include "pad.h"
 #include "palette.h"
+#include "pointer.h"
 #include "screen.h"
 #include "sound.h"
 
@@ -102,6 +103,14 @@ void Menu::draw_picture(SDL_Surface* s, int x, int y) {
     if (s) screen->blankblit(s, makerect(x, y, s->w, s->h));
 }
 
+int Menu::button_at(int x, int y, int count) const {
+    for (int i = 0; i < count; ++i) {
+        const SDL_Rect& r = choice_rects[i];
+        if (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h) return i;
+    }
+    return -1;
+}
+
 void Menu::draw_buttons(int count) {
     for (int i = 0; i < count; ++i) {
         SDL_Surface* s = menu_choices[i][0].get();
@@ -122,7 +131,8 @@ int Menu::run(int start_selection) {
 
     SDL_EventState(SDL_KEYUP, SDL_IGNORE);
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
-    SDL_EventState(SDL_MOUSEBUTTONDOWN, SDL_IGNORE);
+    // The pointer shows and the buttons take clicks.
+    show_pointer(true);
     SDL_EnableKeyRepeat(0, 30);
 
     if (sound) {
@@ -150,6 +160,13 @@ int Menu::run(int start_selection) {
                 if (sound) sound->play_sample_name(sfx);
             } else if (k == PAGE_RETURN || k == PAGE_CONFIRM) {
                 chosen = true;
+            } else if (k == PAGE_CLICK) {
+                // A click on a button chooses it.
+                const int hit = button_at(keys.click_x(), keys.click_y(), count);
+                if (hit >= 0) {
+                    current_selection = hit;
+                    chosen = true;
+                }
             } else if (k == PAGE_DISPLAY) {
                 screen->toggle_fullscreen();
             } else if (k == PAGE_ESCAPE || k == PAGE_QUIT) {

@@ -9,6 +9,7 @@
 #include "misc.h"
 #include "pad.h"
 #include "palette.h"
+#include "pointer.h"
 #include "screen.h"
 #include "sound.h"
 
@@ -124,6 +125,7 @@ PageEnd Scroll::display() {
     int s = 0;
     bool close = false;
     PageKeys keys(input().get_pad_state());
+    show_pointer(true);
     while (!close) {
         int delta = 0;
         if (input().poll_event(&event)) {
@@ -136,6 +138,7 @@ PageEnd Scroll::display() {
                     break;
                 case PAGE_RETURN:
                 case PAGE_CONFIRM:
+                case PAGE_CLICK:  // a click anywhere leaves, as Enter
                     close = true;
                     break;
                 case PAGE_DISPLAY:

@@ -6,6 +6,7 @@
 
 #include "frame.h"
 #include "misc.h"
+#include "pointer.h"
 #include "quit_signal.h"
 
 void Input::pump_events() { SDL_PumpEvents(); }
@@ -24,7 +25,10 @@ int Input::poll_event(SDL_Event* event) {
         }
         return 1;
     }
-    return SDL_PollEvent(event);
+    const int got = SDL_PollEvent(event);
+    // A click in the pixels of the picture, before anything records it.
+    if (got && event) to_picture(event);
+    return got;
 }
 
 Uint32 Input::get_ticks() { return SDL_GetTicks(); }
@@ -68,6 +72,13 @@ PadState Input::get_pad_state() {
     for (int b = 0; b < buttons && b < 32; ++b)
         if (SDL_JoystickGetButton(j, b)) p.buttons |= 1u << b;
     return p;
+}
+
+std::string Input::get_pad_name() {
+    SDL_Joystick* j = live_pad.get();
+    if (!j || !SDL_WasInit(SDL_INIT_JOYSTICK)) return "";
+    const char* name = SDL_JoystickName(SDL_JoystickIndex(j));
+    return name ? name : "";
 }
 
 namespace {

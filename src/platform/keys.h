@@ -103,6 +103,7 @@ enum PageKey {
     PAGE_DISPLAY,  // F11 or Alt+Enter: fullscreen on or off (not a Return)
     PAGE_CONFIRM,  // the pad's A or Start: the page's own confirming key
     PAGE_BACK,     // the pad's B: back, on a page that has a way back
+    PAGE_CLICK,    // the left mouse button, at a place of the picture (PageKeys)
 };
 
 // Classifies one event for a modal page; only key presses and quit requests count.

@@ -1,5 +1,7 @@
 #include "pad.h"
 
+#include "pointer.h"
+
 static_assert(PAD_A == padbutton::a && PAD_B == padbutton::b && PAD_Y == padbutton::y &&
                   PAD_BACK == padbutton::back && PAD_START == padbutton::start,
               "the pad's buttons are numbered in the standard order");
@@ -123,6 +125,7 @@ PageKeys::PageKeys(const PadState& now) {
 }
 
 PageKey PageKeys::read(const SDL_Event& event) {
+    if (pointer_click(event, &clicked_x, &clicked_y)) return PAGE_CLICK;
     int vertical = 0;
     int* last = nullptr;
     switch (event.type) {

@@ -82,7 +82,8 @@ std::string pad_controls_text();
 // The keys a modal page reacts to, from the keyboard and the pad together.
 // Pad events become page keys: the D-pad or the stick moving up or down
 // (once per push: a stick held up moves the selection once), A and Start
-// confirm, B goes back. Every other event is classified by page_key.
+// confirm, B goes back. A click of the left mouse button is PAGE_CLICK, its
+// place kept. Every other event is classified by page_key.
 class PageKeys {
   public:
     PageKeys() = default;
@@ -92,8 +93,13 @@ class PageKeys {
     explicit PageKeys(const PadState& now);
 
     PageKey read(const SDL_Event& event);
+    // Where the last PAGE_CLICK was, in the picture's pixels.
+    int click_x() const { return clicked_x; }
+    int click_y() const { return clicked_y; }
 
   private:
+    int clicked_x = 0;
+    int clicked_y = 0;
     // -1 up, 0 neither, 1 down, for the stick and the D-pad.
     int stick_x = 0;
     int stick_y = 0;

@@ -58,6 +58,7 @@ bool Playback::parse(std::istream& in, const std::string& name, std::string* err
     bool have_header = false;
     bool want_pacing = false;    // a version 2 file names its rule next
     bool want_bindings = false;  // and a version 4 file its bindings after it
+    bool want_names = false;     // a version 4 file may name the pad
     bool have_end = false;
     session_pacing = FramePacing::classic;
     session_bindings = Bindings::classic();
@@ -84,6 +85,7 @@ bool Playback::parse(std::istream& in, const std::string& name, std::string* err
                 have_header = true;
                 want_pacing = v >= 2;
                 want_bindings = v >= 4;
+                want_names = v >= 4;
                 has_pad_lines = v >= 3;
                 continue;
             }
@@ -154,6 +156,10 @@ bool Playback::parse(std::istream& in, const std::string& name, std::string* err
         } else if (word == "time") {
             e.kind = TIME;
             if (!one_number(-(1LL << 62), 1LL << 62)) return false;
+        } else if (word == "padname") {
+            e.kind = PADNAME;
+            if (!want_names) return fail("\"padname\" in a session of version 1 to 3");
+            e.text = text.size() > 8 ? text.substr(text.find("padname") + 8) : "";
         } else if (word == "pad") {
             e.kind = PAD;
             if (!has_pad_lines)
@@ -207,6 +213,19 @@ bool Playback::parse(std::istream& in, const std::string& name, std::string* err
                     e.event.jhat.hat = static_cast<Uint8>(which);
                     e.event.jhat.value = static_cast<Uint8>(value);
                 }
+            } else if (type == "mousedown" && w.size() == 5) {
+                long long b = 0, x = 0, y = 0;
+                if (!want_names || !parse_number(w[2], 0, 255, &b) ||
+                    !parse_number(w[3], 0, 65535, &x) || !parse_number(w[4], 0, 65535, &y))
+                    return fail("bad click: \"" + text +
+                                "\" (\"event mousedown BUTTON X Y\", "
+                                "version 4)");
+                e.has_event = true;
+                e.event.type = SDL_MOUSEBUTTONDOWN;
+                e.event.button.button = static_cast<Uint8>(b);
+                e.event.button.state = SDL_PRESSED;
+                e.event.button.x = static_cast<Uint16>(x);
+                e.event.button.y = static_cast<Uint16>(y);
             } else if ((type == "joybuttondown" || type == "joybuttonup") && w.size() == 3) {
                 long long b = 0;
                 if (!parse_number(w[2], 0, 255, &b)) return fail("bad pad event: \"" + text + "\"");
@@ -301,6 +320,8 @@ const char* Playback::kind_name(Kind k) {
             return "time";
         case PAD:
             return "pad";
+        case PADNAME:
+            return "padname";
     }
     return "?";
 }
@@ -372,6 +393,8 @@ void Playback::delay(Uint32 ms) {
 std::time_t Playback::get_time() { return static_cast<std::time_t>(take(TIME).value); }
 
 void Playback::open_pad() {}
+
+std::string Playback::get_pad_name() { return take(PADNAME).text; }
 
 PadState Playback::get_pad_state() {
     if (!has_pad_lines) return PadState();

@@ -55,6 +55,7 @@ class Playback : public Input {
     void open_pad() override;
     // The recorded sample; no pad for a version 1 file, which has none.
     PadState get_pad_state() override;
+    std::string get_pad_name() override;
 
     // True when the game has taken every recorded answer.
     bool at_end() const { return next == entries.size(); }
@@ -66,7 +67,7 @@ class Playback : public Input {
     std::string position() const;
 
   private:
-    enum Kind { PUMP, KEYS, MOD, EVENT, TICKS, DELAY, TIME, PAD };
+    enum Kind { PUMP, KEYS, MOD, EVENT, TICKS, DELAY, TIME, PAD, PADNAME };
     struct Entry {
         Kind kind;
         int line;
@@ -75,6 +76,7 @@ class Playback : public Input {
         SDL_Event event;
         bool has_event;
         PadState pad;
+        std::string text;  // a pad's name
     };
 
     // The next entry, which must be of kind k; otherwise the replay has left

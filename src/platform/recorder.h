@@ -73,6 +73,7 @@ class Recorder : public Input {
     std::time_t get_time() override;
     void open_pad() override;
     PadState get_pad_state() override;
+    std::string get_pad_name() override;
 
     // Closes the session with the exit status the game ends with. Only the
     // first call writes; the file is complete afterwards. False (with
