@@ -4,11 +4,14 @@
 // and taps read through bindings other than the classic ones.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bindings.h"
 #include "keys.h"
+#include "options.h"
 #include "pad.h"
 #include "settings.h"
 
@@ -482,6 +485,35 @@ TEST(Bindings, TheFullscreenKeyIsTheBoundOne) {
     e.key.keysym.mod = KMOD_LALT;
     EXPECT_TRUE(is_display_toggle(e));  // Alt+Enter whatever is bound
     set_active_bindings(classic);
+}
+
+std::string read_source(const char* name) {
+    std::ifstream in(std::string(SOURCE_DIR "/") + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// README, the manual and --help show the presets' keys as the table gives
+// them, so none can disagree with the game.
+TEST(Bindings, TheReadmeTheManualAndTheHelpShowTheTable) {
+    const std::string readme = read_source("README.md");
+    const std::string manual = read_source("dist/quendrik.6");
+    ASSERT_FALSE(readme.empty());
+    ASSERT_FALSE(manual.empty());
+    for (const Bindings& b : {Bindings::classic(), Bindings::wasd()}) {
+        const std::string text = controls_text(b);
+        EXPECT_NE(readme.find("```\n" + text + "```\n"), std::string::npos)
+            << "README.md lacks the block\n"
+            << text;
+        EXPECT_NE(manual.find(".nf\n" + text + ".fi\n"), std::string::npos)
+            << "dist/quendrik.6 lacks the block\n"
+            << text;
+    }
+    std::string indented;
+    std::istringstream lines(controls_text(Bindings::classic()));
+    for (std::string line; std::getline(lines, line);) indented += "  " + line + "\n";
+    EXPECT_NE(usage_text().find(indented), std::string::npos) << usage_text();
 }
 
 }  // namespace
