@@ -43,7 +43,8 @@ class Recorder : public Input {
     // Passes every call on to source (not owned) and records the answers in
     // the file at path, after a line naming the pacing rule the session is
     // played with. ok() tells whether the file could be created.
-    Recorder(Input& source, const std::string& path, FramePacing pacing);
+    // A line after it names whether corner assist is on.
+    Recorder(Input& source, const std::string& path, FramePacing pacing, bool corner_assist);
     ~Recorder() override;
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
