@@ -80,10 +80,10 @@ void Game::start_up() {
     sound->play_bgm();
     fge_list->set_sound(sound.get());
 
-    scroll_win.reset(new Scroll(*screen, sound.get()));
-    help_win.reset(new Help(*screen, sound.get(), *tiles));
-    menu.reset(new Menu(*screen, sound.get()));
-    options_page.reset(new OptionsPage(*screen, sound.get()));
+    scroll_win.reset(new Scroll(*screen, sound.get(), &held_keys));
+    help_win.reset(new Help(*screen, sound.get(), *tiles, &held_keys));
+    menu.reset(new Menu(*screen, sound.get(), &held_keys));
+    options_page.reset(new OptionsPage(*screen, sound.get(), &held_keys));
 }
 
 void Game::load_sound_bank() {
@@ -119,7 +119,8 @@ void Game::start_level() {
     screen->update_screen();
 
     if (first_time) {
-        SDL_EventState(SDL_KEYUP, SDL_IGNORE);
+        // Key releases stay: a page knows from them that a key held as it
+        // opened has been let go.
         SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
         SDL_EventState(SDL_MOUSEBUTTONDOWN, SDL_IGNORE);
         SDL_EventState(SDL_MOUSEBUTTONUP, SDL_IGNORE);
@@ -166,6 +167,7 @@ void Game::set_pause(int on) {
 void Game::take_events() {
     const bool count_taps = frame_pacing() == FramePacing::even;
     while (input().poll_event(&event)) {
+        held_keys.take(event);
         if (event.type == SDL_QUIT) {
             leaving = true;
         } else if (is_display_toggle(event)) {
@@ -238,6 +240,7 @@ void Game::frame_loop() {
         if (leaving) return;
         int numkeys = 0;
         const Uint8* keys = input().get_key_state(&numkeys);
+        held_keys.sample(keys, numkeys);
         SDLMod mkeys = input().get_mod_state();
         // The pad's stick, D-pad and buttons count as the keys they stand for.
         const PadState pad = input().get_pad_state();

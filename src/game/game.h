@@ -103,6 +103,8 @@ class Game {
     Level level;  // the loader's values and the current grid
     DisplayChoice display_choice;
     KeyTaps taps;
+    // What the frame loop and the pages know to be held, for the pages.
+    HeldKeys held_keys;
     bool focus_lost = false;
     RunSettings settings;
 
