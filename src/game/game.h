@@ -103,6 +103,12 @@ class Game {
     Level level;  // the loader's values and the current grid
     DisplayChoice display_choice;
     KeyTaps taps;
+    // What the last turn of play did to the hero's facing: whether it only
+    // turned him (no step), and the facing he had before it.
+    struct LastTurn {
+        bool only_turned = false;
+        int facing_before = 0;
+    } last_turn;
     bool focus_lost = false;
     RunSettings settings;
 
