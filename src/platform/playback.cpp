@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "fatal.h"
+#include "file_read.h"
 #include "quit_signal.h"
 #include "recorder.h"
 
@@ -41,6 +42,11 @@ std::vector<std::string> split(const std::string& text) {
 Playback::Playback(Input& live_) : live(live_), key_state(SDLK_LAST, 0) {}
 
 bool Playback::load(const std::string& path, std::string* error) {
+    std::string why;
+    if (check_regular_file(path, FileKind::session, &why) != FileRead::ok) {
+        *error = path + ": cannot read the session: " + why;
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         *error = path + ": cannot read the session: " + std::strerror(errno);
