@@ -278,14 +278,25 @@ void Game::frame_loop() {
         phase = r.phase;
 
         if (pause == 0 && help == 0) {
+            // A chord whose first arrow came a frame early: that frame's
+            // turn toward the lone arrow is taken back, so the diagonal
+            // steps as it would have from the facing before.
+            if (even && taps.completed_chord() && last_turn.only_turned)
+                pinfo->direction = last_turn.facing_before;
+            last_turn.facing_before = pinfo->direction;
+            const int x = pinfo->drux_ax, y = pinfo->drux_ay;
             fge_list->test(direction, phase);
+            last_turn.only_turned = pinfo->direction != last_turn.facing_before &&
+                                    pinfo->drux_ax == x && pinfo->drux_ay == y;
             fge_list->spawn();
         } else if (help == 1) {
+            last_turn.only_turned = false;
             if (pause) save_frame();
             if (!go_on(help_win->help(0))) return;  // nothing more is drawn
             help = 0;
             if (pause) restore_frame();
         } else {
+            last_turn.only_turned = false;
             // Drawn over the last frame, which is not redrawn while paused.
             frame.add(DrawWhat::paused);
         }

@@ -107,6 +107,12 @@ class Game {
     KeyTaps taps;
     // What the frame loop and the pages know to be held, for the pages.
     HeldKeys held_keys;
+    // What the last turn of play did to the hero's facing: whether it only
+    // turned him (no step), and the facing he had before it.
+    struct LastTurn {
+        bool only_turned = false;
+        int facing_before = 0;
+    } last_turn;
     bool focus_lost = false;
     RunSettings settings;
 
