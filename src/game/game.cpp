@@ -17,6 +17,7 @@
 #include "menu.h"
 #include "options_page.h"
 #include "pad.h"
+#include "painter.h"
 #include "palette.h"
 #include "player.h"
 #include "scores.h"
@@ -26,6 +27,7 @@
 #include "sound.h"
 #include "stats.h"
 #include "tiles.h"
+#include "view.h"
 
 Game::Game(const RunSettings& run_settings)
     : display_choice(display_choice_of(run_settings.live)), settings(run_settings) {}
@@ -70,6 +72,7 @@ void Game::start_up() {
     screen.reset(new Screen());
     std::atexit(SDL_Quit);
     if (!screen->configure(640, 480, 16, display_choice)) fatal_exit(1);
+    painter.reset(new Painter(*screen, *bgdraw, *tiles, *stats));
     // SDL has its window: from here a lost display ends the game at once.
     watch_display_connection();
     input().open_pad();
@@ -95,8 +98,7 @@ void Game::load_sound_bank() {
 }
 
 void Game::start_level() {
-    level.load(pinfo->level, pinfo.get(), *tiles, *fge_list, *player, *screen);
-    fge_list->set_screen(*screen);
+    level.load(pinfo->level, pinfo.get(), *tiles, *fge_list, *player);
     sound->load_bgm(level.bgm_file);
     sound->play_bgm();
     stats->set_drux_info(pinfo.get());
@@ -108,15 +110,17 @@ void Game::start_level() {
     if (first_time) {
         scroll_win->load_data();
         bgdraw->set_display(*screen);
-        bgdraw->set_drux_info(pinfo.get());
     }
 
-    bgdraw->set_size(640, 480, level.map_width, level.map_height, tile_size, level.char_x,
-                     level.char_y);
+    set_play_area(pinfo.get(), 640, 480, level.map_width, level.map_height, tile_size, level.char_x,
+                  level.char_y);
+    bgdraw->set_tilesize(tile_size);
     bgdraw->set_background(level.bge.get(), level.map_width, level.map_height, 16);
-    bgdraw->initialize();
-    fge_list->set_background_draw(*bgdraw);
+    // The level's first picture: its map alone, around the hero's start.
+    update_view(pinfo.get());
+    bgdraw->draw_view(pinfo->win_ax, pinfo->win_ay);
     screen->update_screen();
+    fge_list->draw_list().scene += 1;
 
     if (first_time) {
         // Key releases stay: a page knows from them that a key held as it
@@ -232,6 +236,8 @@ void Game::apply_volumes() {
 
 void Game::frame_loop() {
     while (done == 0 && menu_loop == 0 && !leaving) {
+        DrawList& frame = fge_list->draw_list();
+        frame.clear();
         input().pump_events();
         // With even frames the presses made since the last frame are read
         // first, so a key tapped between two frames is not lost.
@@ -272,21 +278,32 @@ void Game::frame_loop() {
         phase = r.phase;
 
         if (pause == 0 && help == 0) {
+            // A chord whose first arrow came a frame early: that frame's
+            // turn toward the lone arrow is taken back, so the diagonal
+            // steps as it would have from the facing before.
+            if (even && taps.completed_chord() && last_turn.only_turned)
+                pinfo->direction = last_turn.facing_before;
+            last_turn.facing_before = pinfo->direction;
+            const int x = pinfo->drux_ax, y = pinfo->drux_ay;
             fge_list->test(direction, phase);
+            last_turn.only_turned = pinfo->direction != last_turn.facing_before &&
+                                    pinfo->drux_ax == x && pinfo->drux_ay == y;
             fge_list->spawn();
         } else if (help == 1) {
+            last_turn.only_turned = false;
             if (pause) save_frame();
             if (!go_on(help_win->help(0))) return;  // nothing more is drawn
             help = 0;
             if (pause) restore_frame();
         } else {
+            last_turn.only_turned = false;
             // Drawn over the last frame, which is not redrawn while paused.
-            screen->write("PAUSED", 320 - screen->textwidth("PAUSED", 6) / 2, 240, palette::green,
-                          6);
+            frame.add(DrawWhat::paused);
         }
         if (r.menu) menu_loop = 3;
 
-        stats->update();
+        frame.add(DrawWhat::status_line);
+        painter->paint(frame);
         screen->update_screen();
         // Pending events are dropped, all but a quit request (the window's
         // close button, or a quit signal), which ends the game in order, and
@@ -407,6 +424,7 @@ bool Game::after_frame_loop() {
 
 void Game::shutdown() {
     shut_down = true;
+    painter.reset();
     fge_list.reset();
     bgdraw.reset();
     level.bge.reset();
