@@ -11,6 +11,7 @@
 
 #include "fatal.h"
 #include "frame.h"
+#include "frame_digest.h"
 #include "image_file.h"
 
 namespace {
@@ -417,11 +418,15 @@ int Screen::configure(int w, int h, int d, const DisplayChoice& choice) {
 }
 
 void Screen::update_screen() {
-    if (window) window->present(makerect(0, 0, width, height), true);
+    if (!window) return;
+    note_presented_picture(screen);
+    window->present(makerect(0, 0, width, height), true);
 }
 
 void Screen::update_rect(SDL_Rect dest) {
-    if (window) window->present(dest, false);
+    if (!window) return;
+    note_presented_picture(screen);
+    window->present(dest, false);
 }
 
 void Screen::set_display_choice(const DisplayChoice& choice) {

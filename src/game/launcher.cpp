@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data_path.h"
+#include "frame_digest.h"
 #include "input.h"
 #include "lost_display.h"
 #include "options.h"
@@ -110,6 +111,7 @@ bool enter_data_dir(Options* o) {
     if (dir == sources.cwd) return true;
     o->record_file = resolve_from(sources.cwd, o->record_file);
     o->playback_file = resolve_from(sources.cwd, o->playback_file);
+    o->digest_file = resolve_from(sources.cwd, o->digest_file);
     if (chdir(dir.c_str()) != 0) {
         std::fprintf(stderr, "quendrik: cannot enter the game data folder %s\n", dir.c_str());
         return false;
@@ -149,6 +151,10 @@ int launch(int argc, char** argv, const std::function<int(const RunSettings&)>& 
         return 0;
     }
     if (!enter_data_dir(&o)) return 1;
+    if (!o.digest_file.empty() && !record_frame_digests(o.digest_file, &error)) {
+        std::fprintf(stderr, "quendrik: %s\n", error.c_str());
+        return 1;
+    }
     // Before SDL starts, so that SDL leaves these signals to the game.
     install_quit_signals();
     Sound::set_silent(o.no_sound);
