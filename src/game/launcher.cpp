@@ -194,10 +194,12 @@ int launch(int argc, char** argv, const std::function<int(const RunSettings&)>& 
         s->playback->set_fast(o.fast);
         settings.keep_scores = false;
         settings.live.classic_pacing = s->playback->pacing() == FramePacing::classic;
+        settings.live.corner_assist = s->playback->corner_assist();
         source = s->playback.get();
     } else {
         s->recorder = std::make_unique<Recorder>(live ? *live : s->sdl, o.record_file,
-                                                 display_choice_of(settings.live).pacing);
+                                                 display_choice_of(settings.live).pacing,
+                                                 settings.live.corner_assist);
         if (!s->recorder->ok()) {
             std::fprintf(stderr, "%s\n", s->recorder->error().c_str());
             return bad_session_status;
