@@ -192,6 +192,7 @@ int launch(int argc, char** argv, const std::function<int(const RunSettings&)>& 
             return bad_session_status;
         }
         s->playback->set_fast(o.fast);
+        settings.keep_scores = false;
         settings.live.classic_pacing = s->playback->pacing() == FramePacing::classic;
         settings.live.corner_assist = s->playback->corner_assist();
         source = s->playback.get();
