@@ -4,8 +4,8 @@
 #include "input.h"
 #include "keys.h"
 #include "pad.h"
+#include "page_loop.h"
 #include "palette.h"
-#include "pointer.h"
 #include "screen.h"
 
 namespace {
@@ -86,81 +86,71 @@ PageEnd ControlsPage::run(Bindings* live, const Apply& apply) {
     pad_name = input().get_pad_name();
     const PadState pad = input().get_pad_state();
     held_buttons = pad.present ? pad.buttons : 0;
-    PageKeys keys(pad);
-    show_pointer(true);
     draw(m);
-    for (;;) {
-        if (input().poll_event(&event)) {
-            ControlsStep step;
-            bool pad_changed = false;
-            if (event.type == SDL_JOYBUTTONDOWN || event.type == SDL_JOYBUTTONUP) {
-                const Uint32 bit = event.jbutton.button < 32 ? 1u << event.jbutton.button : 0;
-                held_buttons =
-                    event.type == SDL_JOYBUTTONDOWN ? held_buttons | bit : held_buttons & ~bit;
-                pad_changed = true;
-            }
-            int x = 0, y = 0, row = 0, column = 0;
-            if (event.type == SDL_QUIT) {
-                *live = m.bindings();
-                return PageEnd::leave;
-            } else if (m.waiting() && event.type == SDL_KEYDOWN) {
-                // Alt+Enter still switches fullscreen; every other key is
-                // the one to bind, or Escape to cancel.
-                const SDL_keysym& k = event.key.keysym;
-                if ((k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER) && (k.mod & KMOD_ALT) != 0)
-                    screen->toggle_fullscreen();
-                else
-                    step = m.key(k.sym);
-            } else if (m.waiting() && event.type == SDL_JOYBUTTONDOWN) {
-                step = m.button(event.jbutton.button);
-            } else if (pointer_click(event, &x, &y)) {
-                if (cell_at(x, y, &row, &column)) {
-                    m.select(row, column);
-                    step = m.press(ControlsKey::enter);
-                } else if (m.waiting()) {
-                    step = m.key(SDLK_ESCAPE);  // a click elsewhere cancels
-                }
-            } else if (event.type == SDL_KEYDOWN && (event.key.keysym.sym == SDLK_BACKSPACE ||
-                                                     event.key.keysym.sym == SDLK_DELETE)) {
-                step = m.press(ControlsKey::clear);
-            } else {
-                switch (keys.read(event)) {
-                    case PAGE_UP:
-                        step = m.press(ControlsKey::up);
-                        break;
-                    case PAGE_DOWN:
-                        step = m.press(ControlsKey::down);
-                        break;
-                    case PAGE_LEFT:
-                        step = m.press(ControlsKey::left);
-                        break;
-                    case PAGE_RIGHT:
-                        step = m.press(ControlsKey::right);
-                        break;
-                    case PAGE_RETURN:
-                    case PAGE_SPACE:
-                    case PAGE_CONFIRM:
-                        step = m.press(ControlsKey::enter);
-                        break;
-                    case PAGE_ESCAPE:
-                    case PAGE_BACK:
-                        step = m.press(ControlsKey::back);
-                        break;
-                    case PAGE_DISPLAY:
-                        screen->toggle_fullscreen();
-                        step.redraw = true;
-                        break;
-                    default:
-                        break;
-                }
-            }
-            if (step.changed) {
-                *live = m.bindings();
-                apply(*live);
-            }
-            if (step.leave) return PageEnd::go_on;
-            if (step.redraw || pad_changed) draw(m);
+    auto on_key = [&](PageKey key, const SDL_Event& event) {
+        ControlsStep step;
+        bool pad_changed = false;
+        if (event.type == SDL_JOYBUTTONDOWN || event.type == SDL_JOYBUTTONUP) {
+            const Uint32 bit = event.jbutton.button < 32 ? 1u << event.jbutton.button : 0;
+            held_buttons =
+                event.type == SDL_JOYBUTTONDOWN ? held_buttons | bit : held_buttons & ~bit;
+            pad_changed = true;
         }
-        input().delay(40);
-    }
+        int row = 0, column = 0;
+        if (key == PAGE_DISPLAY) {
+            // The loop has switched fullscreen (F11, Alt+Enter): not a key to bind.
+            step.redraw = true;
+        } else if (m.waiting() && event.type == SDL_KEYDOWN) {
+            // Every other key is the one to bind, or Escape to cancel.
+            step = m.key(event.key.keysym.sym);
+        } else if (m.waiting() && event.type == SDL_JOYBUTTONDOWN) {
+            step = m.button(event.jbutton.button);
+        } else if (key == PAGE_CLICK) {
+            if (cell_at(event.button.x, event.button.y, &row, &column)) {
+                m.select(row, column);
+                step = m.press(ControlsKey::enter);
+            } else if (m.waiting()) {
+                step = m.key(SDLK_ESCAPE);  // a click elsewhere cancels
+            }
+        } else if (event.type == SDL_KEYDOWN && (event.key.keysym.sym == SDLK_BACKSPACE ||
+                                                 event.key.keysym.sym == SDLK_DELETE)) {
+            step = m.press(ControlsKey::clear);
+        } else {
+            switch (key) {
+                case PAGE_UP:
+                    step = m.press(ControlsKey::up);
+                    break;
+                case PAGE_DOWN:
+                    step = m.press(ControlsKey::down);
+                    break;
+                case PAGE_LEFT:
+                    step = m.press(ControlsKey::left);
+                    break;
+                case PAGE_RIGHT:
+                    step = m.press(ControlsKey::right);
+                    break;
+                case PAGE_RETURN:
+                case PAGE_SPACE:
+                case PAGE_CONFIRM:
+                    step = m.press(ControlsKey::enter);
+                    break;
+                case PAGE_ESCAPE:
+                case PAGE_BACK:
+                    step = m.press(ControlsKey::back);
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (step.changed) {
+            *live = m.bindings();
+            apply(*live);
+        }
+        if (step.leave) return PageStep::close;
+        if (step.redraw || pad_changed) draw(m);
+        return PageStep::stay;
+    };
+    const PageEnd end = PageLoop(*screen, keyboard).run(on_key, PageLoop::Escape::goes_back);
+    *live = m.bindings();
+    return end;
 }

@@ -14,6 +14,7 @@
 #include "controls_menu.h"
 #include "page_end.h"
 
+class HeldKeys;
 class Screen;
 
 class ControlsPage {
@@ -21,7 +22,9 @@ class ControlsPage {
     // Takes the new bindings into play and keeps them (the settings file).
     using Apply = std::function<void(const Bindings& now)>;
 
-    explicit ControlsPage(Screen& scr) : screen(&scr) {}
+    // keyboard: the keys held as the page opens (see PageLoop); may be null.
+    explicit ControlsPage(Screen& scr, HeldKeys* keyboard = nullptr)
+        : screen(&scr), keyboard(keyboard) {}
 
     // Shows the page for *live until the player goes back (go_on) or closes
     // the window (leave); *live then holds the bindings as changed.
@@ -35,7 +38,7 @@ class ControlsPage {
 
   private:
     Screen* screen;
-    SDL_Event event{};
+    HeldKeys* keyboard;
     std::string pad_name;
     Uint32 held_buttons = 0;  // bit i while pad button i is held
 };

@@ -192,13 +192,15 @@ int launch(int argc, char** argv, const std::function<int(const RunSettings&)>& 
             return bad_session_status;
         }
         s->playback->set_fast(o.fast);
+        settings.keep_scores = false;
         settings.live.classic_pacing = s->playback->pacing() == FramePacing::classic;
         settings.live.bindings = s->playback->bindings();
+        settings.live.corner_assist = s->playback->corner_assist();
         source = s->playback.get();
     } else {
-        s->recorder = std::make_unique<Recorder>(live ? *live : s->sdl, o.record_file,
-                                                 display_choice_of(settings.live).pacing,
-                                                 settings.live.bindings);
+        s->recorder = std::make_unique<Recorder>(
+            live ? *live : s->sdl, o.record_file, display_choice_of(settings.live).pacing,
+            settings.live.corner_assist, settings.live.bindings);
         if (!s->recorder->ok()) {
             std::fprintf(stderr, "%s\n", s->recorder->error().c_str());
             return bad_session_status;

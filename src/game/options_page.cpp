@@ -1,9 +1,7 @@
 #include "options_page.h"
 
-#include "frame.h"
-#include "input.h"
 #include "keys.h"
-#include "pad.h"
+#include "page_loop.h"
 #include "palette.h"
 #include "pointer.h"
 #include "screen.h"
@@ -13,7 +11,7 @@ namespace {
 
 // Where the rows stand, and the columns of their labels and values.
 constexpr int title_y = 24;
-constexpr int first_row_y = 80;
+constexpr int first_row_y = 66;
 constexpr int row_height = 30;
 constexpr int label_x = 70;
 constexpr int value_x = 440;
@@ -28,7 +26,8 @@ constexpr std::size_t controls_width = 76;  // characters at scale 1
 
 }  // namespace
 
-OptionsPage::OptionsPage(Screen& scr, Sound* snd) : screen(&scr), sound(snd) {}
+OptionsPage::OptionsPage(Screen& scr, Sound* snd, HeldKeys* kb)
+    : screen(&scr), sound(snd), keyboard(kb) {}
 
 void OptionsPage::draw(const OptionsMenu& m) {
     screen->blank(makerect(0, 0, screen->get_width(), screen->get_height()));
@@ -79,81 +78,82 @@ bool OptionsPage::row_at(int x, int y, int* row, int* arrow) {
 
 PageEnd OptionsPage::run(Settings* live, const Apply& apply) {
     OptionsMenu m(*live);
-    show_pointer(true);
+    bool left_game = false;  // the window was closed on the Controls page
     draw(m);
-    PageKeys keys(input().get_pad_state());
-    for (;;) {
-        if (input().poll_event(&event)) {
-            OptionsKey k = OptionsKey::back;
-            bool known = true;
-            int x = 0, y = 0, row = 0, arrow = 0;
-            const bool click = pointer_click(event, &x, &y);
-            if (click && row_at(x, y, &row, &arrow)) {
+    auto on_key = [&](PageKey key, const SDL_Event& event) {
+        OptionsKey k;
+        int row = 0, arrow = 0;
+        switch (key) {
+            case PAGE_CLICK:
                 // A click chooses its row, and its arrow steps the value as
                 // Left or Right does; elsewhere on the row it acts as Enter.
+                if (!row_at(event.button.x, event.button.y, &row, &arrow)) return PageStep::stay;
                 m.select(row);
                 k = arrow < 0   ? OptionsKey::left
                     : arrow > 0 ? OptionsKey::right
                                 : OptionsKey::enter;
-            } else
-                switch (click ? PAGE_OTHER : keys.read(event)) {
-                    case PAGE_UP:
-                        k = OptionsKey::up;
-                        break;
-                    case PAGE_DOWN:
-                        k = OptionsKey::down;
-                        break;
-                    case PAGE_LEFT:
-                        k = OptionsKey::left;
-                        break;
-                    case PAGE_RIGHT:
-                        k = OptionsKey::right;
-                        break;
-                    case PAGE_RETURN:
-                    case PAGE_SPACE:
-                    case PAGE_CONFIRM:  // the pad's A or Start
-                        k = OptionsKey::enter;
-                        break;
-                    case PAGE_ESCAPE:
-                    case PAGE_BACK:  // the pad's B
-                        k = OptionsKey::back;
-                        break;
-                    case PAGE_QUIT:
-                        *live = m.settings();
-                        return PageEnd::leave;
-                    default:
-                        known = false;
-                        k = OptionsKey::back;
-                        break;
-                }
-            if (known) {
-                const OptionsStep step = m.press(k);
-                if (step.changed) {
-                    *live = m.settings();
-                    apply(*live, step.key);
-                    // The effects volume is heard at once.
-                    if (step.key == SettingKey::effects_volume && sound)
-                        sound->play_sample_name(sfx);
-                }
-                if (step.leave) return PageEnd::go_on;
-                if (step.controls && open_controls) {
-                    const PageEnd end = open_controls();
-                    // The bindings may be new: the list under the rows shows them.
-                    Settings now = m.settings();
-                    now.bindings = live->bindings;
-                    if (end == PageEnd::leave) {
-                        *live = now;
-                        return PageEnd::leave;
-                    }
-                    m = OptionsMenu(now);
-                    m.select(OptionsMenu::controls_row);
-                    show_pointer(true);
-                    draw(m);
-                }
-                // A new scale or fullscreen opens the window anew: draw it all.
-                if (step.changed || step.moved || click) draw(m);
+                break;
+            case PAGE_UP:
+                k = OptionsKey::up;
+                break;
+            case PAGE_DOWN:
+                k = OptionsKey::down;
+                break;
+            case PAGE_LEFT:
+                k = OptionsKey::left;
+                break;
+            case PAGE_RIGHT:
+                k = OptionsKey::right;
+                break;
+            case PAGE_RETURN:
+            case PAGE_SPACE:
+            case PAGE_CONFIRM:  // the pad's A or Start
+                k = OptionsKey::enter;
+                break;
+            case PAGE_ESCAPE:
+            case PAGE_BACK:  // the pad's B
+                k = OptionsKey::back;
+                break;
+            case PAGE_DISPLAY: {
+                // The loop has switched the window: the row follows it.
+                Settings now = m.settings();
+                now.fullscreen = screen->get_display_choice().fullscreen;
+                m.show(now);
+                *live = now;
+                draw(m);
+                return PageStep::stay;
             }
+            default:
+                return PageStep::stay;
         }
-        input().delay(40);
-    }
+        const OptionsStep step = m.press(k);
+        if (step.changed) {
+            *live = m.settings();
+            apply(*live, step.key);
+            // The effects volume is heard at once.
+            if (step.key == SettingKey::effects_volume && sound) sound->play_sample_name(sfx);
+        }
+        if (step.leave) return PageStep::close;
+        if (step.controls && open_controls) {
+            const PageEnd end = open_controls();
+            // The bindings may be new: the list under the rows shows them.
+            Settings now = m.settings();
+            now.bindings = live->bindings;
+            m.show(now);
+            *live = now;
+            if (end == PageEnd::leave) {
+                left_game = true;
+                return PageStep::close;
+            }
+            show_pointer(true);
+            draw(m);
+            return PageStep::stay;
+        }
+        // A new scale or fullscreen opens the window anew: draw it all.
+        if (step.changed || step.moved || key == PAGE_CLICK) draw(m);
+        return PageStep::stay;
+    };
+    const PageEnd end = PageLoop(*screen, keyboard).run(on_key, PageLoop::Escape::goes_back);
+    *live = m.settings();
+    return left_game ? PageEnd::leave : end;
 }

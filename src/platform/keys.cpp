@@ -108,9 +108,38 @@ PageKey page_key_name(const char* name) {
     return PAGE_OTHER;
 }
 
-// The frame key a key symbol stands for under the bindings; null for the
-// keys a frame ignores.
-bool* KeyTaps::frame_key(FrameKeys& k, int sym) const {
+namespace {
+
+// The frame key of a classic key: Up stands for the up field, whatever key
+// walks north now. The rules of taps and chords below work on the fields.
+bool* frame_key(FrameKeys& k, int sym) {
+    switch (sym) {
+        case SDLK_UP:
+            return &k.up;
+        case SDLK_DOWN:
+            return &k.down;
+        case SDLK_LEFT:
+            return &k.left;
+        case SDLK_RIGHT:
+            return &k.right;
+        case SDLK_SPACE:
+            return &k.space;
+        case SDLK_p:
+            return &k.p;
+        case SDLK_TAB:
+            return &k.tab;
+        case SDLK_F1:
+            return &k.f1;
+        case SDLK_ESCAPE:
+            return &k.escape;
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+bool* KeyTaps::bound_key(FrameKeys& k, int sym) const {
     if (sym == SDLK_TAB) return &k.tab;
     Action a;
     if (!bindings.action_of_key(sym, &a)) return nullptr;
@@ -118,20 +147,93 @@ bool* KeyTaps::frame_key(FrameKeys& k, int sym) const {
 }
 
 void KeyTaps::press(int sym) {
-    bool* was_held = frame_key(last, sym);
-    if (was_held && !*was_held) *frame_key(tapped, sym) = true;
+    bool* was_held = bound_key(last, sym);
+    if (was_held && !*was_held) *bound_key(tapped, sym) = true;
 }
+
+namespace {
+
+constexpr int arrow_syms[] = {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT};
+
+// Left and Right cross Up and Down.
+bool crosses(int a, int b) {
+    const bool a_vertical = a == SDLK_UP || a == SDLK_DOWN;
+    const bool b_vertical = b == SDLK_UP || b == SDLK_DOWN;
+    return a_vertical != b_vertical;
+}
+
+int arrow_count(FrameKeys& k) {
+    int n = 0;
+    for (int sym : arrow_syms) n += *frame_key(k, sym) ? 1 : 0;
+    return n;
+}
+
+// The one arrow of k, or 0 when it has none or several.
+int only_arrow(FrameKeys& k) {
+    if (arrow_count(k) != 1) return 0;
+    for (int sym : arrow_syms)
+        if (*frame_key(k, sym)) return sym;
+    return 0;
+}
+
+}  // namespace
 
 FrameKeys KeyTaps::sample(const FrameKeys& held) {
     FrameKeys k = held;
-    for (bool FrameKeys::*f :
-         {&FrameKeys::up, &FrameKeys::down, &FrameKeys::left, &FrameKeys::right, &FrameKeys::space,
-          &FrameKeys::p, &FrameKeys::tab, &FrameKeys::f1, &FrameKeys::escape})
-        if (tapped.*f) k.*f = true;
+    for (int sym : {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT, SDLK_SPACE, SDLK_p, SDLK_TAB,
+                    SDLK_F1, SDLK_ESCAPE})
+        if (*frame_key(tapped, sym)) *frame_key(k, sym) = true;
+
+    // Two arrows of one chord split by this sample's predecessor.
+    chord_completed = false;
+    bool pair_begun_here = false;
+    if (lone_fresh) {
+        for (int sym : arrow_syms) {
+            if (!crosses(sym, lone_fresh) || !*frame_key(tapped, sym)) continue;
+            // Only the pair: an opposite arrow held as well is no chord.
+            FrameKeys all = k;
+            *frame_key(all, lone_fresh) = true;
+            if (arrow_count(all) != 2) break;
+            *frame_key(k, lone_fresh) = true;
+            chord_completed = true;
+            pair_begun_here = true;
+            break;
+        }
+    } else if (has_fresh_pair && arrow_count(tapped) == 0) {
+        const int alone = only_arrow(k);
+        if (alone && *frame_key(fresh_pair, alone)) *frame_key(k, alone) = false;
+    }
+
+    // What this sample leaves for the next one.
+    const int alone = only_arrow(k);
+    lone_fresh = alone && *frame_key(tapped, alone) ? alone : 0;
+    has_fresh_pair = false;
+    if (arrow_count(k) == 2 && !lone_fresh) {
+        bool all_pressed = true;
+        for (int sym : arrow_syms)
+            if (*frame_key(k, sym) && !*frame_key(tapped, sym)) all_pressed = false;
+        if (pair_begun_here || all_pressed) {
+            has_fresh_pair = true;
+            fresh_pair = FrameKeys();
+            for (int sym : arrow_syms) *frame_key(fresh_pair, sym) = *frame_key(k, sym);
+        }
+    }
     last = held;
     tapped = FrameKeys();
     return k;
 }
+
+void HeldKeys::sample(const Uint8* state, int numkeys) {
+    for (int sym = 0; sym < SDLK_LAST; ++sym) keys[sym] = ::held(state, numkeys, sym);
+}
+
+void HeldKeys::take(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return;
+    const int sym = event.key.keysym.sym;
+    if (sym >= 0 && sym < SDLK_LAST) keys[sym] = event.type == SDL_KEYDOWN;
+}
+
+bool HeldKeys::held(int sym) const { return sym >= 0 && sym < SDLK_LAST && keys[sym]; }
 
 bool is_display_toggle(const SDL_Event& event) {
     const int fullscreen = static_cast<int>(Action::fullscreen);

@@ -40,6 +40,9 @@ class Playback : public Input {
     // The keys and pad buttons of play the session was recorded with: the
     // ones its file names, the classic ones for a file of version 1 to 3.
     const Bindings& bindings() const { return session_bindings; }
+    // Whether the session was played with corner assist: what the line after
+    // the pacing names, off for a file without it (made before the assist).
+    bool corner_assist() const { return session_corner_assist; }
 
     // No sleeping: the session runs as fast as the game can play it.
     void set_fast(bool f) { fast = f; }
@@ -95,6 +98,7 @@ class Playback : public Input {
     bool cut = false;         // cut by a lost display or window: a replay ends at the cut
     bool cut_window = false;  // cut by a destroyed window, not a lost connection
     FramePacing session_pacing = FramePacing::classic;
+    bool session_corner_assist = false;
     bool has_pad_lines = true;  // versions 1 and 2 have none
     Bindings session_bindings = Bindings::classic();
     std::vector<Uint8> key_state;
