@@ -6,5 +6,8 @@ constexpr int tile_size = 32;  // a cell is 32 by 32 pixels
 constexpr int window_width = 640;
 constexpr int window_height = 480;
 constexpr int window_depth = 16;  // bits per pixel, 5-6-5
+// The whole-number scales a window may show the picture at.
+constexpr int min_scale = 1;
+constexpr int max_scale = 8;
 
 #endif

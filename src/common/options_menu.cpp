@@ -34,7 +34,7 @@ bool OptionsMenu::step(SettingKey key, int direction) {
             return step_number(&current.effects_volume, 0, max_volume_level, direction);
         case SettingKey::scale:
             // auto comes before 1, so Left from 1 gives auto.
-            return step_number(&current.scale, auto_scale, max_settings_scale, direction);
+            return step_number(&current.scale, auto_scale, max_scale, direction);
         case SettingKey::sound:
             current.sound = !current.sound;
             return true;
