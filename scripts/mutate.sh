@@ -90,7 +90,9 @@ fi
 if [ -n "$list" ]; then
     faults=$(grep -vE '^[[:space:]]*(#|$)' "$list")
 else
-    faults=$(candidates | shuf -n "$count" --random-source=<(yes "$seed"))
+    # Each candidate gets a number from awk's generator, seeded; the lowest win.
+    faults=$(candidates | awk -v seed="$seed" 'BEGIN { srand(seed) } { printf "%.9f\t%s\n", rand(), $0 }' |
+        sort -n | head -n "$count" | cut -f2)
 fi
 total=$(echo "$faults" | grep -c .)
 
