@@ -57,7 +57,8 @@ void OptionsPage::draw(const OptionsMenu& m) {
 }
 
 PageEnd OptionsPage::run(Settings* live, const Apply& apply) {
-    OptionsMenu m(*live);
+    // Only the scales whose window fits the desktop are offered.
+    OptionsMenu m(*live, screen->largest_window_scale(screen->get_width(), screen->get_height()));
     draw(m);
     PageKeys keys(input().get_pad_state());
     for (;;) {
