@@ -173,6 +173,18 @@ FrameKeys KeyTaps::sample(const FrameKeys& held) {
     return k;
 }
 
+void HeldKeys::sample(const Uint8* state, int numkeys) {
+    for (int sym = 0; sym < SDLK_LAST; ++sym) keys[sym] = ::held(state, numkeys, sym);
+}
+
+void HeldKeys::take(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return;
+    const int sym = event.key.keysym.sym;
+    if (sym >= 0 && sym < SDLK_LAST) keys[sym] = event.type == SDL_KEYDOWN;
+}
+
+bool HeldKeys::held(int sym) const { return sym >= 0 && sym < SDLK_LAST && keys[sym]; }
+
 bool is_display_toggle(const SDL_Event& event) {
     if (event.type != SDL_KEYDOWN) return false;
     const SDL_keysym& k = event.key.keysym;

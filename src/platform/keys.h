@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <bitset>
+
 // The keys the frame loop looks at, taken from one keyboard sample. A key
 // counts as held only when its entry in the state array is exactly 1.
 struct FrameKeys {
@@ -82,6 +84,23 @@ class KeyTaps {
     FrameKeys fresh_pair;  // the previous sample gave this pair, begun there with presses
     bool has_fresh_pair = false;
     bool chord_completed = false;
+};
+
+// The keys the game knows to be held. Each keyboard sample of the frame loop
+// says it whole; in between, and on the pages, which sample no keyboard, the
+// presses and releases taken from the queue keep it current.
+class HeldKeys {
+  public:
+    // A keyboard state array of numkeys entries: exactly what it holds (an
+    // entry of exactly 1).
+    void sample(const Uint8* keys, int numkeys);
+    // An event taken from the queue: a press holds its key, a release lets it
+    // go; other events change nothing.
+    void take(const SDL_Event& event);
+    bool held(int sym) const;
+
+  private:
+    std::bitset<SDLK_LAST> keys;
 };
 
 // F11, or Enter with an Alt key: fullscreen on or off, on every page and in play.
