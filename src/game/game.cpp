@@ -72,6 +72,7 @@ void Game::start_up() {
 
     screen.reset(new Screen());
     std::atexit(SDL_Quit);
+    fit_saved_scale();
     if (!screen->configure(window_width, window_height, window_depth, display_choice))
         fatal_exit(1);
     painter.reset(new Painter(*screen, *bgdraw, *tiles, *stats));
@@ -89,6 +90,22 @@ void Game::start_up() {
     help_win.reset(new Help(*screen, sound.get(), *tiles, &held_keys));
     menu.reset(new Menu(*screen, sound.get(), &held_keys));
     options_page.reset(new OptionsPage(*screen, sound.get(), &held_keys));
+}
+
+void Game::fit_saved_scale() {
+    // A saved scale whose window no longer fits (the desktop is smaller than
+    // when it was chosen) gives way to the largest that does, for this run;
+    // the file keeps it. A scale asked for on the command line is shown as
+    // asked.
+    const int fits = screen->largest_window_scale(window_width, window_height);
+    Settings& live = settings.live;
+    if (settings.scale_given || live.scale == auto_scale || live.scale <= fits) return;
+    std::fprintf(stderr,
+                 "quendrik: the saved window scale %d is too big for this desktop; using scale "
+                 "%d\n",
+                 live.scale, fits);
+    live.scale = fits;
+    display_choice = display_choice_of(live);
 }
 
 void Game::load_sound_bank() {
@@ -226,7 +243,7 @@ void Game::change_setting(const Settings& live, SettingKey key) {
     copy_setting(key, live, &settings.saved);
     if (settings.path.empty()) return;
     std::string error;
-    if (!save_settings(settings.path, settings.saved, &error))
+    if (!save_setting(settings.path, key, settings.saved, &error))
         std::fprintf(stderr, "%s\n", error.c_str());
 }
 
@@ -328,11 +345,19 @@ constexpr const char* kDeathSample = "data/sounds/samples/death.wav";
 void Game::victory() {
     // Kept before the page shows: Escape there ends the game at once.
     Scores scores(Scores::default_path());
-    scores.load();
-    int place = scores.add(ScoreEntry{pinfo->score, levels_cleared});
-    if (!scores.save()) place = -2;
+    const ScoreEntry game{pinfo->score, levels_cleared};
+    int place;
+    if (settings.keep_scores) {
+        place = scores.record(game);
+    } else {
+        // A played-back session shows the table with its score but never
+        // writes the player's own.
+        scores.load();
+        place = scores.add(game);
+    }
     go_on(help_win->victory(pinfo->score, levels_cleared,
-                            place == -2 ? std::vector<ScoreEntry>{} : scores.best(), place));
+                            place == Scores::not_kept ? std::vector<ScoreEntry>{} : scores.best(),
+                            place));
 }
 
 bool Game::handle_requests() {
