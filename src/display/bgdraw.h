@@ -15,7 +15,7 @@ class BGEntity;
 
 class BGDraw {
   public:
-    // The largest map image (geometry.h).
+    // The largest map picture each way, and the widest (common/geometry.h).
     static const int MAX_MAP_PIXELS = max_map_pixels;
     static const int MAX_MAP_WIDTH_PIXELS = max_map_width_pixels;
 
