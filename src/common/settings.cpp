@@ -62,7 +62,7 @@ bool read_value(SettingKey key, const std::string& v, Settings* s, const char** 
                 s->scale = auto_scale;
                 return true;
             }
-            return read_number(v, 1, max_settings_scale, &s->scale);
+            return read_number(v, min_scale, max_scale, &s->scale);
         case SettingKey::fullscreen:
             *wanted = "on or off";
             return read_switch(v, &s->fullscreen);

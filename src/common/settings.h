@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "geometry.h"
+
 // Volumes run in steps from silent to full; the mixer's scale is 0 to 128.
 constexpr int max_volume_level = 10;
 // The window scale: 0 is "auto" (the largest that fits the desktop).
 constexpr int auto_scale = 0;
-constexpr int max_settings_scale = 8;
 
 struct Settings {
     int music_volume = max_volume_level;    // 0 .. 10

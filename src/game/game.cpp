@@ -10,6 +10,7 @@
 #include "fatal.h"
 #include "fgentitylist.h"
 #include "frame.h"
+#include "geometry.h"
 #include "help.h"
 #include "input.h"
 #include "keys.h"
@@ -72,7 +73,8 @@ void Game::start_up() {
     screen.reset(new Screen());
     std::atexit(SDL_Quit);
     fit_saved_scale();
-    if (!screen->configure(640, 480, 16, display_choice)) fatal_exit(1);
+    if (!screen->configure(window_width, window_height, window_depth, display_choice))
+        fatal_exit(1);
     painter.reset(new Painter(*screen, *bgdraw, *tiles, *stats));
     // SDL has its window: from here a lost display ends the game at once.
     watch_display_connection();
@@ -95,7 +97,7 @@ void Game::fit_saved_scale() {
     // when it was chosen) gives way to the largest that does, for this run;
     // the file keeps it. A scale asked for on the command line is shown as
     // asked.
-    const int fits = screen->largest_window_scale(640, 480);
+    const int fits = screen->largest_window_scale(window_width, window_height);
     Settings& live = settings.live;
     if (settings.scale_given || live.scale == auto_scale || live.scale <= fits) return;
     std::fprintf(stderr,
@@ -129,10 +131,10 @@ void Game::start_level() {
         bgdraw->set_display(*screen);
     }
 
-    set_play_area(pinfo.get(), 640, 480, level.map_width, level.map_height, tile_size, level.char_x,
-                  level.char_y);
+    set_play_area(pinfo.get(), window_width, window_height, level.map_width, level.map_height,
+                  tile_size, level.char_x, level.char_y);
     bgdraw->set_tilesize(tile_size);
-    bgdraw->set_background(level.bge.get(), level.map_width, level.map_height, 16);
+    bgdraw->set_background(level.bge.get(), level.map_width, level.map_height, window_depth);
     // The level's first picture: its map alone, around the hero's start.
     update_view(pinfo.get());
     bgdraw->draw_view(pinfo->win_ax, pinfo->win_ay);

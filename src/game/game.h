@@ -126,7 +126,6 @@ class Game {
     int levels_cleared = 0;  // exits reached since the game began
     int direction = -1;
     int phase = -1;
-    int tile_size = 32;
     int NUM_SAMPLES = 0;
     SDL_Event event{};
     bool shut_down = false;
