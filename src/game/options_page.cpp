@@ -11,8 +11,8 @@ namespace {
 
 // Where the rows stand, and the columns of their labels and values.
 constexpr int title_y = 24;
-constexpr int first_row_y = 66;
-constexpr int row_height = 30;
+constexpr int first_row_y = 64;
+constexpr int row_height = 28;
 constexpr int label_x = 70;
 constexpr int value_x = 440;
 // The arrows of the lit row stand apart from its value, where a click finds them.
@@ -77,7 +77,8 @@ bool OptionsPage::row_at(int x, int y, int* row, int* arrow) {
 }
 
 PageEnd OptionsPage::run(Settings* live, const Apply& apply) {
-    OptionsMenu m(*live);
+    // Only the scales whose window fits the desktop are offered.
+    OptionsMenu m(*live, screen->largest_window_scale(screen->get_width(), screen->get_height()));
     bool left_game = false;  // the window was closed on the Controls page
     draw(m);
     auto on_key = [&](PageKey key, const SDL_Event& event) {

@@ -70,6 +70,7 @@ bool Playback::parse(std::istream& in, const std::string& name, std::string* err
     session_pacing = FramePacing::classic;
     session_corner_assist = false;
     session_bindings = Bindings::classic();
+    session_smooth_motion = false;
     auto fail = [&](const std::string& why) {
         *error = name + ":" + std::to_string(line_no) + ": " + why;
         return false;
@@ -112,19 +113,23 @@ bool Playback::parse(std::istream& in, const std::string& name, std::string* err
             continue;
         }
         if (may_name_assist) {
-            may_name_assist = false;
-            if (w[0] == "corner_assist") {
+            // The settings a session names after its pacing, each once.
+            bool* named = w[0] == "corner_assist"   ? &session_corner_assist
+                          : w[0] == "smooth_motion" ? &session_smooth_motion
+                                                    : nullptr;
+            if (named) {
                 if (w.size() != 2 || (w[1] != "on" && w[1] != "off"))
-                    return fail("\"corner_assist\" takes on or off");
-                session_corner_assist = w[1] == "on";
+                    return fail("\"" + w[0] + "\" takes on or off");
+                *named = w[1] == "on";
                 continue;
             }
+            may_name_assist = false;
         }
         if (want_bindings) {
             std::string why;
             if (w.size() < 2 || w[0] != "bindings")
                 return fail(
-                    "the line after the pacing (and the corner assist) must name the "
+                    "the line after the pacing and the settings it names must name the "
                     "bindings: \"bindings north=up ...\"");
             if (!parse_bindings_line(text.substr(text.find("bindings") + 8), &session_bindings,
                                      &why))

@@ -54,8 +54,10 @@ class Recorder : public Input {
     // session that never started (the game ended before it asked its input
     // anything: no window, no sound device) and a recording that could not be
     // written in full leave the old file at path as it was.
+    // Another names whether the pictures between turns were shown, and one
+    // the bindings of play.
     Recorder(Input& source, const std::string& path, FramePacing pacing, bool corner_assist,
-             const Bindings& bindings = Bindings::classic());
+             bool smooth_motion = false, const Bindings& bindings = Bindings::classic());
     ~Recorder() override;
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
