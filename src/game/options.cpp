@@ -93,7 +93,7 @@ bool parse_options(int argc, const char* const* argv, Options* o, std::string* e
             o->window_given = true;
             o->display.fullscreen = arg == "--fullscreen";
         } else if (arg == "--classic-pacing") {
-            o->display.pacing = FramePacing::classic;
+            o->pacing = FramePacing::classic;
             o->pacing_given = true;
         } else if (arg == "--help" || arg == "-h") {
             o->help = true;
