@@ -21,6 +21,7 @@
 #include "painter.h"
 #include "palette.h"
 #include "player.h"
+#include "presenter.h"
 #include "scores.h"
 #include "screen.h"
 #include "scroll.h"
@@ -76,6 +77,8 @@ void Game::start_up() {
     if (!screen->configure(window_width, window_height, window_depth, display_choice))
         fatal_exit(1);
     painter.reset(new Painter(*screen, *bgdraw, *tiles, *stats));
+    presenter.reset(new Presenter(*screen, *painter));
+    presenter->set_smooth(settings.live.smooth_motion);
     // SDL has its window: from here a lost display ends the game at once.
     watch_display_connection();
     input().open_pad();
@@ -236,6 +239,9 @@ void Game::change_setting(const Settings& live, SettingKey key) {
         case SettingKey::corner_assist:
             fge_list->set_corner_assist(live.corner_assist);
             break;
+        case SettingKey::smooth_motion:
+            presenter->set_smooth(live.smooth_motion);
+            break;
     }
     // Only the setting the player changed is kept: a choice of the command
     // line for this run stays out of the file.
@@ -327,13 +333,20 @@ void Game::frame_loop() {
 
         frame.add(DrawWhat::status_line);
         painter->paint(frame);
-        screen->update_screen();
+        presenter->show_frame(frame);
         // Pending events are dropped, all but a quit request (the window's
         // close button, or a quit signal), which ends the game in order, and
         // those take_events acts on.
         take_events();
         if (leaving) return;
+        // With smooth motion the pictures between this turn and the next come
+        // while the frame waits, 60 a second.
+        if (presenter->smooth())
+            set_sleep_pictures(
+                [this](Uint32 slept, Uint32 total) { presenter->between(slept, total); }, 60);
         wait_frame();
+        set_sleep_pictures(nullptr, 0);
+        presenter->finish_frame();
 
         handle_requests();
     }
@@ -455,6 +468,7 @@ bool Game::after_frame_loop() {
 
 void Game::shutdown() {
     shut_down = true;
+    presenter.reset();
     painter.reset();
     fge_list.reset();
     bgdraw.reset();
