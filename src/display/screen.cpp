@@ -274,9 +274,13 @@ struct Screen::Window {
     std::unique_ptr<DirectWindow> direct;  // made once the video is up
     bool layer_fresh = true;               // the layer's window surface holds the whole picture
 
+    Window() = default;
     ~Window() {
         if (picture) SDL_FreeSurface(picture);
     }
+    // It owns its picture: one window, never a copy that frees it twice.
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
 
     // Opens the window for the choice; false when SDL refuses the mode.
     bool open() {
