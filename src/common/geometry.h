@@ -6,5 +6,8 @@ constexpr int tile_size = 32;  // a cell is 32 by 32 pixels
 constexpr int window_width = 640;
 constexpr int window_height = 480;
 constexpr int window_depth = 16;  // bits per pixel, 5-6-5
+// The widest map picture the renderer can make: SDL refuses an image 16384
+// pixels wide or more ("Width or height is too large").
+constexpr int max_map_width_pixels = 16383;
 
 #endif

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+#include "geometry.h"
+
 class Screen;
 class BGEntity;
 
@@ -17,7 +19,7 @@ class BGDraw {
     static const int MAX_MAP_PIXELS = 32767;
     // The widest image SDL makes: a map picture 16384 pixels wide or more is
     // refused ("Width or height is too large").
-    static const int MAX_MAP_WIDTH_PIXELS = 16383;
+    static const int MAX_MAP_WIDTH_PIXELS = max_map_width_pixels;
 
     BGDraw();
     // Copies share the map image (also the ones later levels build) and the
