@@ -17,7 +17,7 @@
 namespace {
 
 // Where the page writes its rows (scale 2 text, 34 pixels apart from y 80).
-int row_y(int row) { return 66 + 34 * row; }
+int row_y(int row) { return 66 + 30 * row; }
 
 class OptionsPageTest : public ::testing::Test {
   protected:

@@ -33,6 +33,7 @@ TEST(SettingsFile, GoodLinesSetTheirKeys) {
     want.classic_pacing = true;
     want.pause_on_focus_loss = false;
     want.corner_assist = false;
+    want.status_band = false;
     std::vector<std::string> warnings;
     const Settings got = parse(
         "# a comment\n"
@@ -45,7 +46,8 @@ TEST(SettingsFile, GoodLinesSetTheirKeys) {
         "fullscreen = on\r\n"
         "pacing = classic\n"
         "pause_on_focus_loss = off\n"
-        "corner_assist = off",  // no line end at the end
+        "corner_assist = off\n"
+        "status_band = off",  // no line end at the end
         &warnings);
     EXPECT_TRUE(warnings.empty()) << warnings.front();
     EXPECT_EQ(got, want);
@@ -65,6 +67,7 @@ TEST(SettingsFile, EmptyTextGivesTheDefaults) {
     EXPECT_FALSE(d.classic_pacing);
     EXPECT_TRUE(d.pause_on_focus_loss);
     EXPECT_TRUE(d.corner_assist);
+    EXPECT_TRUE(d.status_band);
 }
 
 // Edge values that are taken.
@@ -87,7 +90,7 @@ TEST(SettingsFile, ValuesAtTheEndsOfTheirRanges) {
     }
 }
 
-// Settings away from every default, as the first eight lines of a file.
+// Settings away from every default, as the first nine lines of a file.
 Settings changed_settings() {
     Settings s;
     s.music_volume = 4;
@@ -98,6 +101,7 @@ Settings changed_settings() {
     s.classic_pacing = true;
     s.pause_on_focus_loss = false;
     s.corner_assist = false;
+    s.status_band = false;
     return s;
 }
 
@@ -127,35 +131,37 @@ TEST(SettingsFile, ABadLineWarnsOnceAndGivesTheDefault) {
     const int pacing = static_cast<int>(SettingKey::pacing);
     const int focus = static_cast<int>(SettingKey::pause_on_focus_loss);
     const int assist = static_cast<int>(SettingKey::corner_assist);
+    const int band = static_cast<int>(SettingKey::status_band);
     const std::vector<Case> cases = {
         {"music_volume = 11", music,
-         "cfg:9: music_volume takes a number from 0 to 10, not \"11\"; using 10"},
+         "cfg:10: music_volume takes a number from 0 to 10, not \"11\"; using 10"},
         {"music_volume = -1", music,
-         "cfg:9: music_volume takes a number from 0 to 10, not \"-1\"; using 10"},
+         "cfg:10: music_volume takes a number from 0 to 10, not \"-1\"; using 10"},
         {"music_volume = 5 # quiet", music,
-         "cfg:9: music_volume takes a number from 0 to 10, not \"5 # quiet\"; using 10"},
+         "cfg:10: music_volume takes a number from 0 to 10, not \"5 # quiet\"; using 10"},
         {"music_volume =", music,
-         "cfg:9: music_volume takes a number from 0 to 10, not \"\"; using 10"},
+         "cfg:10: music_volume takes a number from 0 to 10, not \"\"; using 10"},
         {"music_volume = 99999999999999999999", music,
-         "cfg:9: music_volume takes a number from 0 to 10, not \"99999999999999999999\"; "
+         "cfg:10: music_volume takes a number from 0 to 10, not \"99999999999999999999\"; "
          "using 10"},
         {"effects_volume = 2.5", effects,
-         "cfg:9: effects_volume takes a number from 0 to 10, not \"2.5\"; using 10"},
-        {"sound = yes", sound, "cfg:9: sound takes on or off, not \"yes\"; using on"},
+         "cfg:10: effects_volume takes a number from 0 to 10, not \"2.5\"; using 10"},
+        {"sound = yes", sound, "cfg:10: sound takes on or off, not \"yes\"; using on"},
         {"scale = 0", scale,
-         "cfg:9: scale takes auto or a number from 1 to 8, not \"0\"; using auto"},
+         "cfg:10: scale takes auto or a number from 1 to 8, not \"0\"; using auto"},
         {"scale = 9", scale,
-         "cfg:9: scale takes auto or a number from 1 to 8, not \"9\"; using auto"},
-        {"fullscreen = ON", full, "cfg:9: fullscreen takes on or off, not \"ON\"; using off"},
-        {"pacing = fast", pacing, "cfg:9: pacing takes even or classic, not \"fast\"; using even"},
+         "cfg:10: scale takes auto or a number from 1 to 8, not \"9\"; using auto"},
+        {"fullscreen = ON", full, "cfg:10: fullscreen takes on or off, not \"ON\"; using off"},
+        {"pacing = fast", pacing, "cfg:10: pacing takes even or classic, not \"fast\"; using even"},
         {"pause_on_focus_loss = 1", focus,
-         "cfg:9: pause_on_focus_loss takes on or off, not \"1\"; using on"},
+         "cfg:10: pause_on_focus_loss takes on or off, not \"1\"; using on"},
         {"corner_assist = classic", assist,
-         "cfg:9: corner_assist takes on or off, not \"classic\"; using on"},
-        {"volume = 3", -1, "cfg:9: unknown setting \"volume\"; ignored"},
-        {"Music_Volume = 3", -1, "cfg:9: unknown setting \"Music_Volume\"; ignored"},
-        {"= 3", -1, "cfg:9: unknown setting \"\"; ignored"},
-        {"music_volume 3", -1, "cfg:9: not a \"key = value\" line; ignored"},
+         "cfg:10: corner_assist takes on or off, not \"classic\"; using on"},
+        {"status_band = dark", band, "cfg:10: status_band takes on or off, not \"dark\"; using on"},
+        {"volume = 3", -1, "cfg:10: unknown setting \"volume\"; ignored"},
+        {"Music_Volume = 3", -1, "cfg:10: unknown setting \"Music_Volume\"; ignored"},
+        {"= 3", -1, "cfg:10: unknown setting \"\"; ignored"},
+        {"music_volume 3", -1, "cfg:10: not a \"key = value\" line; ignored"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> warnings;

@@ -28,7 +28,9 @@ enum class DrawWhat : std::uint8_t {
 // sessions then change on purpose.
 namespace draw_effect {
 constexpr std::uint32_t none = 0;
-}
+// On the status line: a dark band behind it, so it reads over any floor.
+constexpr std::uint32_t status_band = 1u << 0;
+}  // namespace draw_effect
 
 struct DrawEntry {
     DrawWhat what = DrawWhat::background;

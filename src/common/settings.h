@@ -25,6 +25,9 @@ struct Settings {
     // A straight push stopped a few pixels short of a way slides the hero
     // onto it (off: the classic rule of movement, exactly).
     bool corner_assist = true;
+    // A dark band behind the status line, so that it reads over any floor
+    // (off: the classic line drawn straight over the map).
+    bool status_band = true;
 
     bool operator==(const Settings& o) const;
     bool operator!=(const Settings& o) const { return !(*this == o); }
@@ -40,11 +43,12 @@ enum class SettingKey {
     pacing,
     pause_on_focus_loss,
     corner_assist,
+    status_band,
 };
-constexpr int setting_key_count = 8;
+constexpr int setting_key_count = 9;
 
 // "music_volume", "effects_volume", "sound", "scale", "fullscreen",
-// "pacing", "pause_on_focus_loss", "corner_assist".
+// "pacing", "pause_on_focus_loss", "corner_assist", "status_band".
 const char* setting_key_name(SettingKey key);
 
 // Copies the one setting `key` from `from` into `to`.

@@ -30,7 +30,7 @@ void Painter::paint_entry(const DrawEntry& e) {
                 screen.blit(img, makerect(e.dest.x, e.dest.y, e.dest.w, e.dest.h));
             break;
         case DrawWhat::status_line:
-            stats.update();
+            stats.update((e.effects & draw_effect::status_band) != 0);
             break;
         case DrawWhat::paused:
             screen.write("PAUSED", 320 - screen.textwidth("PAUSED", 6) / 2, 240, palette::green, 6);

@@ -235,6 +235,8 @@ void Game::change_setting(const Settings& live, SettingKey key) {
         case SettingKey::corner_assist:
             fge_list->set_corner_assist(live.corner_assist);
             break;
+        case SettingKey::status_band:
+            break;  // read at every frame
     }
     // Only the setting the player changed is kept: a choice of the command
     // line for this run stays out of the file.
@@ -319,7 +321,8 @@ void Game::frame_loop() {
         }
         if (r.menu) menu_loop = 3;
 
-        frame.add(DrawWhat::status_line);
+        frame.add(DrawWhat::status_line).effects =
+            settings.live.status_band ? draw_effect::status_band : draw_effect::none;
         painter->paint(frame);
         screen->update_screen();
         // Pending events are dropped, all but a quit request (the window's
