@@ -423,6 +423,10 @@ void Screen::update_screen() {
     window->present(makerect(0, 0, width, height), true);
 }
 
+void Screen::show_picture() {
+    if (window) window->present(makerect(0, 0, width, height), true);
+}
+
 void Screen::update_rect(SDL_Rect dest) {
     if (!window) return;
     note_presented_picture(screen);

@@ -22,6 +22,7 @@ class Help;
 class Menu;
 class OptionsPage;
 class Painter;
+class Presenter;
 class Player;
 class Screen;
 class Scroll;
@@ -98,7 +99,8 @@ class Game {
     std::unique_ptr<Stats> stats;
     std::unique_ptr<BGDraw> bgdraw;
     std::unique_ptr<Screen> screen;
-    std::unique_ptr<Painter> painter;  // draws the frame's draw list on the screen
+    std::unique_ptr<Painter> painter;      // draws the frame's draw list on the screen
+    std::unique_ptr<Presenter> presenter;  // shows it, and the pictures between turns
     std::unique_ptr<Sound> sound;
     std::unique_ptr<Scroll> scroll_win;
     std::unique_ptr<Help> help_win;
@@ -126,7 +128,6 @@ class Game {
     int levels_cleared = 0;  // exits reached since the game began
     int direction = -1;
     int phase = -1;
-    int tile_size = 32;
     int NUM_SAMPLES = 0;
     SDL_Event event{};
     bool shut_down = false;

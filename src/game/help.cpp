@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frame.h"
+#include "geometry.h"
 #include "keys.h"
 #include "misc.h"
 #include "page_loop.h"
@@ -72,7 +73,9 @@ void Help::picture(int index, int image, int x, int y) {
     if (!tiledata) return;
     SDL_Surface* s = tiledata->get_image(image);
     // A kind without that image leaves its place empty.
-    if (s) screen->blit_part(s, makerect(0, 0, 32, 32), makerect(x, y, 32, 32));
+    if (s)
+        screen->blit_part(s, makerect(0, 0, tile_size, tile_size),
+                          makerect(x, y, tile_size, tile_size));
 }
 
 void Help::picture_row(const char* label, int first, int last, int image, int line) {

@@ -295,7 +295,7 @@ void Level::entity_line(const std::string& line, int line_number) {
         item->set_numframes(1);
         item->set_generatorinfo(wflag, hitpoints);
         common_tail();
-    } else if (i <= 220) {
+    } else if (tile_kind::is_trap(i)) {
         item->set_numframes(1);
         item->set_walkable(1);
         item->set_damage(wflag);
