@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "geometry.h"
+
 // Volumes run in steps from silent to full; the mixer's scale is 0 to 128.
 constexpr int max_volume_level = 10;
 // The window scale: 0 is "auto" (the largest that fits the desktop).
 constexpr int auto_scale = 0;
-constexpr int max_settings_scale = 8;
 
 struct Settings {
     int music_volume = max_volume_level;    // 0 .. 10
@@ -70,6 +71,11 @@ Settings parse_settings(const std::string& text, const std::string& file_name,
 // The whole file for s: a comment header and one line per setting, in the
 // order of SettingKey. parse_settings reads it back to s without a warning.
 std::string format_settings(const Settings& s);
+
+// The file's text with only key's line changed to s's value: the last line
+// that names the key (the one that counts) is rewritten, or the line is added
+// at the end; every other line, comments and unknown ones too, stays as it is.
+std::string set_setting_line(const std::string& text, SettingKey key, const Settings& s);
 
 // A volume step 0 .. 10 on the mixer's scale 0 .. 128 (levels outside are
 // cut to the range).

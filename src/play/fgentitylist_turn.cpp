@@ -65,7 +65,7 @@ void FGEntityList::test(int dir, int phase) {
     player.update();
 
     // The hero: standing or attacking, walking, or blocked.
-    if (dir == -1 || player.get_phase()) {
+    if (dir == DIR_NONE || player.get_phase()) {
         redraw_background();
         if (phase || player.get_phase()) {
             move_x = move_y = 0;

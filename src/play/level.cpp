@@ -13,6 +13,7 @@
 #include "fgentitylist.h"
 #include "fgitem.h"
 #include "file_read.h"
+#include "geometry.h"
 #include "player.h"
 #include "tile_kinds.h"
 #include "tiledata.h"
@@ -139,6 +140,13 @@ void Level::size_line(const std::string& line, int line_number) {
         fail(line_number, "map size " + std::to_string(map_width) + " x " +
                               std::to_string(map_height) + " is larger than " +
                               std::to_string(kMaxMapTiles) + " tiles");
+    // The renderer draws the whole map into one picture, which SDL makes at
+    // most 16383 pixels wide: 511 cells across.
+    const int widest = max_map_width_pixels / tile_size;
+    if (map_width > widest)
+        fail(line_number, "map size " + std::to_string(map_width) + " x " +
+                              std::to_string(map_height) + " is wider than " +
+                              std::to_string(widest) + " cells, the widest map the game can draw");
     bge.reset(new BGEntity[static_cast<size_t>(map_width) * map_height]);
     cell_given.assign(static_cast<size_t>(map_width) * map_height, 0);
     list->set_bgentity(bge.get());
@@ -287,7 +295,7 @@ void Level::entity_line(const std::string& line, int line_number) {
         item->set_numframes(1);
         item->set_generatorinfo(wflag, hitpoints);
         common_tail();
-    } else if (i <= 220) {
+    } else if (tile_kind::is_trap(i)) {
         item->set_numframes(1);
         item->set_walkable(1);
         item->set_damage(wflag);
