@@ -85,6 +85,14 @@ TEST(Options, EachOptionIsRead) {
     ASSERT_TRUE(parse({"--no-sound", "--playback", "s.rec"}, &o, &error)) << error;
     EXPECT_TRUE(o.no_sound);
 
+    ASSERT_TRUE(parse({"--classic-motion"}, &o, &error)) << error;
+    EXPECT_TRUE(o.motion_given);
+    EXPECT_FALSE(o.smooth_motion);
+    ASSERT_TRUE(parse({"--smooth-motion", "--smooth-motion"}, &o, &error)) << error;
+    EXPECT_TRUE(o.motion_given && o.smooth_motion);
+    ASSERT_TRUE(parse({}, &o, &error)) << error;
+    EXPECT_FALSE(o.motion_given);
+
     ASSERT_TRUE(parse({"--help"}, &o, &error));
     EXPECT_TRUE(o.help);
     ASSERT_TRUE(parse({"--version"}, &o, &error));
@@ -125,6 +133,8 @@ TEST(Options, LinesThatMakeNoSenseAreRefused) {
         {{"--scale="}, "--scale takes a number from 1 to 8, not \"\""},
         {{"--window", "--fullscreen"}, "--window and --fullscreen do not go together"},
         {{"--classic-pacing=1"}, "--classic-pacing takes no value"},
+        {{"--smooth-motion", "--classic-motion"},
+         "--smooth-motion and --classic-motion do not go together"},
     };
     for (const Refused& c : cases) {
         Options o;

@@ -33,6 +33,7 @@ TEST(SettingsFile, GoodLinesSetTheirKeys) {
     want.classic_pacing = true;
     want.pause_on_focus_loss = false;
     want.corner_assist = false;
+    want.smooth_motion = false;
     std::vector<std::string> warnings;
     const Settings got = parse(
         "# a comment\n"
@@ -45,7 +46,8 @@ TEST(SettingsFile, GoodLinesSetTheirKeys) {
         "fullscreen = on\r\n"
         "pacing = classic\n"
         "pause_on_focus_loss = off\n"
-        "corner_assist = off",  // no line end at the end
+        "corner_assist = off\n"
+        "smooth_motion = off",  // no line end at the end
         &warnings);
     EXPECT_TRUE(warnings.empty()) << warnings.front();
     EXPECT_EQ(got, want);
@@ -65,6 +67,7 @@ TEST(SettingsFile, EmptyTextGivesTheDefaults) {
     EXPECT_FALSE(d.classic_pacing);
     EXPECT_TRUE(d.pause_on_focus_loss);
     EXPECT_TRUE(d.corner_assist);
+    EXPECT_TRUE(d.smooth_motion);
 }
 
 // Edge values that are taken.
@@ -98,6 +101,7 @@ Settings changed_settings() {
     s.classic_pacing = true;
     s.pause_on_focus_loss = false;
     s.corner_assist = false;
+    s.smooth_motion = false;
     return s;
 }
 
@@ -127,35 +131,38 @@ TEST(SettingsFile, ABadLineWarnsOnceAndGivesTheDefault) {
     const int pacing = static_cast<int>(SettingKey::pacing);
     const int focus = static_cast<int>(SettingKey::pause_on_focus_loss);
     const int assist = static_cast<int>(SettingKey::corner_assist);
+    const int smooth = static_cast<int>(SettingKey::smooth_motion);
     const std::vector<Case> cases = {
         {"music_volume = 11", music,
-         "cfg:9: music_volume takes a number from 0 to 10, not \"11\"; using 10"},
+         "cfg:10: music_volume takes a number from 0 to 10, not \"11\"; using 10"},
         {"music_volume = -1", music,
-         "cfg:9: music_volume takes a number from 0 to 10, not \"-1\"; using 10"},
+         "cfg:10: music_volume takes a number from 0 to 10, not \"-1\"; using 10"},
         {"music_volume = 5 # quiet", music,
-         "cfg:9: music_volume takes a number from 0 to 10, not \"5 # quiet\"; using 10"},
+         "cfg:10: music_volume takes a number from 0 to 10, not \"5 # quiet\"; using 10"},
         {"music_volume =", music,
-         "cfg:9: music_volume takes a number from 0 to 10, not \"\"; using 10"},
+         "cfg:10: music_volume takes a number from 0 to 10, not \"\"; using 10"},
         {"music_volume = 99999999999999999999", music,
-         "cfg:9: music_volume takes a number from 0 to 10, not \"99999999999999999999\"; "
+         "cfg:10: music_volume takes a number from 0 to 10, not \"99999999999999999999\"; "
          "using 10"},
         {"effects_volume = 2.5", effects,
-         "cfg:9: effects_volume takes a number from 0 to 10, not \"2.5\"; using 10"},
-        {"sound = yes", sound, "cfg:9: sound takes on or off, not \"yes\"; using on"},
+         "cfg:10: effects_volume takes a number from 0 to 10, not \"2.5\"; using 10"},
+        {"sound = yes", sound, "cfg:10: sound takes on or off, not \"yes\"; using on"},
         {"scale = 0", scale,
-         "cfg:9: scale takes auto or a number from 1 to 8, not \"0\"; using auto"},
+         "cfg:10: scale takes auto or a number from 1 to 8, not \"0\"; using auto"},
         {"scale = 9", scale,
-         "cfg:9: scale takes auto or a number from 1 to 8, not \"9\"; using auto"},
-        {"fullscreen = ON", full, "cfg:9: fullscreen takes on or off, not \"ON\"; using off"},
-        {"pacing = fast", pacing, "cfg:9: pacing takes even or classic, not \"fast\"; using even"},
+         "cfg:10: scale takes auto or a number from 1 to 8, not \"9\"; using auto"},
+        {"fullscreen = ON", full, "cfg:10: fullscreen takes on or off, not \"ON\"; using off"},
+        {"pacing = fast", pacing, "cfg:10: pacing takes even or classic, not \"fast\"; using even"},
         {"pause_on_focus_loss = 1", focus,
-         "cfg:9: pause_on_focus_loss takes on or off, not \"1\"; using on"},
+         "cfg:10: pause_on_focus_loss takes on or off, not \"1\"; using on"},
         {"corner_assist = classic", assist,
-         "cfg:9: corner_assist takes on or off, not \"classic\"; using on"},
-        {"volume = 3", -1, "cfg:9: unknown setting \"volume\"; ignored"},
-        {"Music_Volume = 3", -1, "cfg:9: unknown setting \"Music_Volume\"; ignored"},
-        {"= 3", -1, "cfg:9: unknown setting \"\"; ignored"},
-        {"music_volume 3", -1, "cfg:9: not a \"key = value\" line; ignored"},
+         "cfg:10: corner_assist takes on or off, not \"classic\"; using on"},
+        {"smooth_motion = yes", smooth,
+         "cfg:10: smooth_motion takes on or off, not \"yes\"; using on"},
+        {"volume = 3", -1, "cfg:10: unknown setting \"volume\"; ignored"},
+        {"Music_Volume = 3", -1, "cfg:10: unknown setting \"Music_Volume\"; ignored"},
+        {"= 3", -1, "cfg:10: unknown setting \"\"; ignored"},
+        {"music_volume 3", -1, "cfg:10: not a \"key = value\" line; ignored"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> warnings;

@@ -37,9 +37,13 @@ class Screen : public Coolfont {
     // Makes the w by h picture at d bits per pixel and opens the window for
     // it as choice says (exit 1 with a message when it cannot). Returns 1.
     int configure(int w, int h, int d, const DisplayChoice& choice = DisplayChoice());
-    // Presents the picture, or only the part dest of it.
+    // Presents the picture, or only the part dest of it; each counts as a
+    // presented frame for the frame digests.
     void update_screen();
     void update_rect(SDL_Rect dest);
+    // Presents the whole picture as a picture between frames (smooth motion),
+    // which the frame digests do not count.
+    void show_picture();
 
     // Scale and fullscreen, changed at any time: the window is opened anew
     // and the current picture shown in it. The pacing part is not the
@@ -53,6 +57,10 @@ class Screen : public Coolfont {
     // lies in the window (0, 0 except when fullscreen).
     int get_scale() const;
     SDL_Rect picture_place() const;
+    // The largest whole scale at which a window of the w by h picture fits
+    // the desktop's usable area (1 when none does): the desktop as it was
+    // when the window was first opened, or as it is now before that.
+    int largest_window_scale(int w, int h) const;
 
     int get_height() const { return height; }
     int get_width() const { return width; }

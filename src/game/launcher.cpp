@@ -168,9 +168,13 @@ int launch(int argc, char** argv, const std::function<int(const RunSettings&)>& 
     }
     // The command line's choices are for this run only: live, never saved.
     if (o.no_sound) settings.live.sound = false;
-    if (o.scale_given) settings.live.scale = o.display.scale;
+    if (o.scale_given) {
+        settings.live.scale = o.display.scale;
+        settings.scale_given = true;
+    }
     if (o.window_given) settings.live.fullscreen = o.display.fullscreen;
     if (o.pacing_given) settings.live.classic_pacing = o.display.pacing == FramePacing::classic;
+    if (o.motion_given) settings.live.smooth_motion = o.smooth_motion;
     // A session is played back with the pacing it names, and recorded with
     // the run's; focus losses are in the session and pause it on both sides.
     if (!o.playback_file.empty() || !o.record_file.empty())
@@ -195,11 +199,14 @@ int launch(int argc, char** argv, const std::function<int(const RunSettings&)>& 
         settings.keep_scores = false;
         settings.live.classic_pacing = s->playback->pacing() == FramePacing::classic;
         settings.live.corner_assist = s->playback->corner_assist();
+        // Shown as it was recorded unless the command line says otherwise:
+        // the turns are the same either way.
+        if (!o.motion_given) settings.live.smooth_motion = s->playback->smooth_motion();
         source = s->playback.get();
     } else {
-        s->recorder = std::make_unique<Recorder>(live ? *live : s->sdl, o.record_file,
-                                                 display_choice_of(settings.live).pacing,
-                                                 settings.live.corner_assist);
+        s->recorder = std::make_unique<Recorder>(
+            live ? *live : s->sdl, o.record_file, display_choice_of(settings.live).pacing,
+            settings.live.corner_assist, settings.live.smooth_motion);
         if (!s->recorder->ok()) {
             std::fprintf(stderr, "%s\n", s->recorder->error().c_str());
             return bad_session_status;

@@ -25,6 +25,9 @@ struct Options {
     bool scale_given = false;
     bool window_given = false;
     bool pacing_given = false;
+    // --smooth-motion / --classic-motion, and whether one was given.
+    bool smooth_motion = true;
+    bool motion_given = false;
 };
 
 // Exit status for a command line that makes no sense.

@@ -6,6 +6,7 @@
 #define QUENDRIK_DISPLAY_CHOICE_H
 
 #include "frame.h"
+#include "geometry.h"
 
 struct DisplayChoice {
     // Each game pixel becomes a scale by scale block in the window; 0 means
@@ -19,9 +20,6 @@ struct DisplayChoice {
     }
     bool operator!=(const DisplayChoice& o) const { return !(*this == o); }
 };
-
-constexpr int min_scale = 1;
-constexpr int max_scale = 8;
 
 // The largest whole scale at which a w by h picture fits into an area of
 // area_w by area_h, from 1 to max_scale (1 when even that does not fit).

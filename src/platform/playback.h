@@ -45,6 +45,10 @@ class Playback : public Input {
     // Whether the session was played with corner assist: what the line after
     // the pacing names, off for a file without it (made before the assist).
     bool corner_assist() const { return session_corner_assist; }
+    // Whether the session was shown with smooth motion (what its line after
+    // the pacing names; off for a file without it). A replay plays the same
+    // turns either way.
+    bool smooth_motion() const { return session_smooth_motion; }
 
     // No sleeping: the session runs as fast as the game can play it.
     void set_fast(bool f) { fast = f; }
@@ -115,6 +119,7 @@ class Playback : public Input {
     int end_status = 0;
     FramePacing session_pacing = FramePacing::classic;
     bool session_corner_assist = false;
+    bool session_smooth_motion = false;
     bool has_pad_lines = true;  // versions 1 and 2 have none
     std::vector<Uint8> key_state;
 };

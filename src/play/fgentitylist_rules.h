@@ -33,7 +33,7 @@ inline int floor_mod(int a, int b) { return a - floor_div(a, b) * b; }
 
 // Moves (x, y) by amt in each axis the direction uses.
 inline void step_point(int dir, int amt, int& x, int& y) {
-    if (dir < 0 || dir >= direction_count) return;
+    if (dir < DIR_N || dir >= direction_count) return;
     if (goes_north(dir)) y -= amt;
     if (goes_south(dir)) y += amt;
     if (goes_east(dir)) x += amt;

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "bgdraw.h"
 #include "bgentity.h"
 #include "character.h"
 #include "fatal.h"
@@ -16,7 +15,6 @@
 #include "file_read.h"
 #include "geometry.h"
 #include "player.h"
-#include "screen.h"
 #include "tile_kinds.h"
 #include "tiledata.h"
 #include "tiles.h"
@@ -70,19 +68,17 @@ bool Level::inside(int x, int y) const {
     return x >= 0 && y >= 0 && x < map_width && y < map_height;
 }
 
-void Level::load(int level_number, drux_info* rec, Tiles& t, FGEntityList& l, Player& p,
-                 Screen& d) {
-    load_file(get_level_filename(level_number), rec, t, l, p, d);
+void Level::load(int level_number, drux_info* rec, Tiles& t, FGEntityList& l, Player& p) {
+    load_file(get_level_filename(level_number), rec, t, l, p);
 }
 
-void Level::load_file(const std::string& name, drux_info* rec, Tiles& t, FGEntityList& l, Player& p,
-                      Screen& d) {
+void Level::load_file(const std::string& name, drux_info* rec, Tiles& t, FGEntityList& l,
+                      Player& p) {
     filename = name;
     record = rec;
     tiles = &t;
     list = &l;
     player = &p;
-    display = &d;
 
     std::string text, why;
     const FileRead r = read_regular_file(filename, FileKind::level, &text, &why);
@@ -146,7 +142,7 @@ void Level::size_line(const std::string& line, int line_number) {
                               std::to_string(kMaxMapTiles) + " tiles");
     // The renderer draws the whole map into one picture, which SDL makes at
     // most 16383 pixels wide: 511 cells across.
-    const int widest = BGDraw::MAX_MAP_WIDTH_PIXELS / tile_size;
+    const int widest = max_map_width_pixels / tile_size;
     if (map_width > widest)
         fail(line_number, "map size " + std::to_string(map_width) + " x " +
                               std::to_string(map_height) + " is wider than " +
@@ -171,7 +167,6 @@ void Level::start_line(const std::string& line, int line_number) {
     player->set_index(tile_kind::hero);
     player->set_tiledata(*tiles->get_tiledata(tile_kind::hero));
     player->set_location(char_x, char_y);
-    player->set_screen(*display);
     list->set_player(*player);
     list->set_drux_info(record);
 }
@@ -300,7 +295,7 @@ void Level::entity_line(const std::string& line, int line_number) {
         item->set_numframes(1);
         item->set_generatorinfo(wflag, hitpoints);
         common_tail();
-    } else if (i <= 220) {
+    } else if (tile_kind::is_trap(i)) {
         item->set_numframes(1);
         item->set_walkable(1);
         item->set_damage(wflag);
