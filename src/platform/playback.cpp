@@ -63,7 +63,6 @@ bool read_quit(const Words&, SDL_Event* e) {
     return true;
 }
 
-<<<<<<< HEAD
 bool read_active(const Words& w, SDL_Event* e) {
     long long gain = 0, state = 0;
     if (!parse_number(w[2], 0, 1, &gain) || !parse_number(w[3], 0, 255, &state)) return false;
@@ -76,23 +75,6 @@ bool read_active(const Words& w, SDL_Event* e) {
 bool read_joyaxis(const Words& w, SDL_Event* e) {
     long long which = 0, value = 0;
     if (!parse_number(w[2], 0, 255, &which) || !parse_number(w[3], -32768, 32767, &value))
-=======
-bool Playback::parse(std::istream& in, const std::string& name, std::string* error) {
-    file_name = name;
-    entries.clear();
-    next = 0;
-    std::string text;
-    int line_no = 0;
-    bool have_header = false;
-    bool want_pacing = false;      // a version 2 file names its rule next
-    bool may_name_assist = false;  // the line after the pacing may name the corner assist
-    bool have_end = false;
-    session_pacing = FramePacing::classic;
-    session_corner_assist = false;
-    session_smooth_motion = false;
-    auto fail = [&](const std::string& why) {
-        *error = name + ":" + std::to_string(line_no) + ": " + why;
->>>>>>> main
         return false;
     e->type = SDL_JOYAXISMOTION;
     e->jaxis.axis = static_cast<Uint8>(which);
@@ -100,7 +82,6 @@ bool Playback::parse(std::istream& in, const std::string& name, std::string* err
     return true;
 }
 
-<<<<<<< HEAD
 bool read_joyhat(const Words& w, SDL_Event* e) {
     long long which = 0, value = 0;
     if (!parse_number(w[2], 0, 255, &which) || !parse_number(w[3], 0, 15, &value)) return false;
@@ -109,54 +90,6 @@ bool read_joyhat(const Words& w, SDL_Event* e) {
     e->jhat.value = static_cast<Uint8>(value);
     return true;
 }
-=======
-    while (std::getline(in, text)) {
-        ++line_no;
-        if (!text.empty() && text.back() == '\r') text.pop_back();
-        std::vector<std::string> w = split(text);
-        if (!have_header) {
-            if (w.size() == 2 && w[0] == session_magic) {
-                long long v = 0;
-                if (!parse_number(w[1], 0, 1000000, &v))
-                    return fail("bad version \"" + w[1] + "\"");
-                if (v < oldest_session_version || v > session_version)
-                    return fail("session version " + w[1] + ", this game plays versions " +
-                                std::to_string(oldest_session_version) + " to " +
-                                std::to_string(session_version));
-                have_header = true;
-                want_pacing = v >= 2;
-                has_pad_lines = v >= 3;
-                continue;
-            }
-            return fail("not a Quendrik session: the first line must be \"" + expected_header +
-                        "\"");
-        }
-        if (w.empty() || w[0][0] == '#') continue;
-        if (want_pacing) {
-            if (w.size() != 2 || w[0] != "pacing" ||
-                !parse_pacing_name(w[1].c_str(), &session_pacing))
-                return fail(
-                    "the second line must name the pacing: \"pacing even\" or "
-                    "\"pacing classic\"");
-            want_pacing = false;
-            may_name_assist = true;
-            continue;
-        }
-        if (may_name_assist) {
-            // The settings a session names after its pacing, each once.
-            bool* named = w[0] == "corner_assist"   ? &session_corner_assist
-                          : w[0] == "smooth_motion" ? &session_smooth_motion
-                                                    : nullptr;
-            if (named) {
-                if (w.size() != 2 || (w[1] != "on" && w[1] != "off"))
-                    return fail("\"" + w[0] + "\" takes on or off");
-                *named = w[1] == "on";
-                continue;
-            }
-            may_name_assist = false;
-        }
-        if (have_end) return fail("\"" + w[0] + "\" after the end line");
->>>>>>> main
 
 bool read_joybutton(const Words& w, SDL_Event* e) {
     long long b = 0;
@@ -475,6 +408,7 @@ bool Playback::begin(std::unique_ptr<Lines> source, std::string* error) {
 bool Playback::read_header(std::string* error) {
     session_pacing = FramePacing::classic;
     session_corner_assist = false;
+    session_smooth_motion = false;
     std::string text, why;
     auto fail = [&](const std::string& reason) {
         *error = file_name + ":" + std::to_string(lines->line_number()) + ": " + reason;
@@ -497,8 +431,8 @@ bool Playback::read_header(std::string* error) {
                     std::to_string(session_version));
     has_pad_lines = v >= 3;
     if (v < 2) return true;
-    // A version 2 file names its rule next; the line after it may name the
-    // corner assist.
+    // A version 2 file names its rule next; the lines after it may name the
+    // corner assist and smooth motion.
     pushed_back.clear();
     for (int wanted = 0; wanted < 2;) {
         if (!lines->next(&text, &why)) {
@@ -517,16 +451,19 @@ bool Playback::read_header(std::string* error) {
             wanted = 1;
             continue;
         }
-        if (w[0] != "corner_assist") {
+        // The settings a session names after its pacing.
+        bool* named = w[0] == "corner_assist"   ? &session_corner_assist
+                      : w[0] == "smooth_motion" ? &session_smooth_motion
+                                                : nullptr;
+        if (!named) {
             // An entry: read again as the first one.
             pushed_back = text;
             pushed_line = lines->line_number();
             return true;
         }
         if (w.size() != 2 || (w[1] != "on" && w[1] != "off"))
-            return fail("\"corner_assist\" takes on or off");
-        session_corner_assist = w[1] == "on";
-        return true;
+            return fail("\"" + w[0] + "\" takes on or off");
+        *named = w[1] == "on";
     }
     return true;
 }

@@ -49,7 +49,7 @@ Outcome session_one(const uint8_t* data, size_t size) {
             std::istringstream words(line);
             std::string word;
             if (!(words >> word) || word[0] == '#') continue;
-            if (word == "pacing" || word == "corner_assist") continue;
+            if (word == "pacing" || word == "corner_assist" || word == "smooth_motion") continue;
             if (word == "pump") {
                 play.pump_events();
             } else if (word == "keys") {
