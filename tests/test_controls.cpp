@@ -196,23 +196,24 @@ TEST_F(ControlsPageTest, ThePageShowsTheRowsThePadAndTheWait) {
 }
 
 TEST(HelpPage, TheKeysOfThePlayersOwnComeBelowTheClassicText) {
-    EXPECT_TRUE(Help::own_keys_lines(Bindings::classic()).empty());
+    EXPECT_EQ(Help::own_keys_line(Bindings::classic()), "");
     // Other pad buttons alone change nothing the keyboard's text says.
     Bindings pad_only = Bindings::classic();
     bind_button(&pad_only, Action::strike, padbutton::x);
-    EXPECT_TRUE(Help::own_keys_lines(pad_only).empty());
-    const std::vector<std::string> lines = Help::own_keys_lines(Bindings::wasd());
-    ASSERT_FALSE(lines.empty());
-    EXPECT_LE(lines.size(), 3u);
-    EXPECT_EQ(lines[0].rfind("Your keys: walk W, S, D, A", 0), 0u) << lines[0];
-    std::string all;
-    for (const std::string& line : lines) {
-        EXPECT_LE(line.size(), 80u) << line;
-        all += line;
-    }
-    EXPECT_NE(all.find("strike J or Space"), std::string::npos) << all;
-    // The lines keep above the page's footer.
-    EXPECT_LT(Help::own_keys_y + 14 * static_cast<int>(lines.size()), 440);
+    EXPECT_EQ(Help::own_keys_line(pad_only), "");
+    EXPECT_EQ(Help::own_keys_line(Bindings::wasd()),
+              "Your keys: walk W S D A, strike J or Space, pause P, help F1, menu Escape");
+    // Long names keep to one line, cut at a blank.
+    Bindings keypad = Bindings::classic();
+    bind_key(&keypad, Action::north, 0, SDLK_KP8);
+    bind_key(&keypad, Action::south, 0, SDLK_KP2);
+    bind_key(&keypad, Action::east, 0, SDLK_KP6);
+    bind_key(&keypad, Action::west, 0, SDLK_KP4);
+    bind_key(&keypad, Action::strike, 0, SDLK_KP_ENTER);
+    bind_key(&keypad, Action::strike, 1, SDLK_RCTRL);
+    const std::string cut = Help::own_keys_line(keypad);
+    EXPECT_LE(cut.size(), Help::own_keys_width) << cut;
+    EXPECT_EQ(cut.rfind("Your keys: walk Keypad 8 Keypad 2", 0), 0u) << cut;
 }
 
 }  // namespace

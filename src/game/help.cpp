@@ -40,6 +40,11 @@ const char* const Help::story[Help::story_lines] = {
     "The scrolls he finds on the way hold entries from his log.",
 };
 
+const char* const Help::strike_help[Help::strike_help_lines] = {
+    "STRIKES: the staff lands one step ahead of him, the way he faces.",
+    "Face a monster to hit it, diagonally too; a struck one flashes.",
+};
+
 const int Help::story_y[Help::story_lines] = {48,  64,  80,  96,  112, 144, 160,
                                               176, 192, 208, 240, 256, 288};
 
@@ -63,14 +68,15 @@ void Help::centred(const char* s, int y) {
     screen->writesb(s, x, y);
 }
 
-std::vector<std::string> Help::own_keys_lines(const Bindings& b) {
-    if (b.keys == Bindings::classic().keys) return {};
-    // "Keyboard: walk W, ..." becomes "Your keys: walk W, ...".
-    const std::string summary = keyboard_summary(b);
-    const std::size_t colon = summary.find(": ");
-    std::vector<std::string> lines = wrap_text("Your keys: " + summary.substr(colon + 2), 76);
-    if (lines.size() > 3) lines.resize(3);
-    return lines;
+std::string Help::own_keys_line(const Bindings& b) {
+    if (b.keys == Bindings::classic().keys) return "";
+    const std::string line =
+        "Your keys: walk " + keys_label(b, Action::north) + " " + keys_label(b, Action::south) +
+        " " + keys_label(b, Action::east) + " " + keys_label(b, Action::west) + ", strike " +
+        keys_label(b, Action::strike) + ", pause " + keys_label(b, Action::pause) + ", help " +
+        keys_label(b, Action::help) + ", menu " + keys_label(b, Action::menu);
+    // One line between the classic text and the legend: long key names are cut.
+    return wrap_text(line, own_keys_width).front();
 }
 
 void Help::text(const char* s, int x, int y) { screen->write(s, x, y, palette::yellow, 1); }
@@ -131,6 +137,10 @@ PageEnd Help::help(int music) {
     text("Use arrow keys to move.  Spacebar to attack.", 50, line);
     line += 16;
     text("F1: Help screen      P: Pause the game      ESC: Quit game", 50, line);
+    // Our addition below the classic text: the player's own keys, when they
+    // are not the classic ones.
+    const std::string own = own_keys_line(active_bindings());
+    if (!own.empty()) text(own.c_str(), 50, own_keys_y);
     line += 32;
 
     text("PLAYER: ", 40, line + 6);
@@ -167,11 +177,12 @@ PageEnd Help::help(int music) {
         picture(p.index, p.image, x, line);
         x += 50;
     }
-    // Our addition: keys of the player's own, below the classic text and
-    // pictures (the classic keys need no more than the classic text).
-    const std::vector<std::string> own = own_keys_lines(active_bindings());
-    for (std::size_t i = 0; i < own.size(); ++i)
-        text(own[i].c_str(), 40, own_keys_y + 14 * static_cast<int>(i));
+    line += 44;
+    // Our addition below the classic legend: where a strike lands.
+    for (const char* l : strike_help) {
+        text(l, 40, line);
+        line += 16;
+    }
 
     centred("Press spacebar to continue", screen->get_height() - 40);
     screen->update_screen();

@@ -44,12 +44,16 @@ class Help {
     static const int story_lines = 13;
     static const char* const story[story_lines];
     static const int story_y[story_lines];
+    // Below the help page's classic legend: where a strike lands.
+    static const int strike_help_lines = 2;
+    static const char* const strike_help[strike_help_lines];
 
-    // The help page's lines of the player's own keys, below the classic
-    // text: none for the classic keys, else the keys as bound, at most three
-    // lines from own_keys_y.
-    static std::vector<std::string> own_keys_lines(const Bindings& b);
-    static const int own_keys_y = 392;
+    // The help page's line of the player's own keys, below the classic
+    // text at own_keys_y (above the legend): "" for the classic keys, else
+    // the keys of play as bound, at most own_keys_width characters.
+    static std::string own_keys_line(const Bindings& b);
+    static constexpr int own_keys_y = 96;
+    static constexpr std::size_t own_keys_width = 76;
 
   private:
     void blank_page();

@@ -11,8 +11,8 @@ namespace {
 
 // Where the rows stand, and the columns of their labels and values.
 constexpr int title_y = 24;
-constexpr int first_row_y = 64;
-constexpr int row_height = 28;
+constexpr int first_row_y = 60;
+constexpr int row_height = 26;
 constexpr int label_x = 70;
 constexpr int value_x = 440;
 // The arrows of the lit row stand apart from its value, where a click finds them.
@@ -20,8 +20,8 @@ constexpr int value_text_x = value_x + 28;
 constexpr int right_arrow_x = value_x + 150;
 constexpr int arrow_width = 32;
 constexpr int row_scale = 2;
-constexpr int controls_y = 370;
-constexpr int controls_line = 16;
+constexpr int controls_y = 374;
+constexpr int controls_line = 15;
 constexpr std::size_t controls_width = 76;  // characters at scale 1
 
 }  // namespace

@@ -28,8 +28,8 @@ wait_window
 wait_page menu
 key Down Return
 wait_page options
-# Down to "Controls" (after the nine settings) and into its page.
-key Down Down Down Down Down Down Down Down Down Return
+# Down to "Controls" (after the ten settings) and into its page.
+key Down Down Down Down Down Down Down Down Down Down Return
 wait_page controls
 save_shot controls-classic
 
@@ -67,7 +67,7 @@ key Return
 wait_page story
 key space
 wait_page help
-has yellow 40 392 560 11 || fail "the help page does not name the new keys"
+has yellow 50 96 560 10 || fail "the help page does not name the new keys"
 save_shot help-wasd
 key space
 wait_page levelstart
@@ -106,7 +106,7 @@ key Return
 wait_page story
 key space
 wait_page help
-has yellow 40 392 560 11 || fail "after a restart the help page does not name the new keys"
+has yellow 50 96 560 10 || fail "after a restart the help page does not name the new keys"
 key space
 wait_page levelstart
 key space
