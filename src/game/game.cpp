@@ -242,6 +242,8 @@ void Game::change_setting(const Settings& live, SettingKey key) {
         case SettingKey::smooth_motion:
             presenter->set_smooth(live.smooth_motion);
             break;
+        case SettingKey::status_band:
+            break;  // read at every frame
     }
     // Only the setting the player changed is kept: a choice of the command
     // line for this run stays out of the file.
@@ -331,7 +333,8 @@ void Game::frame_loop() {
         }
         if (r.menu) menu_loop = 3;
 
-        frame.add(DrawWhat::status_line);
+        frame.add(DrawWhat::status_line).effects =
+            settings.live.status_band ? draw_effect::status_band : draw_effect::none;
         painter->paint(frame);
         presenter->show_frame(frame);
         // Pending events are dropped, all but a quit request (the window's
