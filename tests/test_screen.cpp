@@ -84,7 +84,7 @@ TEST(FittingScale, TheLargestWholeScaleThatFitsFromOneToEight) {
         {1280, 960, 2},                                   // exactly twice
         {1279, 960, 1},                                   // a pixel short of twice
         {1280, 959, 1},  {640, 480, 1},   {600, 400, 1},  // even 1 does not fit: 1 all the same
-        {0, 0, 1},       {3840, 2160, 4}, {100000, 100000, 8},  // never more than 8
+        {0, 0, 1},       {2560, 1440, 3}, {100000, 100000, 8},  // never more than 8
     };
     for (const auto& c : cases)
         EXPECT_EQ(fitting_scale(window_width, window_height, c.area_w, c.area_h), c.scale)
