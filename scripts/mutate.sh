@@ -92,7 +92,7 @@ if [ -n "$list" ]; then
 else
     # Each candidate gets a number from awk's generator, seeded; the lowest win.
     faults=$(candidates | awk -v seed="$seed" 'BEGIN { srand(seed) } { printf "%.9f\t%s\n", rand(), $0 }' |
-        sort -n | head -n "$count" | cut -f2)
+        sort -n | awk -v n="$count" 'NR <= n' | cut -f2)
 fi
 total=$(echo "$faults" | grep -c .)
 

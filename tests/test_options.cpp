@@ -24,7 +24,7 @@ TEST(Options, NoArgumentsPlayTheGameAsAlways) {
     EXPECT_EQ(o.display, DisplayChoice());
     EXPECT_EQ(o.display.scale, 0);  // the largest that fits
     EXPECT_FALSE(o.display.fullscreen);
-    EXPECT_EQ(o.display.pacing, FramePacing::even);
+    EXPECT_EQ(o.pacing, FramePacing::even);
 }
 
 TEST(Options, TheDisplayChoice) {
@@ -49,7 +49,7 @@ TEST(Options, TheDisplayChoice) {
         ASSERT_TRUE(parse(c.args, &o, &error)) << error;
         EXPECT_EQ(o.display.scale, c.scale) << c.args[0];
         EXPECT_EQ(o.display.fullscreen, c.fullscreen) << c.args[0];
-        EXPECT_EQ(o.display.pacing, c.pacing) << c.args[0];
+        EXPECT_EQ(o.pacing, c.pacing) << c.args[0];
     }
 }
 

@@ -60,6 +60,7 @@ TEST(OptionsMenu, LeftRightAndEnterChangeTheLitSetting) {
         {SettingKey::pause_on_focus_loss, {K::left, K::enter}, {"off", "on"}, {true, true}},
         {SettingKey::corner_assist, {K::enter, K::left}, {"off", "on"}, {true, true}},
         {SettingKey::smooth_motion, {K::right, K::enter}, {"off", "on"}, {true, true}},
+        {SettingKey::status_band, {K::right, K::enter}, {"off", "on"}, {true, true}},
     };
     for (const Case& c : cases) {
         const int row = static_cast<int>(c.key);

@@ -30,6 +30,9 @@ struct Settings {
     // walks placed between their turns (off: each turn's picture alone, as
     // the classic game showed it). Presentation only: the turns are the same.
     bool smooth_motion = true;
+    // A dark band behind the status line, so that it reads over any floor
+    // (off: the classic line drawn straight over the map).
+    bool status_band = true;
 
     bool operator==(const Settings& o) const;
     bool operator!=(const Settings& o) const { return !(*this == o); }
@@ -46,11 +49,13 @@ enum class SettingKey {
     pause_on_focus_loss,
     corner_assist,
     smooth_motion,
+    status_band,
 };
-constexpr int setting_key_count = 9;
+constexpr int setting_key_count = 10;
 
 // "music_volume", "effects_volume", "sound", "scale", "fullscreen",
-// "pacing", "pause_on_focus_loss", "corner_assist", "smooth_motion".
+// "pacing", "pause_on_focus_loss", "corner_assist", "smooth_motion",
+// "status_band".
 const char* setting_key_name(SettingKey key);
 
 // Copies the one setting `key` from `from` into `to`.

@@ -8,7 +8,31 @@
 #include "tiles.h"
 
 Painter::Painter(Screen& s, BGDraw& b, Tiles& t, Stats& st)
-    : screen(s), background(b), tiles(t), stats(st) {}
+    : screen(s), background(b), tiles(t), stats(st) {
+    light.build(tiles);
+}
+
+void Painter::paint_puff(const DrawEntry& e, DrawShift s) {
+    SDL_Surface* win = screen.get_screen();
+    if (!win) return;
+    // Twelve specks round the square's middle, farther out and fewer each turn.
+    static const int ring[12][2] = {{8, 0},  {7, 4},   {4, 7},   {0, 8},  {-4, 7}, {-7, 4},
+                                    {-8, 0}, {-7, -4}, {-4, -7}, {0, -8}, {4, -7}, {7, -4}};
+    const int cx = e.dest.x + s.dx + e.dest.w / 2, cy = e.dest.y + s.dy + e.dest.h / 2;
+    const int grow = 2 + e.frame;  // a quarter more each turn: 2/4, 3/4, 4/4
+    const int size = 4 - e.frame;  // the specks shrink: 4, 3, 2 pixels
+    if (size <= 0) return;
+    const Uint8 grey = static_cast<Uint8>(230 - 40 * e.frame);
+    const Uint32 colour = SDL_MapRGB(win->format, grey, grey, grey);
+    for (int i = 0; i < 12; ++i) {
+        if (e.frame == 2 && i % 2) continue;
+        const int x = cx + ring[i][0] * grow / 2 - size / 2,
+                  y = cy + ring[i][1] * grow / 2 - size / 2;
+        SDL_Rect r = makerect(x, y, size, size);
+        if (x < 0 || y < 0 || x + size > win->w || y + size > win->h) continue;
+        SDL_FillRect(win, &r, colour);
+    }
+}
 
 void Painter::paint(const DrawList& list) {
     for (const DrawEntry& e : list.entries) paint_entry(e, DrawShift());
@@ -26,7 +50,10 @@ void Painter::paint_entry(const DrawEntry& e, DrawShift s) {
             background.draw_view(e.src.x + s.dx, e.src.y + s.dy);
             break;
         case DrawWhat::entity: {
-            SDL_Surface* img = tiles.get_frame(e.kind, e.frame);
+            // Just struck, its light copy.
+            SDL_Surface* img =
+                (e.effects & draw_effect::hit_flash) ? light.get(e.kind, e.frame) : nullptr;
+            if (!img) img = tiles.get_frame(e.kind, e.frame);
             if (!img) break;
             if (!moved) {
                 // Exactly the part of the image the turn cut to the window.
@@ -47,7 +74,10 @@ void Painter::paint_entry(const DrawEntry& e, DrawShift s) {
                 screen.blit(img, makerect(e.dest.x + s.dx, e.dest.y + s.dy, e.dest.w, e.dest.h));
             break;
         case DrawWhat::status_line:
-            stats.update();
+            stats.update((e.effects & draw_effect::status_band) != 0);
+            break;
+        case DrawWhat::puff:
+            paint_puff(e, s);
             break;
         case DrawWhat::paused:
             screen.write("PAUSED", 320 - screen.textwidth("PAUSED", 6) / 2, 240, palette::green, 6);

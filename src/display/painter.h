@@ -5,9 +5,12 @@
 #ifndef QUENDRIK_PAINTER_H
 #define QUENDRIK_PAINTER_H
 
+#include <SDL.h>
+
 #include <vector>
 
 #include "draw_list.h"
+#include "light_copy.h"
 
 class BGDraw;
 class Screen;
@@ -21,7 +24,8 @@ struct DrawShift {
 
 class Painter {
   public:
-    // None of them owned; each must outlive the painter's use.
+    // None of them owned; each must outlive the painter's use. The light
+    // copies of the images a strike can hit are made here, once.
     Painter(Screen& screen, BGDraw& background, Tiles& tiles, Stats& stats);
 
     // Draws every entry of list in its order over what the picture holds.
@@ -37,11 +41,15 @@ class Painter {
 
   private:
     void paint_entry(const DrawEntry& e, DrawShift s);
+    // A puff of age 0, 1 or 2 in the square dest, shifted by s: a ring of
+    // dust that grows and thins.
+    void paint_puff(const DrawEntry& e, DrawShift s);
 
     Screen& screen;
     BGDraw& background;
     Tiles& tiles;
     Stats& stats;
+    LightCopies light;
 };
 
 #endif

@@ -65,6 +65,11 @@ std::vector<DrawShift> motion_shifts(const DrawList& before, const DrawList& now
                 s.dy = (my - e.map_y) - oy;
                 break;
             }
+            case DrawWhat::puff:
+                // Still on the map, where the destroyed one stood.
+                s.dx = -ox;
+                s.dy = -oy;
+                break;
             case DrawWhat::status_line:
             case DrawWhat::paused:
                 break;

@@ -79,6 +79,9 @@ class Screen : public Coolfont {
     int blankblit(SDL_Surface* s, SDL_Rect dest);  // blank(dest), then blit
     // Fills dest with black.
     void blank(SDL_Rect dest);
+    // Darkens dest of the picture to a quarter of its brightness (black on a
+    // picture that is not 16 bits deep); cut to the picture.
+    void darken(SDL_Rect dest);
 
     // Fixed-cell text: scale 1 without rounding, larger scales rounded.
     void write(const char* string, int x, int y, int color, int scale);

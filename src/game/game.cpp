@@ -56,7 +56,7 @@ bool Game::go_on(PageEnd end) {
 
 void Game::start_up() {
     set_input(&input());  // pacing goes through the input layer from here on
-    set_frame_pacing(display_choice.pacing);
+    set_frame_pacing(pacing_of(settings.live));
 
     pinfo.reset(new drux_info());
     tiles.reset(new Tiles());
@@ -232,8 +232,7 @@ void Game::change_setting(const Settings& live, SettingKey key) {
             screen->set_display_choice(display_choice);
             break;
         case SettingKey::pacing:
-            display_choice = display_choice_of(live);
-            set_frame_pacing(display_choice.pacing);
+            set_frame_pacing(pacing_of(live));
             break;
         case SettingKey::pause_on_focus_loss:
             break;  // read at every focus loss
@@ -243,11 +242,18 @@ void Game::change_setting(const Settings& live, SettingKey key) {
         case SettingKey::smooth_motion:
             presenter->set_smooth(live.smooth_motion);
             break;
+        case SettingKey::status_band:
+            break;  // read at every frame
     }
     // Only the setting the player changed is kept: a choice of the command
     // line for this run stays out of the file.
     copy_setting(key, live, &settings.saved);
-    if (settings.path.empty()) return;
+    if (settings.path.empty()) {
+        if (!settings.no_file_reason.empty())
+            std::fprintf(stderr, "settings: %s; not kept\n", settings.no_file_reason.c_str());
+        settings.no_file_reason.clear();
+        return;
+    }
     std::string error;
     if (!save_setting(settings.path, key, settings.saved, &error))
         std::fprintf(stderr, "%s\n", error.c_str());
@@ -327,7 +333,8 @@ void Game::frame_loop() {
         }
         if (r.menu) menu_loop = 3;
 
-        frame.add(DrawWhat::status_line);
+        frame.add(DrawWhat::status_line).effects =
+            settings.live.status_band ? draw_effect::status_band : draw_effect::none;
         painter->paint(frame);
         presenter->show_frame(frame);
         // Pending events are dropped, all but a quit request (the window's

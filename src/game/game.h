@@ -32,8 +32,6 @@ class Tiles;
 
 class Game {
   public:
-    // choice: the scale, window or fullscreen and frame pacing to start with.
-    explicit Game(const DisplayChoice& choice = DisplayChoice());
     // settings: what the run plays with and the file it keeps them in.
     explicit Game(const RunSettings& settings = RunSettings());
     ~Game();

@@ -38,6 +38,11 @@ const char* const Help::story[Help::story_lines] = {
     "The scrolls he finds on the way hold entries from his log.",
 };
 
+const char* const Help::strike_help[Help::strike_help_lines] = {
+    "STRIKES: the staff lands one step ahead of him, the way he faces.",
+    "Face a monster to hit it, diagonally too; a struck one flashes.",
+};
+
 const int Help::story_y[Help::story_lines] = {48,  64,  80,  96,  112, 144, 160,
                                               176, 192, 208, 240, 256, 288};
 
@@ -152,6 +157,12 @@ PageEnd Help::help(int music) {
         x += screen->textwidth(p.measured, 1) + 12;
         picture(p.index, p.image, x, line);
         x += 50;
+    }
+    line += 44;
+    // Our addition below the classic legend: where a strike lands.
+    for (const char* l : strike_help) {
+        text(l, 40, line);
+        line += 16;
     }
 
     centred("Press spacebar to continue", screen->get_height() - 40);

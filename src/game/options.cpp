@@ -101,7 +101,7 @@ bool parse_options(int argc, const char* const* argv, Options* o, std::string* e
             o->motion_given = true;
             o->smooth_motion = smooth;
         } else if (arg == "--classic-pacing") {
-            o->display.pacing = FramePacing::classic;
+            o->pacing = FramePacing::classic;
             o->pacing_given = true;
         } else if (arg == "--help" || arg == "-h") {
             o->help = true;

@@ -19,8 +19,9 @@ struct Options {
     bool no_sound = false;      // --no-sound: no audio device, every sound silent
     bool help = false;          // --help
     bool version = false;       // --version
-    // --scale N, --window / --fullscreen, --classic-pacing
+    // --scale N, --window / --fullscreen
     DisplayChoice display;
+    FramePacing pacing = FramePacing::even;  // --classic-pacing
     // Which of them the command line gave: those override the settings file.
     bool scale_given = false;
     bool window_given = false;

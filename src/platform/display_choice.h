@@ -1,7 +1,7 @@
-// How the game is shown and paced, as one small value: the whole-number
-// scale of the window, fullscreen or not, and the frame pacing rule. The
-// command line fills one in for a run; the display and the frame pacing take
-// a new one at any moment while the game runs.
+// How the game is shown, as one small value: the whole-number scale of the
+// window, and fullscreen or not. The display takes a new one at any moment
+// while the game runs. (The frame pacing rule is the frame pacer's own,
+// frame.h, set from the settings.)
 #ifndef QUENDRIK_DISPLAY_CHOICE_H
 #define QUENDRIK_DISPLAY_CHOICE_H
 
@@ -13,10 +13,9 @@ struct DisplayChoice {
     // the largest scale whose window fits the desktop.
     int scale = 0;
     bool fullscreen = false;
-    FramePacing pacing = FramePacing::even;
 
     bool operator==(const DisplayChoice& o) const {
-        return scale == o.scale && fullscreen == o.fullscreen && pacing == o.pacing;
+        return scale == o.scale && fullscreen == o.fullscreen;
     }
     bool operator!=(const DisplayChoice& o) const { return !(*this == o); }
 };

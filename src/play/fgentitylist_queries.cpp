@@ -179,5 +179,6 @@ void FGEntityList::check_fg_hit(int dir, SDL_Rect char_box) {
         if (!e->character && !e->generator_flag) continue;
         if (e->character) play(play_rules::ugh);
         e->update_hitpoints(pinfo->damage);
+        e->flash_turns = play_rules::flash_turns;
     }
 }

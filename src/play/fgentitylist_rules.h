@@ -10,6 +10,11 @@ namespace play_rules {
 
 constexpr int hero_step = 10;             // pixels a frame
 constexpr int hero_list_position = 9999;  // the list_count that names the hero
+// What a strike shows (no rule reads them): the struck one's light copy for
+// the turn of the strike and the next, and a puff for three turns where one
+// was destroyed.
+constexpr int flash_turns = 2;
+constexpr int puff_turns = 3;
 constexpr const char* chop = "data/sounds/samples/chop.wav";
 constexpr const char* splat = "data/sounds/samples/splat.wav";
 constexpr const char* slice = "data/sounds/samples/slice.wav";
