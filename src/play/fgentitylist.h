@@ -83,11 +83,11 @@ class FGEntityList {
     // The slide for a push in dir from the hero's square at (x, y): the
     // signed pixels along the other axis (slide_x or slide_y), both 0 when
     // the push is clear already or no clear way lies within reach; the
-    // nearer way wins. A way is clear when
-    // the square beside him is free of walls and of everything that blocks,
-    // and a push of one pixel from there meets nothing that blocks but a
-    // door (a door he pushes against is knocked on and opens). Asks nothing
-    // of the entities: no door is knocked, no teleporter flagged.
+    // nearer way wins. A way is clear when the square beside him is free of
+    // walls and of everything that blocks, and a push of one pixel from
+    // there meets nothing that blocks but a door (a door he pushes against
+    // is knocked on and opens). Asks nothing of the entities: no door is
+    // knocked, no teleporter flagged.
     void corner_slide(int dir, int x, int y, int& slide_x, int& slide_y);
     // The hero's square at (x, y) lies inside the map as his steps keep it
     // and overlaps no blocking cell and no entity that blocks (doors left out
