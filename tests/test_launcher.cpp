@@ -110,6 +110,24 @@ TEST_F(Launcher, WithoutAnyHomeNoSettingsFileIsReadOrWrittenAndTheReasonIsKept) 
     EXPECT_EQ(g.settings.live, Settings());
 }
 
+TEST_F(Launcher, ARecordedOrPlayedBackSessionPausesOnFocusLossWhateverTheFileSays) {
+    write_file("config/quendrik/settings", "pause_on_focus_loss = off\n");
+    FakeGame plain;
+    EXPECT_EQ(plain.launch_with({}), 0);
+    EXPECT_FALSE(plain.settings.live.pause_on_focus_loss) << "plain play follows the file";
+    FakeGame recorded;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(recorded.launch_with({"--record", "f.rec"}), 0);
+    EXPECT_EQ(recorded.launch_with({"--playback", "f.rec", "--fast"}), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(recorded.settings.live.pause_on_focus_loss) << "the playback";
+    FakeGame recording;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(recording.launch_with({"--record", "g.rec"}), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(recording.settings.live.pause_on_focus_loss) << "the recording";
+}
+
 TEST_F(Launcher, HelpVersionAndBadLinesDoNotPlay) {
     FakeGame g;
     testing::internal::CaptureStdout();
