@@ -106,6 +106,8 @@ TEST(RouteInput, ARouteThatNamesThePadHoldsAndPressesItsControls) {
     EXPECT_EQ(e.jaxis.axis, 1);
     EXPECT_EQ(e.jaxis.value, -32768);
     ASSERT_EQ(r.poll_event(&e), 1);
+    EXPECT_EQ(e.type, SDL_JOYAXISMOTION) << "the stick springs back, not the D-pad";
+    EXPECT_EQ(e.jaxis.axis, 1);
     EXPECT_EQ(e.jaxis.value, 0);
     EXPECT_EQ(page_pass(r), SDLK_RETURN);
 
