@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -31,6 +32,9 @@ struct FakeGame {
     int asks = 2;
     int status = 0;
     bool exit_inside = false;
+    // Set: a quit signal comes while the game plays, and it looks for the
+    // quit request (status 0 when it finds it, 9 when not).
+    bool signalled = false;
     // Set: the display goes away at the end of the game's turn.
     std::optional<DisplayLoss> lose_display;
     long long seen_time = 0;
@@ -50,6 +54,11 @@ struct FakeGame {
         info.level = 4;
         if (exit_inside) std::exit(status);
         if (lose_display) display_lost(*lose_display, "the display is gone");
+        if (signalled) {
+            std::raise(SIGTERM);
+            SDL_Event e{};
+            return input().poll_event(&e) == 1 && e.type == SDL_QUIT ? 0 : 9;
+        }
         return status;
     }
     int launch_with(std::vector<const char*> args) {
@@ -429,6 +438,17 @@ TEST_F(LauncherDeathTest, ALostDisplayCutsTheRecordingAndEndsWithItsStatus) {
         EXPECT_EQ(file.substr(file.size() - cut.size()), cut) << file;
         EXPECT_NE(read_file("out.txt").find("level reached: 4\n"), std::string::npos);
     }
+}
+
+// The launcher puts the quit signals' handlers in place before the game
+// starts: SIGTERM reaches the game as a quit request instead of killing it.
+TEST_F(LauncherDeathTest, AQuitSignalReachesTheGameAsAQuitRequest) {
+    auto run = [] {
+        FakeGame g;
+        g.signalled = true;
+        std::_Exit(g.launch_with({}));
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "SIGTERM: the game ends in order");
 }
 
 }  // namespace

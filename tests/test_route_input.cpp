@@ -149,6 +149,15 @@ TEST(RouteInput, APageCutsAHoldOrAWaitShortAndAWaitOnAPageCountsItsPasses) {
     EXPECT_EQ(page_pass(r), SDLK_ESCAPE);
 }
 
+TEST(RouteInput, ARouteReadAgainReplacesTheOneBefore) {
+    RouteInput r;
+    std::string error;
+    ASSERT_TRUE(load(r, "press space\npress space\nhold pad-a 1\n", &error)) << error;
+    ASSERT_TRUE(load(r, "press return\n", &error)) << error;
+    EXPECT_EQ(page_pass(r), SDLK_RETURN);
+    EXPECT_FALSE(r.get_pad_state().present) << "no pad in the new route";
+}
+
 TEST(RouteInput, TheClockRunsOnTheDelaysAlone) {
     RouteInput r;
     std::string error;
