@@ -7,13 +7,14 @@
 # Packages the game needs to build and run, and cpack to build its Debian
 # package (file and dpkg-shlibdeps); ./play installs these alone.
 QUENDRIK_PACKAGES="build-essential cmake pkg-config libsdl1.2-compat-dev libsdl-image1.2-dev
-libsdl-mixer1.2-dev libgif-dev libpng-dev libfreetype-dev libx11-dev fonts-dejavu-core file"
+libsdl-mixer1.2-dev libsdl2-dev libgif-dev libpng-dev libfreetype-dev libx11-dev fonts-dejavu-core
+file"
 # Packages the tests and benchmarks need as well: the test libraries, the X
 # server and its tools for the whole-game tests, /usr/bin/time for the
 # whole-process figures, what checks the installed files and the Debian
 # package, and what makes the minimal Debian roots of the clean-root test.
 QUENDRIK_TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick
-x11-utils valgrind time appstream desktop-file-utils lintian man-db git mmdebstrap piuparts"
+x11-utils valgrind time appstream desktop-file-utils lintian man-db git mmdebstrap piuparts libxtst-dev"
 # Packages the fuzz targets need (clang with its libFuzzer runtime).
 QUENDRIK_FUZZ_PACKAGES="clang libclang-rt-14-dev"
 
