@@ -45,27 +45,27 @@ class Env {
 struct BaseCase {
     const char* home;
     const char* config;  // XDG_CONFIG_HOME, null for unset
-    const char* data;    // XDG_DATA_HOME
+    const char* state;   // XDG_STATE_HOME
     const char* config_home;
-    const char* data_home;
+    const char* state_home;
 };
 
 TEST(Xdg, BaseFoldersAndTheirDefaults) {
     const std::vector<BaseCase> cases = {
-        {"/home/u", nullptr, nullptr, "/home/u/.config", "/home/u/.local/share"},
-        {"/home/u/", "/cfg", "/dat", "/cfg", "/dat"},
+        {"/home/u", nullptr, nullptr, "/home/u/.config", "/home/u/.local/state"},
+        {"/home/u/", "/cfg", "/st", "/cfg", "/st"},
         // An empty or relative value is ignored, as the XDG rules say.
-        {"/home/u", "", "rel/data", "/home/u/.config", "/home/u/.local/share"},
-        {nullptr, nullptr, nullptr, "/.config", "/.local/share"},
-        {"/", nullptr, nullptr, "/.config", "/.local/share"},
+        {"/home/u", "", "rel/state", "/home/u/.config", "/home/u/.local/state"},
+        {nullptr, nullptr, nullptr, "/.config", "/.local/state"},
+        {"/", nullptr, nullptr, "/.config", "/.local/state"},
     };
     for (const BaseCase& c : cases) {
         Env env;
         env.set("HOME", c.home);
         env.set("XDG_CONFIG_HOME", c.config);
-        env.set("XDG_DATA_HOME", c.data);
+        env.set("XDG_STATE_HOME", c.state);
         EXPECT_EQ(xdg_config_home(), c.config_home) << (c.home ? c.home : "no HOME");
-        EXPECT_EQ(xdg_data_home(), c.data_home) << (c.home ? c.home : "no HOME");
+        EXPECT_EQ(xdg_state_home(), c.state_home) << (c.home ? c.home : "no HOME");
     }
 }
 
@@ -73,16 +73,16 @@ TEST(Xdg, TheGameFoldersAreMadeWhenMissing) {
     ScratchDir dir;
     Env env;
     env.set("XDG_CONFIG_HOME", (dir.path() + "/deep/config").c_str());
-    env.set("XDG_DATA_HOME", (dir.path() + "/data").c_str());
-    std::string config, data, error;
+    env.set("XDG_STATE_HOME", (dir.path() + "/state").c_str());
+    std::string config, state, error;
     ASSERT_TRUE(game_config_dir(&config, &error)) << error;
-    ASSERT_TRUE(game_data_dir(&data, &error)) << error;
+    ASSERT_TRUE(game_state_dir(&state, &error)) << error;
     EXPECT_EQ(config, dir.path() + "/deep/config/quendrik");
-    EXPECT_EQ(data, dir.path() + "/data/quendrik");
+    EXPECT_EQ(state, dir.path() + "/state/quendrik");
     struct stat st;
     ASSERT_EQ(stat(config.c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
-    ASSERT_EQ(stat(data.c_str(), &st), 0);
+    ASSERT_EQ(stat(state.c_str(), &st), 0);
     // Asking again finds them.
     EXPECT_TRUE(game_config_dir(&config, &error)) << error;
 

@@ -23,10 +23,10 @@ bool whole(const std::string& w, int* out) {
 
 std::string Scores::default_path() {
     // With neither folder named there is nowhere that is the player's own.
-    const char* data = std::getenv("XDG_DATA_HOME");
+    const char* state = std::getenv("XDG_STATE_HOME");
     const char* home = std::getenv("HOME");
-    if (!(data && data[0] == '/') && !(home && home[0])) return "";
-    return xdg_data_home() + "/quendrik/scores";
+    if (!(state && state[0] == '/') && !(home && home[0])) return "";
+    return xdg_state_home() + "/quendrik/scores";
 }
 
 Scores::Scores(std::string p) : path(std::move(p)) {}
@@ -75,7 +75,7 @@ int Scores::add(ScoreEntry e) {
 
 bool Scores::save() const {
     if (path.empty()) {
-        std::fprintf(stderr, "scores: neither XDG_DATA_HOME nor HOME is set; not kept\n");
+        std::fprintf(stderr, "scores: neither XDG_STATE_HOME nor HOME is set; not kept\n");
         return false;
     }
     std::string text = "# quendrik scores: score, then the levels cleared\n";

@@ -40,14 +40,14 @@ bool game_dir(const std::string& base, std::string* dir, std::string* error) {
 
 std::string xdg_config_home() { return base_dir("XDG_CONFIG_HOME", ".config"); }
 
-std::string xdg_data_home() { return base_dir("XDG_DATA_HOME", ".local/share"); }
+std::string xdg_state_home() { return base_dir("XDG_STATE_HOME", ".local/state"); }
 
 bool game_config_dir(std::string* dir, std::string* error) {
     return game_dir(xdg_config_home(), dir, error);
 }
 
-bool game_data_dir(std::string* dir, std::string* error) {
-    return game_dir(xdg_data_home(), dir, error);
+bool game_state_dir(std::string* dir, std::string* error) {
+    return game_dir(xdg_state_home(), dir, error);
 }
 
 bool make_dirs(const std::string& dir, std::string* error) {

@@ -14,13 +14,16 @@
 // (the XDG rules ignore a relative one). Nothing is created.
 std::string xdg_config_home();
 
-// $XDG_DATA_HOME, or $HOME/.local/share likewise.
-std::string xdg_data_home();
+// $XDG_STATE_HOME, or $HOME/.local/state likewise. The scores live below it,
+// not below $XDG_DATA_HOME: installed for one user (--prefix ~/.local) the
+// game's own data folder is ~/.local/share/quendrik, and what the game writes
+// stays out of every folder it reads its data from.
+std::string xdg_state_home();
 
 // The game's own folders below them, "<base>/quendrik", made (with their
 // parents) when missing. False with a one-line reason naming the folder.
 bool game_config_dir(std::string* dir, std::string* error);
-bool game_data_dir(std::string* dir, std::string* error);
+bool game_state_dir(std::string* dir, std::string* error);
 
 // Makes `dir` and its missing parents (mode 0755 less the umask). False with
 // a one-line reason naming the folder that could not be made.

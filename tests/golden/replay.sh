@@ -24,8 +24,8 @@ frames=$here/$name.frames
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quendrik-golden-$name-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-# The victory page keeps the scores below the XDG data folder: a private one.
-export XDG_DATA_HOME=$work/xdg
+# The victory page keeps the scores below the XDG state folder: a private one.
+export XDG_STATE_HOME=$work/xdg
 run=$GAME_DIR
 if [ -f "$here/$name.setup" ]; then
     run=$work/run
