@@ -32,6 +32,7 @@ TEST(SettingsFile, GoodLinesSetTheirKeys) {
     want.fullscreen = true;
     want.classic_pacing = true;
     want.pause_on_focus_loss = false;
+    want.corner_assist = false;
     std::vector<std::string> warnings;
     const Settings got = parse(
         "# a comment\n"
@@ -43,7 +44,8 @@ TEST(SettingsFile, GoodLinesSetTheirKeys) {
         "   # an indented comment\n"
         "fullscreen = on\r\n"
         "pacing = classic\n"
-        "pause_on_focus_loss = off",  // no line end at the end
+        "pause_on_focus_loss = off\n"
+        "corner_assist = off",  // no line end at the end
         &warnings);
     EXPECT_TRUE(warnings.empty()) << warnings.front();
     EXPECT_EQ(got, want);
@@ -62,6 +64,7 @@ TEST(SettingsFile, EmptyTextGivesTheDefaults) {
     EXPECT_FALSE(d.fullscreen);
     EXPECT_FALSE(d.classic_pacing);
     EXPECT_TRUE(d.pause_on_focus_loss);
+    EXPECT_TRUE(d.corner_assist);
 }
 
 // Edge values that are taken.
@@ -84,7 +87,7 @@ TEST(SettingsFile, ValuesAtTheEndsOfTheirRanges) {
     }
 }
 
-// Settings away from every default, as the first seven lines of a file.
+// Settings away from every default, as the first eight lines of a file.
 Settings changed_settings() {
     Settings s;
     s.music_volume = 4;
@@ -94,6 +97,7 @@ Settings changed_settings() {
     s.fullscreen = true;
     s.classic_pacing = true;
     s.pause_on_focus_loss = false;
+    s.corner_assist = false;
     return s;
 }
 
@@ -122,33 +126,36 @@ TEST(SettingsFile, ABadLineWarnsOnceAndGivesTheDefault) {
     const int full = static_cast<int>(SettingKey::fullscreen);
     const int pacing = static_cast<int>(SettingKey::pacing);
     const int focus = static_cast<int>(SettingKey::pause_on_focus_loss);
+    const int assist = static_cast<int>(SettingKey::corner_assist);
     const std::vector<Case> cases = {
         {"music_volume = 11", music,
-         "cfg:8: music_volume takes a number from 0 to 10, not \"11\"; using 10"},
+         "cfg:9: music_volume takes a number from 0 to 10, not \"11\"; using 10"},
         {"music_volume = -1", music,
-         "cfg:8: music_volume takes a number from 0 to 10, not \"-1\"; using 10"},
+         "cfg:9: music_volume takes a number from 0 to 10, not \"-1\"; using 10"},
         {"music_volume = 5 # quiet", music,
-         "cfg:8: music_volume takes a number from 0 to 10, not \"5 # quiet\"; using 10"},
+         "cfg:9: music_volume takes a number from 0 to 10, not \"5 # quiet\"; using 10"},
         {"music_volume =", music,
-         "cfg:8: music_volume takes a number from 0 to 10, not \"\"; using 10"},
+         "cfg:9: music_volume takes a number from 0 to 10, not \"\"; using 10"},
         {"music_volume = 99999999999999999999", music,
-         "cfg:8: music_volume takes a number from 0 to 10, not \"99999999999999999999\"; "
+         "cfg:9: music_volume takes a number from 0 to 10, not \"99999999999999999999\"; "
          "using 10"},
         {"effects_volume = 2.5", effects,
-         "cfg:8: effects_volume takes a number from 0 to 10, not \"2.5\"; using 10"},
-        {"sound = yes", sound, "cfg:8: sound takes on or off, not \"yes\"; using on"},
+         "cfg:9: effects_volume takes a number from 0 to 10, not \"2.5\"; using 10"},
+        {"sound = yes", sound, "cfg:9: sound takes on or off, not \"yes\"; using on"},
         {"scale = 0", scale,
-         "cfg:8: scale takes auto or a number from 1 to 8, not \"0\"; using auto"},
+         "cfg:9: scale takes auto or a number from 1 to 8, not \"0\"; using auto"},
         {"scale = 9", scale,
-         "cfg:8: scale takes auto or a number from 1 to 8, not \"9\"; using auto"},
-        {"fullscreen = ON", full, "cfg:8: fullscreen takes on or off, not \"ON\"; using off"},
-        {"pacing = fast", pacing, "cfg:8: pacing takes even or classic, not \"fast\"; using even"},
+         "cfg:9: scale takes auto or a number from 1 to 8, not \"9\"; using auto"},
+        {"fullscreen = ON", full, "cfg:9: fullscreen takes on or off, not \"ON\"; using off"},
+        {"pacing = fast", pacing, "cfg:9: pacing takes even or classic, not \"fast\"; using even"},
         {"pause_on_focus_loss = 1", focus,
-         "cfg:8: pause_on_focus_loss takes on or off, not \"1\"; using on"},
-        {"volume = 3", -1, "cfg:8: unknown setting \"volume\"; ignored"},
-        {"Music_Volume = 3", -1, "cfg:8: unknown setting \"Music_Volume\"; ignored"},
-        {"= 3", -1, "cfg:8: unknown setting \"\"; ignored"},
-        {"music_volume 3", -1, "cfg:8: not a \"key = value\" line; ignored"},
+         "cfg:9: pause_on_focus_loss takes on or off, not \"1\"; using on"},
+        {"corner_assist = classic", assist,
+         "cfg:9: corner_assist takes on or off, not \"classic\"; using on"},
+        {"volume = 3", -1, "cfg:9: unknown setting \"volume\"; ignored"},
+        {"Music_Volume = 3", -1, "cfg:9: unknown setting \"Music_Volume\"; ignored"},
+        {"= 3", -1, "cfg:9: unknown setting \"\"; ignored"},
+        {"music_volume 3", -1, "cfg:9: not a \"key = value\" line; ignored"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> warnings;
@@ -289,6 +296,108 @@ TEST_F(SettingsOnDisk, AnUnwritableFolderKeepsTheOldFileAndSaysWhy) {
         EXPECT_EQ(read_file("locked/settings"), "music_volume = 3\n");
     }
     chmod(folder.c_str(), 0755);
+}
+
+// A change on the options page rewrites only its own line.
+TEST(SettingsFile, AChangeRewritesOnlyItsOwnLine) {
+    Settings s;
+    s.music_volume = 4;
+    struct Case {
+        const char* what;
+        const char* before;
+        const char* after;
+    };
+    const std::vector<Case> cases = {
+        {"no file yet", "", "music_volume = 4\n"},
+        {"the key is there", "# mine\nscale = 3\nmusic_volume = 9\nodd line\n",
+         "# mine\nscale = 3\nmusic_volume = 4\nodd line\n"},
+        {"the last of two counts", "music_volume = 1\nmusic_volume=2\r\nsound = on\n",
+         "music_volume = 1\nmusic_volume = 4\r\nsound = on\n"},
+        {"only a comment names it", "# music_volume = 1\nsound = off",
+         "# music_volume = 1\nsound = off\nmusic_volume = 4\n"},
+        {"blanks around", "  music_volume\t=  7  \n", "music_volume = 4\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string after = set_setting_line(c.before, SettingKey::music_volume, s);
+        EXPECT_EQ(after, c.after) << c.what;
+        std::vector<std::string> warnings;
+        EXPECT_EQ(parse_settings(after, "f", &warnings).music_volume, 4) << c.what;
+    }
+}
+
+// Two games change different settings: both changes are kept, and so is
+// every line the player wrote.
+TEST_F(SettingsOnDisk, TwoGamesChangingDifferentSettingsKeepBoth) {
+    write_file("config/quendrik/settings", "# my own note\nsound = off\n");
+    const std::string path = settings_path();
+    Settings first = load_settings(path), second = load_settings(path);
+    first.music_volume = 3;
+    second.scale = 2;
+    std::string error;
+    ASSERT_TRUE(save_setting(path, SettingKey::music_volume, first, &error)) << error;
+    ASSERT_TRUE(save_setting(path, SettingKey::scale, second, &error)) << error;
+    const Settings now = load_settings(path);
+    EXPECT_EQ(now.music_volume, 3);
+    EXPECT_EQ(now.scale, 2);
+    EXPECT_FALSE(now.sound);
+    EXPECT_EQ(read_file(path), "# my own note\nsound = off\nmusic_volume = 3\nscale = 2\n");
+}
+
+// A settings file that cannot be read gives the defaults and is never
+// replaced by a change.
+TEST_F(SettingsOnDisk, AFileThatCannotBeReadIsNeverOverwritten) {
+    struct Case {
+        const char* what;
+        const char* make;  // shell, in the settings folder
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {"a folder", "mkdir settings", "not a regular file (a folder)"},
+        {"a pipe", "mkfifo settings", "not a regular file (a pipe)"},
+        {"too large", "printf 'sound = off\\n' > settings && truncate -s 1M settings",
+         "too large (1048576 bytes; the settings file is at most 65536)"},
+        {"a link to /dev/zero", "ln -s /dev/zero settings", "not a regular file (a device)"},
+    };
+    for (const Case& c : cases) {
+        const std::string folder = home + "/quendrik";
+        ASSERT_EQ(std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "' && cd '" +
+                               folder + "' && " + c.make)
+                                  .c_str()),
+                  0)
+            << c.what;
+        const std::string path = settings_path();
+        struct stat before;
+        ASSERT_EQ(lstat(path.c_str(), &before), 0);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(load_settings(path), Settings()) << c.what;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  path + ": cannot be read (" + c.why + "); using the default settings\n");
+        Settings changed;
+        changed.music_volume = 1;
+        std::string error;
+        EXPECT_FALSE(save_setting(path, SettingKey::music_volume, changed, &error)) << c.what;
+        EXPECT_EQ(error,
+                  path + ": cannot be read (" + c.why + "); the change is kept for this run only");
+        struct stat after;
+        ASSERT_EQ(lstat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.what << ": replaced";
+        EXPECT_EQ(after.st_size, before.st_size) << c.what;
+    }
+}
+
+// A file of garbage gets a handful of warnings and a count, not one a line.
+TEST_F(SettingsOnDisk, WarningsStopAfterAHandfulWithACount) {
+    std::string text;
+    for (int i = 0; i < 40; ++i) text += "garbage " + std::to_string(i) + "\n";
+    write_file("config/quendrik/settings", text);
+    testing::internal::CaptureStderr();
+    load_settings(settings_path());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 6) << err;
+    EXPECT_NE(err.find(settings_path() + ":5: not a \"key = value\" line"), std::string::npos);
+    EXPECT_EQ(err.find(settings_path() + ":6:"), std::string::npos) << err;
+    EXPECT_NE(err.find(settings_path() + ": 35 more lines not understood\n"), std::string::npos)
+        << err;
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 namespace {
 
 const char* const key_names[setting_key_count] = {
-    "music_volume", "effects_volume",      "sound", "scale", "fullscreen",
-    "pacing",       "pause_on_focus_loss",
+    "music_volume", "effects_volume",      "sound",         "scale", "fullscreen",
+    "pacing",       "pause_on_focus_loss", "corner_assist",
 };
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
@@ -76,6 +76,9 @@ bool read_value(SettingKey key, const std::string& v, Settings* s, const char** 
         case SettingKey::pause_on_focus_loss:
             *wanted = "on or off";
             return read_switch(v, &s->pause_on_focus_loss);
+        case SettingKey::corner_assist:
+            *wanted = "on or off";
+            return read_switch(v, &s->corner_assist);
     }
     return false;
 }
@@ -87,7 +90,8 @@ const char* switch_text(bool on) { return on ? "on" : "off"; }
 bool Settings::operator==(const Settings& o) const {
     return music_volume == o.music_volume && effects_volume == o.effects_volume &&
            sound == o.sound && scale == o.scale && fullscreen == o.fullscreen &&
-           classic_pacing == o.classic_pacing && pause_on_focus_loss == o.pause_on_focus_loss;
+           classic_pacing == o.classic_pacing && pause_on_focus_loss == o.pause_on_focus_loss &&
+           corner_assist == o.corner_assist;
 }
 
 const char* setting_key_name(SettingKey key) { return key_names[static_cast<int>(key)]; }
@@ -115,6 +119,9 @@ void copy_setting(SettingKey key, const Settings& from, Settings* to) {
         case SettingKey::pause_on_focus_loss:
             to->pause_on_focus_loss = from.pause_on_focus_loss;
             break;
+        case SettingKey::corner_assist:
+            to->corner_assist = from.corner_assist;
+            break;
     }
 }
 
@@ -134,6 +141,8 @@ std::string setting_value_text(SettingKey key, const Settings& s) {
             return s.classic_pacing ? "classic" : "even";
         case SettingKey::pause_on_focus_loss:
             return switch_text(s.pause_on_focus_loss);
+        case SettingKey::corner_assist:
+            return switch_text(s.corner_assist);
     }
     return "";
 }
@@ -180,6 +189,32 @@ Settings parse_settings(const std::string& text, const std::string& file_name,
     return s;
 }
 
+std::string set_setting_line(const std::string& text, SettingKey key, const Settings& s) {
+    const std::string line_text =
+        std::string(setting_key_name(key)) + " = " + setting_value_text(key, s);
+    // The last line that names the key is the one that counts.
+    std::size_t pos = 0, found_at = std::string::npos, found_end = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::string bare = trim(line);
+        const std::size_t eq = bare.find('=');
+        if (!bare.empty() && bare[0] != '#' && eq != std::string::npos &&
+            trim(bare.substr(0, eq)) == setting_key_name(key)) {
+            found_at = pos;
+            found_end = pos + line.size();
+        }
+        pos = end + 1;
+    }
+    if (found_at != std::string::npos)
+        return text.substr(0, found_at) + line_text + text.substr(found_end);
+    std::string out = text;
+    if (!out.empty() && out.back() != '\n') out += '\n';
+    return out + line_text + "\n";
+}
+
 std::string format_settings(const Settings& s) {
     std::string text =
         "# Quendrik's settings, written by the game when one changes on its Options\n"
@@ -191,7 +226,8 @@ std::string format_settings(const Settings& s) {
         "#   scale                         auto (the largest that fits) or 1 to 8\n"
         "#   fullscreen                    on or off\n"
         "#   pacing                        even (50 ms frames) or classic\n"
-        "#   pause_on_focus_loss           on or off\n";
+        "#   pause_on_focus_loss           on or off\n"
+        "#   corner_assist                 on (slide onto a way a push just misses) or off\n";
     for (int k = 0; k < setting_key_count; ++k) {
         const SettingKey key = static_cast<SettingKey>(k);
         text += std::string(setting_key_name(key)) + " = " + setting_value_text(key, s) + "\n";

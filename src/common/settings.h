@@ -1,7 +1,7 @@
 // The player's settings: the two volumes, sound on or off, how the game is
 // shown (window scale, fullscreen), how frames are paced, and whether losing
-// the window's focus pauses the game. Read from and written to a plain text
-// file of "key = value" lines; nothing here touches the disk or SDL.
+// the window's focus pauses the game, and the corner assist of movement. Read from and written to a
+// plain text file of "key = value" lines; nothing here touches the disk or SDL.
 #ifndef QUENDRIK_SETTINGS_H
 #define QUENDRIK_SETTINGS_H
 
@@ -22,6 +22,9 @@ struct Settings {
     bool fullscreen = false;
     bool classic_pacing = false;  // frames in pairs after a 100 ms sleep; else even 50 ms frames
     bool pause_on_focus_loss = true;
+    // A straight push stopped a few pixels short of a way slides the hero
+    // onto it (off: the classic rule of movement, exactly).
+    bool corner_assist = true;
 
     bool operator==(const Settings& o) const;
     bool operator!=(const Settings& o) const { return !(*this == o); }
@@ -36,11 +39,12 @@ enum class SettingKey {
     fullscreen,
     pacing,
     pause_on_focus_loss,
+    corner_assist,
 };
-constexpr int setting_key_count = 7;
+constexpr int setting_key_count = 8;
 
 // "music_volume", "effects_volume", "sound", "scale", "fullscreen",
-// "pacing", "pause_on_focus_loss".
+// "pacing", "pause_on_focus_loss", "corner_assist".
 const char* setting_key_name(SettingKey key);
 
 // Copies the one setting `key` from `from` into `to`.
@@ -61,6 +65,11 @@ Settings parse_settings(const std::string& text, const std::string& file_name,
 // The whole file for s: a comment header and one line per setting, in the
 // order of SettingKey. parse_settings reads it back to s without a warning.
 std::string format_settings(const Settings& s);
+
+// The file's text with only key's line changed to s's value: the last line
+// that names the key (the one that counts) is rewritten, or the line is added
+// at the end; every other line, comments and unknown ones too, stays as it is.
+std::string set_setting_line(const std::string& text, SettingKey key, const Settings& s);
 
 // A volume step 0 .. 10 on the mixer's scale 0 .. 128 (levels outside are
 // cut to the range).

@@ -12,6 +12,7 @@
 #include "fatal.h"
 #include "frame.h"
 #include "frame_digest.h"
+#include "image_file.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ const char* const blue_font_file = "font/24P_Copperplate_Blue.png";
 // A strip font from an image file; null (nothing drawn, width 0) when the
 // image cannot be loaded.
 std::shared_ptr<SFont_Font> load_strip_font(const char* file) {
-    SDL_Surface* image = IMG_Load(file);
+    SDL_Surface* image = load_image_file(file);
     if (!image) fprintf(stderr, "Can't load font image %s: %s\n", file, IMG_GetError());
     return std::shared_ptr<SFont_Font>(SFont_InitFont(image), SFont_FreeFont);
 }
@@ -403,7 +404,7 @@ int Screen::configure(int w, int h, int d, const DisplayChoice& choice) {
     if (!win->picture) video_failure("Unable to set 640x480 video: ");
     desktop_area(&win->desktop_w, &win->desktop_h);
     // The icon goes to the window when it opens; a missing one is no loss.
-    if (SDL_Surface* icon = IMG_Load(icon_file)) {
+    if (SDL_Surface* icon = load_image_file(icon_file)) {
         SDL_WM_SetIcon(icon, nullptr);
         SDL_FreeSurface(icon);
     }
@@ -454,6 +455,17 @@ void Screen::toggle_fullscreen() {
 }
 
 int Screen::get_scale() const { return window ? window->scale : 1; }
+
+int Screen::largest_window_scale(int w, int h) const {
+    int dw = 0, dh = 0;
+    if (window) {
+        dw = window->desktop_w;
+        dh = window->desktop_h;
+    } else {
+        desktop_area(&dw, &dh);
+    }
+    return fitting_scale(w, h, dw, dh);
+}
 
 SDL_Rect Screen::picture_place() const {
     if (!window) return makerect(0, 0, width, height);

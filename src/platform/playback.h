@@ -36,6 +36,9 @@ class Playback : public Input {
     // The pacing rule the session was recorded with: the one its file names,
     // classic for a version 1 file.
     FramePacing pacing() const { return session_pacing; }
+    // Whether the session was played with corner assist: what the line after
+    // the pacing names, off for a file without it (made before the assist).
+    bool corner_assist() const { return session_corner_assist; }
 
     // No sleeping: the session runs as fast as the game can play it.
     void set_fast(bool f) { fast = f; }
@@ -89,6 +92,7 @@ class Playback : public Input {
     bool cut = false;         // cut by a lost display or window: a replay ends at the cut
     bool cut_window = false;  // cut by a destroyed window, not a lost connection
     FramePacing session_pacing = FramePacing::classic;
+    bool session_corner_assist = false;
     bool has_pad_lines = true;  // versions 1 and 2 have none
     std::vector<Uint8> key_state;
 };

@@ -41,14 +41,15 @@ class Recorder : public Input {
   public:
     // Passes every call on to source (not owned) and records the answers in
     // the file at path, after a line naming the pacing rule the session is
-    // played with. ok() tells whether the file could be begun.
+    // played with, and a line after it naming whether corner assist is on.
+    // ok() tells whether the file could be begun.
     //
     // The session is written to a temporary file beside path, which takes
     // path's place when the session ends or is cut (finish(), cut()). A
     // session that never started (the game ended before it asked its input
     // anything: no window, no sound device) and a recording that could not be
     // written in full leave the old file at path as it was.
-    Recorder(Input& source, const std::string& path, FramePacing pacing);
+    Recorder(Input& source, const std::string& path, FramePacing pacing, bool corner_assist);
     ~Recorder() override;
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;

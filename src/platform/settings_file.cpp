@@ -1,40 +1,44 @@
 #include "settings_file.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
+#include "atomic_file.h"
+#include "file_read.h"
 #include "xdg.h"
+
+namespace {
+
+// Lines of one file warned about one by one; the rest are counted.
+constexpr std::size_t said_warnings = 5;
+
+}  // namespace
 
 std::string settings_path() { return xdg_config_home() + "/quendrik/settings"; }
 
 Settings load_settings(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        if (errno != ENOENT)
+    std::string text, why;
+    switch (read_regular_file(path, FileKind::settings, &text, &why)) {
+        case FileRead::ok:
+            break;
+        case FileRead::missing:
+            return Settings();
+        case FileRead::refused:
             std::fprintf(stderr, "%s: cannot be read (%s); using the default settings\n",
-                         path.c_str(), std::strerror(errno));
-        return Settings();
-    }
-    std::string text;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-    const bool failed = std::ferror(f) != 0;
-    const int read_errno = errno;
-    std::fclose(f);
-    if (failed) {
-        // For example a folder in the file's place: it opens but cannot be read.
-        std::fprintf(stderr, "%s: cannot be read (%s); using the default settings\n", path.c_str(),
-                     std::strerror(read_errno));
-        return Settings();
+                         path.c_str(), why.c_str());
+            return Settings();
     }
     std::vector<std::string> warnings;
     const Settings s = parse_settings(text, path, &warnings);
-    for (const std::string& w : warnings) std::fprintf(stderr, "%s\n", w.c_str());
+    // A file of garbage would give a warning a line: a handful is enough.
+    const std::size_t said = warnings.size() < said_warnings ? warnings.size() : said_warnings;
+    for (std::size_t i = 0; i < said; ++i) std::fprintf(stderr, "%s\n", warnings[i].c_str());
+    if (warnings.size() > said)
+        std::fprintf(stderr, "%s: %zu more lines not understood\n", path.c_str(),
+                     warnings.size() - said);
     if (!warnings.empty()) {
         std::string error;
+        FolderLock lock(path);
         if (!save_settings(path, s, &error)) std::fprintf(stderr, "%s\n", error.c_str());
     }
     return s;
@@ -42,4 +46,22 @@ Settings load_settings(const std::string& path) {
 
 bool save_settings(const std::string& path, const Settings& s, std::string* error) {
     return atomic_write(path, format_settings(s), error);
+}
+
+bool save_setting(const std::string& path, SettingKey key, const Settings& s, std::string* error) {
+    // Read afresh under the folder's lock: another game's change since this
+    // one started is in the file, and stays there.
+    FolderLock lock(path);
+    std::string text, why;
+    switch (read_regular_file(path, FileKind::settings, &text, &why)) {
+        case FileRead::ok:
+            return atomic_write(path, set_setting_line(text, key, s), error);
+        case FileRead::missing:
+            // The first change: the whole file, with its comment header.
+            return save_settings(path, s, error);
+        case FileRead::refused:
+            break;
+    }
+    *error = path + ": cannot be read (" + why + "); the change is kept for this run only";
+    return false;
 }

@@ -5,15 +5,17 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
+#include "bgdraw.h"
 #include "bgentity.h"
 #include "character.h"
 #include "fatal.h"
 #include "fgentitylist.h"
 #include "fgitem.h"
+#include "file_read.h"
+#include "geometry.h"
 #include "player.h"
-#include "screen.h"
 #include "tile_kinds.h"
 #include "tiledata.h"
 #include "tiles.h"
@@ -67,22 +69,23 @@ bool Level::inside(int x, int y) const {
     return x >= 0 && y >= 0 && x < map_width && y < map_height;
 }
 
-void Level::load(int level_number, drux_info* rec, Tiles& t, FGEntityList& l, Player& p,
-                 Screen& d) {
-    load_file(get_level_filename(level_number), rec, t, l, p, d);
+void Level::load(int level_number, drux_info* rec, Tiles& t, FGEntityList& l, Player& p) {
+    load_file(get_level_filename(level_number), rec, t, l, p);
 }
 
-void Level::load_file(const std::string& name, drux_info* rec, Tiles& t, FGEntityList& l, Player& p,
-                      Screen& d) {
+void Level::load_file(const std::string& name, drux_info* rec, Tiles& t, FGEntityList& l,
+                      Player& p) {
     filename = name;
     record = rec;
     tiles = &t;
     list = &l;
     player = &p;
-    display = &d;
 
-    std::ifstream in(filename, std::ios::binary);
-    if (!in) fail(0, "cannot open the level file");
+    std::string text, why;
+    const FileRead r = read_regular_file(filename, FileKind::level, &text, &why);
+    if (r == FileRead::missing) fail(0, "cannot open the level file");
+    if (r == FileRead::refused) fail(0, "cannot read the level file: " + why);
+    std::istringstream in(text);
 
     std::string line;
     int line_number = 0;
@@ -138,6 +141,13 @@ void Level::size_line(const std::string& line, int line_number) {
         fail(line_number, "map size " + std::to_string(map_width) + " x " +
                               std::to_string(map_height) + " is larger than " +
                               std::to_string(kMaxMapTiles) + " tiles");
+    // The renderer draws the whole map into one picture, which SDL makes at
+    // most 16383 pixels wide: 511 cells across.
+    const int widest = BGDraw::MAX_MAP_WIDTH_PIXELS / tile_size;
+    if (map_width > widest)
+        fail(line_number, "map size " + std::to_string(map_width) + " x " +
+                              std::to_string(map_height) + " is wider than " +
+                              std::to_string(widest) + " cells, the widest map the game can draw");
     bge.reset(new BGEntity[static_cast<size_t>(map_width) * map_height]);
     cell_given.assign(static_cast<size_t>(map_width) * map_height, 0);
     list->set_bgentity(bge.get());
@@ -158,7 +168,6 @@ void Level::start_line(const std::string& line, int line_number) {
     player->set_index(tile_kind::hero);
     player->set_tiledata(*tiles->get_tiledata(tile_kind::hero));
     player->set_location(char_x, char_y);
-    player->set_screen(*display);
     list->set_player(*player);
     list->set_drux_info(record);
 }
