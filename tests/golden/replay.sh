@@ -48,8 +48,8 @@ if ! diff -u "$expected" "$work/out" >"$work/diff"; then
     exit 1
 fi
 # A played-back session never writes the player's best scores.
-if [ -e "$XDG_DATA_HOME/quendrik/scores" ]; then
-    echo "[$name] the replay wrote the scores file: $(cat "$XDG_DATA_HOME/quendrik/scores")" >&2
+if [ -e "$XDG_STATE_HOME/quendrik/scores" ]; then
+    echo "[$name] the replay wrote the scores file: $(cat "$XDG_STATE_HOME/quendrik/scores")" >&2
     exit 1
 fi
 # Every presented picture as when the digests were recorded: the first one
