@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "bgdraw.h"
 #include "bgentity.h"
 #include "character.h"
 #include "fatal.h"
@@ -143,7 +142,7 @@ void Level::size_line(const std::string& line, int line_number) {
                               std::to_string(kMaxMapTiles) + " tiles");
     // The renderer draws the whole map into one picture, which SDL makes at
     // most 16383 pixels wide: 511 cells across.
-    const int widest = BGDraw::MAX_MAP_WIDTH_PIXELS / tile_size;
+    const int widest = max_map_width_pixels / tile_size;
     if (map_width > widest)
         fail(line_number, "map size " + std::to_string(map_width) + " x " +
                               std::to_string(map_height) + " is wider than " +
