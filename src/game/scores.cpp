@@ -122,7 +122,7 @@ int Scores::record(ScoreEntry e) {
     FolderLock lock(path.empty() ? "./scores" : path);
     if (load() == ScoresRead::unreadable || path.empty()) {
         if (path.empty())
-            std::fprintf(stderr, "scores: neither XDG_DATA_HOME nor HOME is set; not kept\n");
+            std::fprintf(stderr, "scores: neither XDG_STATE_HOME nor HOME is set; not kept\n");
         std::printf("score not kept: %d, %d %s cleared\n", e.score, e.levels,
                     e.levels == 1 ? "level" : "levels");
         flush_standard_output();
