@@ -76,6 +76,8 @@ debian_sources | awk '!seen[$0]++' >"$WORK/sources.list"
 [ -s "$WORK/sources.list" ] || skip "no Debian $SUITE archive among this machine's apt sources"
 
 # ---------------------------------------------------------------- the base root
+# What apt says when the archive cannot be reached.
+UNREACHABLE='Failed to fetch|Could not resolve|Temporary failure resolving|Unable to connect|Network is unreachable|Connection (refused|failed|timed out)'
 CACHE=${QUENDRIK_ROOT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quendrik}
 mkdir -p "$CACHE" || fail "cannot make the cache folder $CACHE"
 BASE=$CACHE/$SUITE-minbase-$(md5sum <"$WORK/sources.list" | cut -c1-12).tar.gz
@@ -86,12 +88,11 @@ else
     # Made under a name of its own and renamed into place, so a test running
     # beside this one never unpacks half a tarball.
     part=$(mktemp "$CACHE/.part-XXXXXX") && rm -f "$part" && part=$part.tar.gz
-    if ! mmdebstrap --variant=minbase --quiet "$SUITE" "$part" "$WORK/sources.list" \
+    if ! mmdebstrap --variant=minbase "$SUITE" "$part" "$WORK/sources.list" \
         >"$WORK/mmdebstrap.log" 2>&1; then
         rm -f "$part"
-        if grep -qE 'Failed to fetch|Could not resolve|Unable to connect|Temporary failure|Network is unreachable|Connection (refused|failed|timed out)' \
-            "$WORK/mmdebstrap.log"; then
-            skip "the Debian archive cannot be reached: $(grep -m1 -E 'Failed to fetch|Could not|Unable|Temporary|unreachable|Connection' "$WORK/mmdebstrap.log")"
+        if grep -qE "$UNREACHABLE" "$WORK/mmdebstrap.log"; then
+            skip "the Debian archive cannot be reached: $(grep -m1 -E "$UNREACHABLE" "$WORK/mmdebstrap.log")"
         fi
         fail "mmdebstrap failed: $(tail -n 3 "$WORK/mmdebstrap.log")"
     fi
@@ -132,6 +133,14 @@ mkdir -p "$R1/root/quendrik"
 [ -x "$R1/root/quendrik/play" ] || fail "the copied tree has no ./play"
 step "a fresh root with a clean copy of the source tree"
 
+# The root may come from the cache while the archive cannot be reached now:
+# apt-get update tells (and its lists are removed again, for ./play to fetch).
+if ! in_root "$R1" 'apt-get -q update --error-on=any' >"$WORK/update.out" 2>&1; then
+    grep -qE "$UNREACHABLE" "$WORK/update.out" &&
+        skip "the Debian archive cannot be reached: $(grep -m1 -E "$UNREACHABLE" "$WORK/update.out")"
+    fail "apt-get update in the fresh root: $(tail -n 3 "$WORK/update.out")"
+fi
+find "$R1/var/lib/apt/lists" -type f -delete
 in_root "$R1" 'cd /root/quendrik && ./play --version' >"$WORK/play1.out" 2>&1 ||
     fail "./play --version in the fresh root: $(tail -n 5 "$WORK/play1.out")"
 want=$("$GAME_DIR/quendrik" --version)
