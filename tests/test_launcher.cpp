@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "data_path.h"
 #include "input.h"
 #include "launcher.h"
+#include "lost_display.h"
 #include "misc.h"
 #include "testutil.h"
 
@@ -29,8 +31,11 @@ struct FakeGame {
     int asks = 2;
     int status = 0;
     bool exit_inside = false;
+    // Set: the display goes away at the end of the game's turn.
+    std::optional<DisplayLoss> lose_display;
     long long seen_time = 0;
     DisplayChoice choice;
+    FramePacing pacing = FramePacing::even;
     RunSettings settings;  // what the launcher handed the game
 
     int run() {
@@ -44,6 +49,7 @@ struct FakeGame {
         info.score = static_cast<int32_t>(seen_time % 100000);
         info.level = 4;
         if (exit_inside) std::exit(status);
+        if (lose_display) display_lost(*lose_display, "the display is gone");
         return status;
     }
     int launch_with(std::vector<const char*> args) {
@@ -53,6 +59,7 @@ struct FakeGame {
             static_cast<int>(args.size()) - 1, const_cast<char**>(args.data()),
             [this](const RunSettings& given) {
                 choice = display_choice_of(given.live);
+                pacing = pacing_of(given.live);
                 settings = given;
                 return run();
             },
@@ -88,6 +95,19 @@ TEST_F(Launcher, WithoutArgumentsTheGameJustPlays) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(g.played, 1);
     EXPECT_EQ(std::system("test \"$(ls -A)\" = tilefile"), 0) << "the game wrote files";
+}
+
+TEST_F(Launcher, WithoutAnyHomeNoSettingsFileIsReadOrWrittenAndTheReasonIsKept) {
+    const char* home = std::getenv("HOME");
+    const std::string old_home = home ? home : "";
+    unsetenv("HOME");
+    unsetenv("XDG_CONFIG_HOME");
+    FakeGame g;
+    EXPECT_EQ(g.launch_with({}), 0);
+    if (home) setenv("HOME", old_home.c_str(), 1);
+    EXPECT_TRUE(g.settings.path.empty()) << g.settings.path;
+    EXPECT_EQ(g.settings.no_file_reason, "neither XDG_CONFIG_HOME nor HOME is set");
+    EXPECT_EQ(g.settings.live, Settings());
 }
 
 TEST_F(Launcher, HelpVersionAndBadLinesDoNotPlay) {
@@ -157,7 +177,7 @@ TEST_F(Launcher, TheSettingsFileIsReadExceptForAPlayback) {
     EXPECT_EQ(shown.settings.live.scale, 4);
     EXPECT_EQ(shown.settings.saved.scale, 2);
     EXPECT_EQ(shown.choice.scale, 4);
-    EXPECT_EQ(shown.choice.pacing, FramePacing::classic);
+    EXPECT_EQ(shown.pacing, FramePacing::classic);
     write_file("config/quendrik/settings", "fullscreen = on\n");
     EXPECT_EQ(shown.launch_with({"--window", "--classic-pacing"}), 0);
     EXPECT_FALSE(shown.settings.live.fullscreen);
@@ -307,13 +327,13 @@ TEST_F(Launcher, TheDisplayChoiceAndThePacingReachTheGame) {
     EXPECT_EQ(plain.launch_with({"--scale", "3", "--fullscreen"}), 0);
     EXPECT_EQ(plain.choice.scale, 3);
     EXPECT_TRUE(plain.choice.fullscreen);
-    EXPECT_EQ(plain.choice.pacing, FramePacing::even);
+    EXPECT_EQ(plain.pacing, FramePacing::even);
 
     FakeGame classic;
     testing::internal::CaptureStdout();
     EXPECT_EQ(classic.launch_with({"--classic-pacing", "--record", "c.rec"}), 0);
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(classic.choice.pacing, FramePacing::classic);
+    EXPECT_EQ(classic.pacing, FramePacing::classic);
     EXPECT_EQ(read_file("c.rec").rfind("quendrik-session 3\npacing classic\n", 0), 0u);
 
     struct Case {
@@ -339,7 +359,7 @@ TEST_F(Launcher, TheDisplayChoiceAndThePacingReachTheGame) {
         testing::internal::CaptureStdout();
         EXPECT_EQ(replay.launch_with(args), 0) << c.file;
         testing::internal::GetCapturedStdout();
-        EXPECT_EQ(replay.choice.pacing, c.pacing) << c.file;
+        EXPECT_EQ(replay.pacing, c.pacing) << c.file;
     }
 }
 
@@ -366,6 +386,31 @@ TEST_F(LauncherDeathTest, AnExitFromInsideTheGameEndsTheSessionToo) {
     EXPECT_NE(read_file("out.txt").find("score: 34599\n"), std::string::npos);
     EXPECT_EXIT(run({"--playback", "s.rec", "--fast"}, 2), ::testing::ExitedWithCode(65),
                 "s.rec:6: the game ended with status 2, the recorded one with 0");
+}
+
+// The display lost in the middle of a recorded game: the recording gets its
+// cut line with the reason and the status, and the hero record is printed.
+TEST_F(LauncherDeathTest, ALostDisplayCutsTheRecordingAndEndsWithItsStatus) {
+    auto run = [](DisplayLoss what) {
+        if (!std::freopen("out.txt", "w", stdout)) std::_Exit(99);
+        FakeGame g;
+        g.lose_display = what;
+        g.launch_with({"--record", "lost.rec"});
+        std::_Exit(98);  // not reached
+    };
+    const struct {
+        DisplayLoss what;
+        const char* cut;
+    } cases[] = {{DisplayLoss::connection, "cut display-lost 74\n"},
+                 {DisplayLoss::window, "cut window-lost 74\n"}};
+    for (const auto& c : cases) {
+        EXPECT_EXIT(run(c.what), ::testing::ExitedWithCode(lost_display_status), "gone");
+        const std::string file = read_file("lost.rec");
+        const std::string cut = c.cut;
+        ASSERT_GE(file.size(), cut.size()) << file;
+        EXPECT_EQ(file.substr(file.size() - cut.size()), cut) << file;
+        EXPECT_NE(read_file("out.txt").find("level reached: 4\n"), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -34,11 +34,8 @@ constexpr int said_damaged_lines = 5;
 }  // namespace
 
 std::string Scores::default_path() {
-    // With neither folder named there is nowhere that is the player's own.
-    const char* state = std::getenv("XDG_STATE_HOME");
-    const char* home = std::getenv("HOME");
-    if (!(state && state[0] == '/') && !(home && home[0])) return "";
-    return xdg_state_home() + "/quendrik/scores";
+    // With neither folder named there is nowhere that is the player's own: "".
+    return game_state_file("scores");
 }
 
 Scores::Scores(std::string p) : path(std::move(p)) {}
@@ -57,6 +54,12 @@ ScoresRead Scores::load() {
                          why.c_str());
             return ScoresRead::unreadable;
     }
+    return read_text(file_text);
+}
+
+ScoresRead Scores::read_text(const std::string& file_text) {
+    entries.clear();
+    const std::string name = path.empty() ? "scores" : path;
     std::istringstream in(file_text);
     std::string text;
     int line_no = 0, damaged = 0;
@@ -73,13 +76,13 @@ ScoresRead Scores::load() {
                 std::fprintf(stderr,
                              "%s:%d: damaged score line dropped (not a score and a number of "
                              "levels); the good ones are kept\n",
-                             path.c_str(), line_no);
+                             name.c_str(), line_no);
             continue;
         }
         entries.push_back(e);
     }
     if (damaged > said_damaged_lines)
-        std::fprintf(stderr, "%s: %d more damaged score lines dropped\n", path.c_str(),
+        std::fprintf(stderr, "%s: %d more damaged score lines dropped\n", name.c_str(),
                      damaged - said_damaged_lines);
     // A table written by hand may hold more than ten: the best are kept.
     std::stable_sort(entries.begin(), entries.end(), better);
@@ -99,18 +102,22 @@ int Scores::add(ScoreEntry e) {
 
 bool Scores::save() const {
     if (path.empty()) {
-        std::fprintf(stderr, "scores: neither XDG_STATE_HOME nor HOME is set; not kept\n");
+        std::fprintf(stderr, "scores: %s; not kept\n", xdg_unset_reason("XDG_STATE_HOME").c_str());
         return false;
     }
-    std::string text = "# quendrik scores: score, then the levels cleared\n";
-    for (const ScoreEntry& e : entries)
-        text += std::to_string(e.score) + " " + std::to_string(e.levels) + "\n";
     std::string error;
-    if (!atomic_write(path, text, &error)) {
+    if (!atomic_write(path, text(), &error)) {
         std::fprintf(stderr, "%s: cannot keep the scores (%s)\n", path.c_str(), error.c_str());
         return false;
     }
     return true;
+}
+
+std::string Scores::text() const {
+    std::string t = "# quendrik scores: score, then the levels cleared\n";
+    for (const ScoreEntry& e : entries)
+        t += std::to_string(e.score) + " " + std::to_string(e.levels) + "\n";
+    return t;
 }
 
 int Scores::record(ScoreEntry e) {
@@ -122,7 +129,8 @@ int Scores::record(ScoreEntry e) {
     FolderLock lock(path.empty() ? "./scores" : path);
     if (load() == ScoresRead::unreadable || path.empty()) {
         if (path.empty())
-            std::fprintf(stderr, "scores: neither XDG_STATE_HOME nor HOME is set; not kept\n");
+            std::fprintf(stderr, "scores: %s; not kept\n",
+                         xdg_unset_reason("XDG_STATE_HOME").c_str());
         std::printf("score not kept: %d, %d %s cleared\n", e.score, e.levels,
                     e.levels == 1 ? "level" : "levels");
         flush_standard_output();

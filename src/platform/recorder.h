@@ -49,7 +49,9 @@ class Recorder : public Input {
     // session that never started (the game ended before it asked its input
     // anything: no window, no sound device) and a recording that could not be
     // written in full leave the old file at path as it was.
-    Recorder(Input& source, const std::string& path, FramePacing pacing, bool corner_assist);
+    // Another names whether the pictures between turns were shown.
+    Recorder(Input& source, const std::string& path, FramePacing pacing, bool corner_assist,
+             bool smooth_motion = false);
     ~Recorder() override;
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;

@@ -11,7 +11,10 @@
 #include <string>
 
 // $XDG_CONFIG_HOME, or $HOME/.config when it is unset, empty or relative
-// (the XDG rules ignore a relative one). Nothing is created.
+// (the XDG rules ignore a relative one); "" when HOME is unset or empty as
+// well: there is then no folder of the player's own, and the game writes
+// nothing (the writer says so, with xdg_unset_reason). Nothing is created.
+// This file is the one place that finds these folders.
 std::string xdg_config_home();
 
 // $XDG_STATE_HOME, or $HOME/.local/state likewise. The scores live below it,
@@ -20,8 +23,18 @@ std::string xdg_config_home();
 // stays out of every folder it reads its data from.
 std::string xdg_state_home();
 
+// Why a folder is "": "neither XDG_STATE_HOME nor HOME is set", for the
+// variable var.
+std::string xdg_unset_reason(const char* var);
+
+// The path of the game's file `name` in its config or state folder,
+// "<base>/quendrik/name"; "" when there is no such folder. Nothing is created.
+std::string game_config_file(const std::string& name);
+std::string game_state_file(const std::string& name);
+
 // The game's own folders below them, "<base>/quendrik", made (with their
-// parents) when missing. False with a one-line reason naming the folder.
+// parents) when missing. False with a one-line reason naming the folder, or
+// saying why there is none.
 bool game_config_dir(std::string* dir, std::string* error);
 bool game_state_dir(std::string* dir, std::string* error);
 
