@@ -13,9 +13,10 @@
 #
 # OUT (default docs/) is where the pictures go; the dist test readme_pictures
 # makes them in a folder of its own and compares them with docs/ pixel for
-# pixel. A frame is chosen where the game holds the picture for a while (a
-# page waiting for its key, or play frames that repeat), and the digest of
-# every presented frame (--frame-digests) tells when it is on the screen.
+# pixel. The digest of every presented frame (--frame-digests, written just
+# before the frame goes to the window) tells when the chosen one is on the
+# screen; the game is stopped 20 ms later, before the next frame of play
+# (50 ms) or page, and the shot is kept only when no other frame came since.
 set -u
 cd "$(dirname "$0")/.."
 SOURCE_DIR=$PWD
@@ -42,14 +43,16 @@ done
 [ -x "$GAME/quendrik" ] || die "no game in $GAME: build it first (./test, or cmake --build build)"
 
 # ---------------------------------------------------------------- built pictures
-copy_built() { # BUILT NAME: wider than 960 pixels, shown at half size
+copy_built() { # BUILT NAME [half]: "half" halves a map wider than 960 pixels
     [ -f "$BUILD/$1" ] || die "no $BUILD/$1: a full build makes it (cmake --build build)"
     local half=()
-    [ "$(identify -format '%w' "$BUILD/$1")" -le 960 ] || half=(-filter box -resize 50%)
+    if [ "${3:-}" = half ] && [ "$(identify -format '%w' "$BUILD/$1")" -gt 960 ]; then
+        half=(-filter box -resize 50%)
+    fi
     convert "$BUILD/$1" "${half[@]}" -strip "PNG24:$OUT/$2"
 }
 copy_built contact_sheet.png contact-sheet.png
-for n in 1 3 6 7; do copy_built "level_overview_$n.png" "level-$n.png"; done
+for n in 1 3 6 7; do copy_built "level_overview_$n.png" "level-$n.png" half; done
 
 # ---------------------------------------------------------------- screenshots
 # The game plays with the default settings and keeps its scores in the scratch folder.
@@ -129,8 +132,8 @@ shoot() {
 
 # The sessions, recorded by the scripted player from routes on the current
 # build. Each page is held a moment and Escape there ends the game, so the
-# page is the last frame of its session; play is a frame of level 1 that
-# the game presents twice (nothing moved between them).
+# page is the last frame of its session; play is frame 76 of level 1's
+# session, the bat flashing pale under the hero's strike.
 DRIVE=$BUILD/tools/drive/quendrik_drive
 [ -x "$DRIVE" ] || die "no scripted player at $DRIVE: build it first"
 route() { # NAME: the route on standard input, recorded into WORK/NAME.rec
@@ -155,8 +158,10 @@ press space         # help page
 press space         # level-start page of level 1
 hold right 25       # to the wooden door, knocking
 wait 35             # the door opens
-hold right 10       # through it, a rat coming at him
-press escape        # the menu
+hold right 7        # through it; the key is picked up
+hold down 1         # face the bat coming up the room
+hold space 30       # strike it
+hold escape 1       # the menu
 press up            # Quit
 press return
 ROUTE
@@ -178,6 +183,6 @@ ROUTE
 
 shoot menu -1 screenshot-menu
 shoot help -1 screenshot-help
-shoot play 63 screenshot-play
+shoot play "${QUENDRIK_PLAY_FRAME:-76}" screenshot-play
 shoot scroll -1 screenshot-scroll
 echo "readme-pictures: made $(ls "$OUT" | grep -cE '^(contact-sheet|level-[0-9]|screenshot-[a-z]*)\.png$') pictures in $OUT"
