@@ -3,9 +3,10 @@
 namespace {
 
 const char* const labels[OptionsMenu::row_count] = {
-    "Music volume", "Effects volume",      "Sound",         "Window scale",  "Fullscreen",
-    "Frame pacing", "Pause on focus loss", "Corner assist", "Smooth motion", "Status line band",
-    "Back",
+    "Music volume",        "Effects volume", "Sound",
+    "Window scale",        "Fullscreen",     "Frame pacing",
+    "Pause on focus loss", "Corner assist",  "Smooth motion",
+    "Status line band",    "Controls",       "Back",
 };
 
 bool step_number(int* value, int lo, int hi, int direction) {
@@ -93,7 +94,9 @@ OptionsStep OptionsMenu::press(OptionsKey k) {
             }
             break;
         case OptionsKey::enter:
-            if (!on_setting) {
+            if (row == controls_row) {
+                out.controls = true;
+            } else if (!on_setting) {
                 out.leave = true;
             } else if (key != SettingKey::music_volume && key != SettingKey::effects_volume &&
                        key != SettingKey::scale) {
