@@ -42,7 +42,7 @@ xdotool keydown Right
 wait_page victory
 xdotool keyup Right
 save_shot victory
-scores=$XDG_DATA_HOME/quendrik/scores
+scores=$XDG_STATE_HOME/quendrik/scores
 grep -qx '0 2' "$scores" || fail "the scores file does not hold this game (0 points, 2 levels): $(cat "$scores")"
 key space
 expect_exit 0
