@@ -25,6 +25,7 @@
 #include "settings_file.h"
 #include "sound.h"
 #include "stats.h"
+#include "tally.h"
 #include "tiles.h"
 
 Game::Game(const RunSettings& run_settings)
@@ -83,6 +84,7 @@ void Game::start_up() {
     help_win.reset(new Help(*screen, sound.get(), *tiles));
     menu.reset(new Menu(*screen, sound.get()));
     options_page.reset(new OptionsPage(*screen, sound.get()));
+    tally_page.reset(new TallyPage(*screen, sound.get()));
 }
 
 void Game::load_sound_bank() {
@@ -103,7 +105,7 @@ void Game::start_level() {
     SDL_ShowCursor(0);
 
     if (first_time && !first_start_screens()) return;
-    if (!go_on(help_win->new_level(pinfo->level))) return;
+    if (!go_on(help_win->new_level(pinfo->level, level.title))) return;
     if (first_time) {
         scroll_win->load_data();
         bgdraw->set_display(*screen);
@@ -126,9 +128,31 @@ void Game::start_level() {
         SDL_EventState(SDL_SYSWMEVENT, SDL_IGNORE);
         SDL_EnableKeyRepeat(500, 30);
     }
-    // The level's music starts again, after whatever the pages played.
-    sound->load_bgm(level.bgm_file);
-    sound->play_bgm();
+    // The level's tune has played on behind its level-start page; before the
+    // first level the pages played their own, and the level's starts now.
+    if (first_time) {
+        sound->load_bgm(level.bgm_file);
+        sound->play_bgm();
+    }
+    begin_tally();
+}
+
+void Game::begin_tally() {
+    level_tally = LevelTally();
+    level_tally.treasure_total = level.treasure_total;
+    level_tally.scrolls_total = level.scrolls_total;
+    fge_list->monsters_destroyed = 0;
+    fge_list->generators_destroyed = 0;
+    level_start_ticks = input().get_ticks();
+    level_start_score = pinfo->score;
+}
+
+void Game::end_tally() {
+    level_tally.ms = input().get_ticks() - level_start_ticks;
+    level_tally.monsters = fge_list->monsters_destroyed;
+    level_tally.generators = fge_list->generators_destroyed;
+    level_tally.treasure = pinfo->score - level_start_score;
+    run_tally += level_tally;
 }
 
 bool Game::first_start_screens() {
@@ -265,7 +289,9 @@ void Game::frame_loop() {
         phase = r.phase;
 
         if (pause == 0 && help == 0) {
+            const int hitpoints_before = pinfo->hitpoints;
             fge_list->test(direction, phase);
+            level_tally.health_change(hitpoints_before, pinfo->hitpoints);
             fge_list->spawn();
         } else if (help == 1) {
             if (pause) save_frame();
@@ -293,9 +319,8 @@ void Game::frame_loop() {
 }
 
 namespace {
-// Our additions to the classic sounds, played by the page that follows the
+// Our addition to the classic sounds, played by the page that follows the
 // moment (a page pauses all sound as it opens).
-constexpr const char* kExitSample = "data/sounds/samples/exit.wav";
 constexpr const char* kDeathSample = "data/sounds/samples/death.wav";
 }  // namespace
 
@@ -305,12 +330,13 @@ void Game::victory() {
     scores.load();
     int place = scores.add(ScoreEntry{pinfo->score, levels_cleared});
     if (!scores.save()) place = -2;
-    go_on(help_win->victory(pinfo->score, levels_cleared,
-                            place == -2 ? std::vector<ScoreEntry>{} : scores.best(), place));
+    go_on(tally_page->victory(pinfo->score, levels_cleared, run_tally,
+                              place == -2 ? std::vector<ScoreEntry>{} : scores.best(), place));
 }
 
 bool Game::handle_requests() {
     if (pinfo->read_scroll) {
+        ++level_tally.scrolls;
         if (!go_on(scroll_win->display())) return false;
         sound->load_bgm(level.bgm_file);
         sound->play_bgm();
@@ -319,7 +345,8 @@ bool Game::handle_requests() {
     if (pinfo->level_done) {
         pinfo->level_done = 0;
         ++levels_cleared;
-        help_win->sound_on_next_page(kExitSample);
+        end_tally();
+        if (!go_on(tally_page->level_done(pinfo->level, level.title, level_tally))) return false;
         if (pinfo->next_level == 0) {
             done = 1;
             victory();
@@ -365,6 +392,7 @@ bool Game::after_frame_loop() {
                 // last game left (after a death the health is below 0).
                 set_start_values(pinfo.get());
                 levels_cleared = 0;
+                run_tally = LevelTally();
                 // Nor does it start paused when the menu was opened from a
                 // paused game: it would show the bare map under "PAUSED".
                 if (pause) {
@@ -406,6 +434,7 @@ void Game::shutdown() {
     sound.reset();
     screen.reset();
     SDL_Quit();
+    tally_page.reset();
     options_page.reset();
     menu.reset();
     help_win.reset();

@@ -15,6 +15,7 @@
 #include "misc.h"
 #include "page_end.h"
 #include "run_settings.h"
+#include "tally.h"
 
 class BGDraw;
 class FGEntityList;
@@ -26,6 +27,7 @@ class Screen;
 class Scroll;
 class Sound;
 class Stats;
+class TallyPage;
 class Tiles;
 
 class Game {
@@ -70,6 +72,10 @@ class Game {
     // Our addition after the last exit: the scores kept and the victory page.
     void victory();
     void teardown_level();
+    // The tally of the level the hero has just entered starts from nothing.
+    void begin_tally();
+    // The level's tally as the hero steps onto its exit, added to the run's.
+    void end_tally();
     // The menu after the frame loop; returns true when play goes on.
     bool after_frame_loop();
     void message(const char* text, int scale, Uint32 delay_ms);
@@ -100,6 +106,7 @@ class Game {
     std::unique_ptr<Help> help_win;
     std::unique_ptr<Menu> menu;
     std::unique_ptr<OptionsPage> options_page;
+    std::unique_ptr<TallyPage> tally_page;
     Level level;  // the loader's values and the current grid
     DisplayChoice display_choice;
     KeyTaps taps;
@@ -112,6 +119,10 @@ class Game {
     int done = 0;
     int menu_loop = 0;
     int levels_cleared = 0;  // exits reached since the game began
+    LevelTally level_tally;  // the level being played, so far
+    LevelTally run_tally;    // the levels done since the game began
+    Uint32 level_start_ticks = 0;
+    int level_start_score = 0;
     int direction = -1;
     int phase = -1;
     int tile_size = 32;

@@ -71,6 +71,10 @@ void FGEntityList::test(int dir, int phase) {
         node* next = n->next;
         if (n->fgentity->check_status()) {
             const bool generator = n->fgentity->generator_flag != 0;
+            if (generator)
+                ++generators_destroyed;
+            else if (n->fgentity->character)
+                ++monsters_destroyed;
             remove_node(n);
             play(play_rules::splat);
             if (generator) play(play_rules::generator_sample);

@@ -11,8 +11,10 @@ write_level 2 data/sounds/caves.mod 5 5 8 "6 8 181 0 1000 250"
 to_first_play
 save_shot level1
 xdotool keydown Right
-wait_page levelstart
+wait_page tally
 xdotool keyup Right
+key space
+wait_page levelstart
 key space
 wait_page death
 save_shot death
