@@ -242,7 +242,7 @@ TEST_F(Recording, TheFileIsOneLinePerAnswerAfterTheVersionLine) {
     rec.finish(0);  // only the first end counts
     rec.delay(5);   // nothing is written after the end
     const std::string expected =
-        "quendrik-session 3\n"
+        "quendrik-session 4\n"
         "pacing even\n"
         "# recorded by quendrik " QUENDRIK_VERSION
         "\n"
@@ -349,6 +349,32 @@ TEST_F(Recording, TheRecordedPacingAndSeedDriveTheGame) {
     EXPECT_EQ(idle.slept, (std::vector<Uint32>{90}));
 }
 
+TEST_F(Recording, AVersionFourFileNamesTheRuleSettings) {
+    // Written after the pacing and read back in order; a file of before
+    // names none.
+    {
+        FakeInput live;
+        Recorder rec(live, "s.rec", FramePacing::even,
+                     {{"continue_after_death", "off"}, {"other_rule", "on"}});
+        ASSERT_TRUE(rec.ok());
+        rec.finish(0);
+    }
+    EXPECT_EQ(read_file("s.rec").rfind("quendrik-session 4\npacing even\n"
+                                       "setting continue_after_death off\nsetting other_rule on\n",
+                                       0),
+              0u)
+        << read_file("s.rec");
+    FakeInput idle;
+    Playback play(idle);
+    std::string error;
+    ASSERT_TRUE(play.load("s.rec", &error)) << error;
+    using Named = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(play.settings(), (Named{{"continue_after_death", "off"}, {"other_rule", "on"}}));
+    write_file("s.rec", "quendrik-session 3\npacing even\nend 0\n");
+    ASSERT_TRUE(play.load("s.rec", &error)) << error;
+    EXPECT_TRUE(play.settings().empty());
+}
+
 struct BadFile {
     const char* text;
     const char* message;  // after "s.rec:"
@@ -357,9 +383,9 @@ struct BadFile {
 TEST_F(Recording, AnUnusableFileIsRefusedWithItsLine) {
     const std::vector<BadFile> cases = {
         {"", "1: empty file, not a Quendrik session"},
-        {"hello\n", "1: not a Quendrik session: the first line must be \"quendrik-session 3\""},
-        {"quendrik-session 4\nend 0\n", "1: session version 4, this game plays versions 1 to 3"},
-        {"quendrik-session 0\nend 0\n", "1: session version 0, this game plays versions 1 to 3"},
+        {"hello\n", "1: not a Quendrik session: the first line must be \"quendrik-session 4\""},
+        {"quendrik-session 5\nend 0\n", "1: session version 5, this game plays versions 1 to 4"},
+        {"quendrik-session 0\nend 0\n", "1: session version 0, this game plays versions 1 to 4"},
         {"quendrik-session 2\nend 0\n",
          "2: the second line must name the pacing: \"pacing even\" or \"pacing classic\""},
         {"quendrik-session 2\npacing fast\nend 0\n",
@@ -407,6 +433,13 @@ TEST_F(Recording, AnUnusableFileIsRefusedWithItsLine) {
          "3: bad pad event: \"event joybuttondown 256\""},
         {"quendrik-session 3\npacing even\nevent other 10\n", "3: bad event type \"10\""},
         {"quendrik-session 1\nend 0\npump\n", "3: \"pump\" after the end line"},
+        // The settings a version 4 file names come right after the pacing.
+        {"quendrik-session 4\npacing even\nsetting continue_after_death\n",
+         "3: \"setting\" takes a name and a value"},
+        {"quendrik-session 4\npacing even\npump\nsetting continue_after_death on\n",
+         "4: unknown entry \"setting\""},
+        {"quendrik-session 3\npacing even\nsetting continue_after_death on\n",
+         "3: unknown entry \"setting\""},
         {"quendrik-session 1\ncut display-lost\n",
          "2: \"cut\" takes the reason, display-lost or window-lost, and the exit status, 0 to 255"},
         {"quendrik-session 1\ncut power-cut 74\n",

@@ -41,7 +41,15 @@ const ReadCase kReadCases[] = {
     {"missing file", nullptr, true, {}, ""},
     {"empty file", "", true, {}, ""},
     {"a word for a number", "5230 7\nlots 3\n", false, {}, "scores:2: damaged scores file"},
-    {"a third value", "5230 7 9\n", false, {}, "scores:1: damaged scores file"},
+    // The third number, the continues taken, may be left out (a file of
+    // before continues); a fourth value is damage.
+    {"continues beside some scores",
+     "5230 7 2\n900 3\n120 12 0\n",
+     true,
+     {{5230, 7, 2}, {900, 3, 0}, {120, 12, 0}},
+     ""},
+    {"a fourth value", "5230 7 9 1\n", false, {}, "scores:1: damaged scores file"},
+    {"continues not a number", "5230 7 two\n", false, {}, "scores:1: damaged scores file"},
     {"negative score", "-5 1\n", false, {}, "scores:1: damaged scores file"},
     {"one value", "5230\n", false, {}, "scores:1: damaged scores file"},
     {"binary garbage",
@@ -109,9 +117,15 @@ TEST(Scores, WritesAtomicallyIntoNewFoldersAndReadsBack) {
     Scores s(path);
     ASSERT_TRUE(s.load());
     s.add({5230, 7});
+    s.add({4100, 12, 3});
     s.add({120, 2});
     ASSERT_TRUE(s.save());
-    EXPECT_EQ(slurp(path), "# quendrik scores: score, then the levels cleared\n5230 7\n120 2\n");
+    EXPECT_EQ(slurp(path),
+              "# quendrik scores: score, the levels cleared, then the continues taken\n"
+              "5230 7\n4100 12 3\n120 2\n");
+    Scores back(path);
+    ASSERT_TRUE(back.load());
+    EXPECT_EQ(back.best(), s.best());
     // Nothing but the file itself is left beside it.
     EXPECT_EQ(std::system(("test $(ls -A '" + dir.path() + "/data/quendrik' | wc -l) = 1").c_str()),
               0);

@@ -52,6 +52,12 @@ TEST(Tally, TimeReadsInMinutesAndSeconds) {
     for (const auto& c : cases) EXPECT_EQ(tally_time(c.ms), c.want) << c.ms;
 }
 
+TEST(Tally, ScoreRowsCountTheContinues) {
+    EXPECT_EQ(score_row(0, {5230, 12, 0}), " 1.     5230  12 levels");
+    EXPECT_EQ(score_row(9, {40, 1, 1}), "10.       40   1 level   1 continue");
+    EXPECT_EQ(score_row(2, {900, 7, 3}), " 3.      900   7 levels  3 continues");
+}
+
 TEST(Tally, LinesNameEveryFigure) {
     LevelTally t;
     t.ms = 125000, t.monsters = 7, t.generators = 2, t.treasure = 450, t.treasure_total = 900;
@@ -108,7 +114,7 @@ TEST_F(TallyPageTest, EveryPageLeavesTheGameOnEscapeOrClose) {
     TallyPage page(d.screen(), &sound);
     const std::vector<std::function<PageEnd()>> pages = {
         [&] { return page.level_done(1, "t", LevelTally()); },
-        [&] { return page.victory(10, 1, LevelTally(), {}, -1); },
+        [&] { return page.victory(10, 1, 0, LevelTally(), {}, -1); },
     };
     for (const auto& p : pages) {
         d.in.key(SDLK_ESCAPE);
@@ -127,7 +133,7 @@ TEST_F(TallyPageTest, VictoryShowsHomeEpilogueTallyAndScoresWithItsTune) {
     TallyPage page(d.screen(), &sound);
     std::vector<ScoreEntry> best = {{900, 12}, {500, 7}, {20, 1}};
     d.in.key(SDLK_SPACE);
-    EXPECT_EQ(page.victory(500, 7, LevelTally(), best, 1), PageEnd::go_on);
+    EXPECT_EQ(page.victory(500, 7, 0, LevelTally(), best, 1), PageEnd::go_on);
     EXPECT_EQ(sound.get_bgm_name(), TallyPage::home_tune);
     const Uint16 green = static_cast<Uint16>(SDL_MapRGB(d.surface()->format, 0, 255, 0));
     EXPECT_EQ(count(green, 20, 48, 160, 150), 160 * 150);
@@ -151,7 +157,7 @@ TEST_F(TallyPageTest, VictoryWithoutItsPictureStillShowsTheRest) {
     Sound sound(0);
     TallyPage page(d.screen(), &sound);
     d.in.key(SDLK_SPACE);
-    EXPECT_EQ(page.victory(0, 1, LevelTally(), {}, -2), PageEnd::go_on);
+    EXPECT_EQ(page.victory(0, 1, 2, LevelTally(), {}, -2), PageEnd::go_on);
     EXPECT_EQ(count(palette::black, 20, 48, 160, 150), 160 * 150);
     // An empty table says the scores could not be kept.
     EXPECT_GT(count(palette::yellow, 340, 216 + 18, 300, 11), 0);

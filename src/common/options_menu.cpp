@@ -3,8 +3,9 @@
 namespace {
 
 const char* const labels[OptionsMenu::row_count] = {
-    "Music volume", "Effects volume",      "Sound", "Window scale", "Fullscreen",
-    "Frame pacing", "Pause on focus loss", "Back",
+    "Music volume",        "Effects volume",       "Sound",
+    "Window scale",        "Fullscreen",           "Frame pacing",
+    "Pause on focus loss", "Continue after death", "Back",
 };
 
 bool step_number(int* value, int lo, int hi, int direction) {
@@ -46,6 +47,9 @@ bool OptionsMenu::step(SettingKey key, int direction) {
             return true;
         case SettingKey::pause_on_focus_loss:
             current.pause_on_focus_loss = !current.pause_on_focus_loss;
+            return true;
+        case SettingKey::continue_after_death:
+            current.continue_after_death = !current.continue_after_death;
             return true;
     }
     return false;

@@ -5,8 +5,8 @@
 namespace {
 
 const char* const key_names[setting_key_count] = {
-    "music_volume", "effects_volume",      "sound", "scale", "fullscreen",
-    "pacing",       "pause_on_focus_loss",
+    "music_volume",        "effects_volume",       "sound", "scale", "fullscreen", "pacing",
+    "pause_on_focus_loss", "continue_after_death",
 };
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
@@ -76,6 +76,9 @@ bool read_value(SettingKey key, const std::string& v, Settings* s, const char** 
         case SettingKey::pause_on_focus_loss:
             *wanted = "on or off";
             return read_switch(v, &s->pause_on_focus_loss);
+        case SettingKey::continue_after_death:
+            *wanted = "on or off";
+            return read_switch(v, &s->continue_after_death);
     }
     return false;
 }
@@ -87,10 +90,30 @@ const char* switch_text(bool on) { return on ? "on" : "off"; }
 bool Settings::operator==(const Settings& o) const {
     return music_volume == o.music_volume && effects_volume == o.effects_volume &&
            sound == o.sound && scale == o.scale && fullscreen == o.fullscreen &&
-           classic_pacing == o.classic_pacing && pause_on_focus_loss == o.pause_on_focus_loss;
+           classic_pacing == o.classic_pacing && pause_on_focus_loss == o.pause_on_focus_loss &&
+           continue_after_death == o.continue_after_death;
 }
 
 const char* setting_key_name(SettingKey key) { return key_names[static_cast<int>(key)]; }
+
+bool is_rule_setting(SettingKey key) { return key == SettingKey::continue_after_death; }
+
+bool read_setting(const std::string& name, const std::string& value, Settings* s,
+                  std::string* why) {
+    for (int k = 0; k < setting_key_count; ++k) {
+        if (name != key_names[k]) continue;
+        const char* wanted = "";
+        Settings read = *s;
+        if (!read_value(static_cast<SettingKey>(k), value, &read, &wanted)) {
+            *why = name + " takes " + wanted + ", not \"" + value + "\"";
+            return false;
+        }
+        *s = read;
+        return true;
+    }
+    *why = "unknown setting \"" + name + "\"";
+    return false;
+}
 
 void copy_setting(SettingKey key, const Settings& from, Settings* to) {
     switch (key) {
@@ -115,6 +138,9 @@ void copy_setting(SettingKey key, const Settings& from, Settings* to) {
         case SettingKey::pause_on_focus_loss:
             to->pause_on_focus_loss = from.pause_on_focus_loss;
             break;
+        case SettingKey::continue_after_death:
+            to->continue_after_death = from.continue_after_death;
+            break;
     }
 }
 
@@ -134,6 +160,8 @@ std::string setting_value_text(SettingKey key, const Settings& s) {
             return s.classic_pacing ? "classic" : "even";
         case SettingKey::pause_on_focus_loss:
             return switch_text(s.pause_on_focus_loss);
+        case SettingKey::continue_after_death:
+            return switch_text(s.continue_after_death);
     }
     return "";
 }
@@ -191,7 +219,8 @@ std::string format_settings(const Settings& s) {
         "#   scale                         auto (the largest that fits) or 1 to 8\n"
         "#   fullscreen                    on or off\n"
         "#   pacing                        even (50 ms frames) or classic\n"
-        "#   pause_on_focus_loss           on or off\n";
+        "#   pause_on_focus_loss           on or off\n"
+        "#   continue_after_death          on (a death offers its level again) or off\n";
     for (int k = 0; k < setting_key_count; ++k) {
         const SettingKey key = static_cast<SettingKey>(k);
         text += std::string(setting_key_name(key)) + " = " + setting_value_text(key, s) + "\n";

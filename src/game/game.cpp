@@ -96,6 +96,9 @@ void Game::load_sound_bank() {
 }
 
 void Game::start_level() {
+    level_entry = *pinfo;
+    run_tally_entry = run_tally;
+    levels_cleared_entry = levels_cleared;
     level.load(pinfo->level, pinfo.get(), *tiles, *fge_list, *player, *screen);
     fge_list->set_screen(*screen);
     sound->load_bgm(level.bgm_file);
@@ -232,6 +235,8 @@ void Game::change_setting(const Settings& live, SettingKey key) {
             break;
         case SettingKey::pause_on_focus_loss:
             break;  // read at every focus loss
+        case SettingKey::continue_after_death:
+            break;  // read at every death
     }
     // Only the setting the player changed is kept: a choice of the command
     // line for this run stays out of the file.
@@ -328,9 +333,9 @@ void Game::victory() {
     // Kept before the page shows: Escape there ends the game at once.
     Scores scores(Scores::default_path());
     scores.load();
-    int place = scores.add(ScoreEntry{pinfo->score, levels_cleared});
+    int place = scores.add(ScoreEntry{pinfo->score, levels_cleared, continues});
     if (!scores.save()) place = -2;
-    go_on(tally_page->victory(pinfo->score, levels_cleared, run_tally,
+    go_on(tally_page->victory(pinfo->score, levels_cleared, continues, run_tally,
                               place == -2 ? std::vector<ScoreEntry>{} : scores.best(), place));
 }
 
@@ -385,7 +390,9 @@ bool Game::after_frame_loop() {
     if (menu_loop == 3 && pause) save_frame();
     while (menu_loop > 0) {
         done = 0;
-        int r = menu->run(menu_loop);
+        // After a death (menu_loop 1) the menu may offer the level again.
+        const int at = menu_loop == 1 && settings.live.continue_after_death ? pinfo->level : 0;
+        int r = menu->run(menu_loop, at);
         switch (r) {
             case Menu::NEW:
                 // A new game starts from the start values, not with what the
@@ -393,18 +400,13 @@ bool Game::after_frame_loop() {
                 set_start_values(pinfo.get());
                 levels_cleared = 0;
                 run_tally = LevelTally();
-                // Nor does it start paused when the menu was opened from a
-                // paused game: it would show the bare map under "PAUSED".
-                if (pause) {
-                    saved_frame.reset();
-                    set_pause(0);
-                }
-                level.input_state = 0;
-                first_time = 0;
+                continues = 0;
                 pinfo->level = 1;
-                teardown_level();
-                menu_loop = 0;
-                start_level();
+                start_from_menu();
+                return !leaving;
+            case Menu::CONTINUE:
+                continue_level();
+                start_from_menu();
                 return !leaving;
             case Menu::OPTIONS:
                 if (!show_options()) return false;
@@ -424,6 +426,42 @@ bool Game::after_frame_loop() {
         }
     }
     return false;
+}
+
+void Game::continue_level() {
+    // The game-state fields a new game sets, as they were on entering; the
+    // rest of the record is the window's geometry, which the level sets anew.
+    drux_info& p = *pinfo;
+    const drux_info& e = level_entry;
+    p.hitpoints = e.hitpoints;
+    p.base_health = e.base_health;
+    p.damage = e.damage;
+    p.ranged = e.ranged;
+    p.dead = 0;
+    p.keys = e.keys;
+    p.level = e.level;
+    p.score = e.score;
+    p.direction = e.direction;
+    p.read_scroll = 0;
+    p.level_done = 0;
+    p.next_level = e.next_level;
+    run_tally = run_tally_entry;
+    levels_cleared = levels_cleared_entry;
+    ++continues;
+}
+
+void Game::start_from_menu() {
+    // Not paused when the menu was opened from a paused game: it would show
+    // the bare map under "PAUSED".
+    if (pause) {
+        saved_frame.reset();
+        set_pause(0);
+    }
+    level.input_state = 0;
+    first_time = 0;
+    teardown_level();
+    menu_loop = 0;
+    start_level();
 }
 
 void Game::shutdown() {

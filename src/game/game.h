@@ -72,6 +72,12 @@ class Game {
     // Our addition after the last exit: the scores kept and the victory page.
     void victory();
     void teardown_level();
+    // Our continue after a death: the level where the hero fell starts again
+    // with the hero record, the run's tally and the levels cleared as they
+    // were when he entered it.
+    void continue_level();
+    // A new game or a continue leaves the menu for the level in pinfo->level.
+    void start_from_menu();
     // The tally of the level the hero has just entered starts from nothing.
     void begin_tally();
     // The level's tally as the hero steps onto its exit, added to the run's.
@@ -122,6 +128,11 @@ class Game {
     LevelTally level_tally;  // the level being played, so far
     LevelTally run_tally;    // the levels done since the game began
     Uint32 level_start_ticks = 0;
+    // What a continue puts back: the hero as he entered the level being played.
+    drux_info level_entry{};
+    LevelTally run_tally_entry;
+    int levels_cleared_entry = 0;
+    int continues = 0;  // continues taken since the game began
     int level_start_score = 0;
     int direction = -1;
     int phase = -1;

@@ -181,10 +181,24 @@ int launch(int argc, char** argv, const std::function<int(const RunSettings&)>& 
         }
         s->playback->set_fast(o.fast);
         settings.live.classic_pacing = s->playback->pacing() == FramePacing::classic;
+        // The rules it names; those it does not name keep their defaults.
+        for (const auto& named : s->playback->settings()) {
+            if (!read_setting(named.first, named.second, &settings.live, &error)) {
+                std::fprintf(stderr, "%s: %s\n", o.playback_file.c_str(), error.c_str());
+                return bad_session_status;
+            }
+        }
         source = s->playback.get();
     } else {
+        // The session names every setting that changes the rules.
+        std::vector<std::pair<std::string, std::string>> rules;
+        for (int k = 0; k < setting_key_count; ++k) {
+            const SettingKey key = static_cast<SettingKey>(k);
+            if (is_rule_setting(key))
+                rules.emplace_back(setting_key_name(key), setting_value_text(key, settings.live));
+        }
         s->recorder = std::make_unique<Recorder>(live ? *live : s->sdl, o.record_file,
-                                                 display_choice_of(settings.live).pacing);
+                                                 display_choice_of(settings.live).pacing, rules);
         if (!s->recorder->ok()) {
             std::fprintf(stderr, "%s\n", s->recorder->error().c_str());
             return bad_session_status;

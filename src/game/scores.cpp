@@ -49,10 +49,11 @@ bool Scores::load() {
         if (!text.empty() && text.back() == '\r') text.pop_back();
         if (text.empty() || text[0] == '#') continue;
         std::istringstream words(text);
-        std::string a, b, extra;
+        std::string a, b, c, extra;
         ScoreEntry e;
-        if (!(words >> a >> b) || (words >> extra) || !whole(a, &e.score) || !whole(b, &e.levels))
-            return damaged("a line is not a score and a number of levels");
+        if (!(words >> a >> b) || !whole(a, &e.score) || !whole(b, &e.levels) ||
+            ((words >> c) && !whole(c, &e.continues)) || (words >> extra))
+            return damaged("a line is not a score, a number of levels and of continues");
         if (entries.size() == kept) return damaged("more than ten scores");
         entries.push_back(e);
     }
@@ -78,9 +79,12 @@ bool Scores::save() const {
         std::fprintf(stderr, "scores: neither XDG_DATA_HOME nor HOME is set; not kept\n");
         return false;
     }
-    std::string text = "# quendrik scores: score, then the levels cleared\n";
-    for (const ScoreEntry& e : entries)
-        text += std::to_string(e.score) + " " + std::to_string(e.levels) + "\n";
+    std::string text = "# quendrik scores: score, the levels cleared, then the continues taken\n";
+    for (const ScoreEntry& e : entries) {
+        text += std::to_string(e.score) + " " + std::to_string(e.levels);
+        if (e.continues > 0) text += " " + std::to_string(e.continues);
+        text += "\n";
+    }
     std::string error;
     if (!atomic_write(path, text, &error)) {
         std::fprintf(stderr, "%s: cannot keep the scores (%s)\n", path.c_str(), error.c_str());

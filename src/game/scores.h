@@ -2,9 +2,11 @@
 // $XDG_DATA_HOME/quendrik/scores, or ~/.local/share/quendrik/scores.
 //
 // The file is plain text, one score a line, best first:
-//   # quendrik scores: score, then the levels cleared
+//   # quendrik scores: score, the levels cleared, then the continues taken
 //   5230 7
-// A damaged file (a line that is not two whole numbers, or too many lines)
+//   4100 12 2
+// A line without the third number is a game without continues.
+// A damaged file (a line that is not two or three whole numbers, or too many lines)
 // is reported once on standard error and replaced at the next write; a
 // missing file is an empty table. The file is written whole to a temporary
 // file beside it and renamed over it, so a crash never leaves half a table.
@@ -16,8 +18,11 @@
 
 struct ScoreEntry {
     int score = 0;
-    int levels = 0;  // levels cleared in that game
-    bool operator==(const ScoreEntry& o) const { return score == o.score && levels == o.levels; }
+    int levels = 0;     // levels cleared in that game
+    int continues = 0;  // continues taken on the way
+    bool operator==(const ScoreEntry& o) const {
+        return score == o.score && levels == o.levels && continues == o.continues;
+    }
 };
 
 class Scores {

@@ -113,7 +113,18 @@ PageEnd TallyPage::level_done(int level, const std::string& title, const LevelTa
     return wait_for_space();
 }
 
-PageEnd TallyPage::victory(int score, int levels, const LevelTally& run,
+std::string score_row(int place, const ScoreEntry& e) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%2d. %8d  %2d %s", place + 1, e.score, e.levels,
+                  e.levels == 1 ? "level " : "levels");
+    std::string row = buf;
+    // A score reached with continues says so, so scores stay comparable.
+    if (e.continues > 0)
+        row += "  " + std::to_string(e.continues) + (e.continues == 1 ? " continue" : " continues");
+    return row;
+}
+
+PageEnd TallyPage::victory(int score, int levels, int continues, const LevelTally& run,
                            const std::vector<ScoreEntry>& best, int place) {
     if (sound) {
         sound->stop_all();
@@ -137,6 +148,10 @@ PageEnd TallyPage::victory(int score, int levels, const LevelTally& run,
     char buf[96];
     std::snprintf(buf, sizeof buf, "Final score: %d   Levels cleared: %d", score, levels);
     text(buf, 200, y + 12, palette::green);
+    if (continues > 0) {
+        std::snprintf(buf, sizeof buf, "Continues taken: %d", continues);
+        text(buf, 200, y + 30, palette::green);
+    }
 
     // The run's tally on the left, the ten best scores on the right.
     y = 216;
@@ -150,10 +165,9 @@ PageEnd TallyPage::victory(int score, int levels, const LevelTally& run,
     text("THE TEN BEST SCORES:", 340, y, palette::green);
     for (std::size_t i = 0; i < best.size(); ++i) {
         y += 18;
-        std::snprintf(buf, sizeof buf, "%2d. %8d  %2d %s%s", static_cast<int>(i) + 1, best[i].score,
-                      best[i].levels, best[i].levels == 1 ? "level " : "levels",
-                      static_cast<int>(i) == place ? "  <- this game" : "");
-        text(buf, 340, y, static_cast<int>(i) == place ? palette::green : palette::yellow);
+        // This game's row in green.
+        const int k = static_cast<int>(i);
+        text(score_row(k, best[i]), 340, y, k == place ? palette::green : palette::yellow);
     }
     if (best.empty()) text("(the scores could not be kept)", 340, y + 18, palette::yellow);
     centred("Press spacebar to end the game", screen->get_height() - 40);

@@ -45,6 +45,9 @@ struct TallyRow {
     bool operator==(const TallyRow& o) const { return label == o.label && value == o.value; }
 };
 std::vector<TallyRow> tally_rows(const LevelTally& t);
+// A row of the best scores: " 1.     5230  12 levels", then "  2 continues"
+// when the score was reached with any.
+std::string score_row(int place, const ScoreEntry& e);
 
 class TallyPage {
   public:
@@ -56,11 +59,11 @@ class TallyPage {
     // After the exit of `level`: its title and tally. The level's tune plays
     // on behind it.
     [[nodiscard]] PageEnd level_done(int level, const std::string& title, const LevelTally& t);
-    // After the last exit: the epilogue, the hero home, the run's tally and
-    // the ten best scores, the new one marked at `place` (-1: not in the
-    // table; an empty table: the scores could not be kept), with the home
+    // After the last exit: the epilogue, the hero home, the score (with the
+    // continues taken, if any), the run's tally and the ten best scores, the new one marked at
+    // `place` (-1: not in the table; an empty table: the scores could not be kept), with the home
     // tune behind it.
-    [[nodiscard]] PageEnd victory(int score, int levels, const LevelTally& run,
+    [[nodiscard]] PageEnd victory(int score, int levels, int continues, const LevelTally& run,
                                   const std::vector<ScoreEntry>& best, int place);
 
     static const int epilogue_lines = 5;

@@ -56,9 +56,11 @@ bool Playback::parse(std::istream& in, const std::string& name, std::string* err
     std::string text;
     int line_no = 0;
     bool have_header = false;
-    bool want_pacing = false;  // a version 2 file names its rule next
+    bool want_pacing = false;        // a version 2 file names its rule next
+    bool may_name_settings = false;  // a version 4 file names them after it
     bool have_end = false;
     session_pacing = FramePacing::classic;
+    session_settings.clear();
     auto fail = [&](const std::string& why) {
         *error = name + ":" + std::to_string(line_no) + ": " + why;
         return false;
@@ -81,6 +83,7 @@ bool Playback::parse(std::istream& in, const std::string& name, std::string* err
                                 std::to_string(session_version));
                 have_header = true;
                 want_pacing = v >= 2;
+                may_name_settings = v >= 4;
                 has_pad_lines = v >= 3;
                 continue;
             }
@@ -97,6 +100,12 @@ bool Playback::parse(std::istream& in, const std::string& name, std::string* err
             want_pacing = false;
             continue;
         }
+        if (may_name_settings && w[0] == "setting") {
+            if (w.size() != 3) return fail("\"setting\" takes a name and a value");
+            session_settings.emplace_back(w[1], w[2]);
+            continue;
+        }
+        may_name_settings = false;  // the settings come before everything else
         if (have_end) return fail("\"" + w[0] + "\" after the end line");
 
         Entry e{};

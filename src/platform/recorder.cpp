@@ -44,7 +44,8 @@ std::string format_event(const SDL_Event* event) {
     }
 }
 
-Recorder::Recorder(Input& source_, const std::string& path, FramePacing pacing)
+Recorder::Recorder(Input& source_, const std::string& path, FramePacing pacing,
+                   const std::vector<std::pair<std::string, std::string>>& settings)
     : source(source_), file_name(path) {
     out.reset(std::fopen(path.c_str(), "w"));
     if (!out) {
@@ -53,6 +54,7 @@ Recorder::Recorder(Input& source_, const std::string& path, FramePacing pacing)
     }
     line(std::string(session_magic) + " " + std::to_string(session_version));
     line(std::string("pacing ") + pacing_name(pacing));
+    for (const auto& s : settings) line("setting " + s.first + " " + s.second);
     line("# recorded by quendrik " QUENDRIK_VERSION);
 }
 

@@ -12,6 +12,8 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "frame.h"
 #include "input.h"
@@ -23,8 +25,11 @@
 // Version 3 carries the gamepad as well: a "pad" line for every sample of
 // it and its events; files of versions 1 and 2, made before the game read a
 // pad, still play back (with no pad).
+// Version 4 names, after the pacing, every setting that changes what the
+// player sees of the rules ("setting continue_after_death on"); older files
+// play back with those at their defaults.
 extern const char* const session_magic;  // "quendrik-session"
-constexpr int session_version = 3;
+constexpr int session_version = 4;
 constexpr int oldest_session_version = 1;
 
 // Writes one event the way a session file holds it: "none" for no event,
@@ -43,7 +48,9 @@ class Recorder : public Input {
     // Passes every call on to source (not owned) and records the answers in
     // the file at path, after a line naming the pacing rule the session is
     // played with. ok() tells whether the file could be created.
-    Recorder(Input& source, const std::string& path, FramePacing pacing);
+    // Each of `settings` (a key and its value) follows as a "setting" line.
+    Recorder(Input& source, const std::string& path, FramePacing pacing,
+             const std::vector<std::pair<std::string, std::string>>& settings = {});
     ~Recorder() override;
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
