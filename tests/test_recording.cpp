@@ -197,7 +197,7 @@ TEST_F(Recording, PlaybackGivesTheGameWhatTheLiveSourceGaveWhileRecording) {
     fill_fake(live);
     Seen recorded;
     {
-        Recorder rec(live, "s.rec", FramePacing::even);
+        Recorder rec(live, "s.rec", FramePacing::even, true);
         ASSERT_TRUE(rec.ok()) << rec.error();
         recorded = play_session(rec);
         EXPECT_TRUE(rec.finish(0)) << rec.error();
@@ -236,14 +236,16 @@ TEST_F(Recording, PlaybackGivesTheGameWhatTheLiveSourceGaveWhileRecording) {
 TEST_F(Recording, TheFileIsOneLinePerAnswerAfterTheVersionLine) {
     FakeInput live;
     fill_fake(live);
-    Recorder rec(live, "s.rec", FramePacing::even);
+    Recorder rec(live, "s.rec", FramePacing::even, true);
     play_session(rec);
     EXPECT_TRUE(rec.finish(3));
     rec.finish(0);  // only the first end counts
     rec.delay(5);   // nothing is written after the end
     const std::string expected =
-        "quendrik-session 4\n"
+        "quendrik-session 3\n"
         "pacing even\n"
+        "corner_assist on\n"
+        "continue_after_death off\n"
         "# recorded by quendrik " QUENDRIK_VERSION
         "\n"
         "pump\nkeys 32=2 273 275\nmod 256\npad -32768 -20000 4 2147483777\n"
@@ -320,9 +322,60 @@ TEST_F(Recording, AVersionOneFileHasNoPadAndAVersionTwoFileMustGiveIt) {
     EXPECT_FALSE(now.get_pad_state().present);
     EXPECT_TRUE(now.at_end());
 
-    Recorder rec(idle, "r.rec", FramePacing::even);
+    Recorder rec(idle, "r.rec", FramePacing::even, true);
     rec.open_pad();
     EXPECT_EQ(idle.pads_opened, 1);  // recording opens the live pad
+}
+
+TEST_F(Recording, TheRuleSettingsAreNamedAfterThePacingAndOffWhenNotNamed) {
+    struct Case {
+        const char* text;
+        bool assist;
+        bool continues;
+    };
+    const Case cases[] = {
+        {"quendrik-session 3\npacing even\ncorner_assist on\nmod 1\nend 0\n", true, false},
+        {"quendrik-session 3\npacing even\n# a remark\ncorner_assist off\nmod 1\nend 0\n", false,
+         false},
+        // Both, in either order.
+        {"quendrik-session 3\npacing even\ncorner_assist on\ncontinue_after_death on\nmod 1\nend "
+         "0\n",
+         true, true},
+        {"quendrik-session 3\npacing even\ncontinue_after_death on\ncorner_assist off\nmod 1\nend "
+         "0\n",
+         false, true},
+        // Sessions from before them name none and play the classic rules.
+        {"quendrik-session 3\npacing even\nmod 1\nend 0\n", false, false},
+        {"quendrik-session 2\npacing classic\nmod 1\nend 0\n", false, false},
+        {"quendrik-session 1\nmod 1\nend 0\n", false, false},
+    };
+    for (const Case& c : cases) {
+        write_file("s.rec", c.text);
+        FakeInput idle;
+        Playback play(idle);
+        std::string error;
+        ASSERT_TRUE(play.load("s.rec", &error)) << error;
+        EXPECT_EQ(play.corner_assist(), c.assist) << c.text;
+        EXPECT_EQ(play.continue_after_death(), c.continues) << c.text;
+        EXPECT_EQ(play.get_mod_state(), KMOD_LSHIFT) << c.text;
+        EXPECT_TRUE(play.at_end()) << c.text;
+    }
+    // Recorded both ways, it reads back as recorded.
+    for (bool on : {false, true}) {
+        FakeInput live;
+        {
+            Recorder rec(live, "r.rec", FramePacing::classic, on, !on);
+            rec.pump_events();  // a session that asked nothing is not kept
+            EXPECT_TRUE(rec.finish(0));
+        }
+        FakeInput idle;
+        Playback play(idle);
+        std::string error;
+        ASSERT_TRUE(play.load("r.rec", &error)) << error;
+        EXPECT_EQ(play.corner_assist(), on);
+        EXPECT_EQ(play.continue_after_death(), !on);
+        EXPECT_EQ(play.pacing(), FramePacing::classic);
+    }
 }
 
 TEST_F(Recording, TheRecordedPacingAndSeedDriveTheGame) {
@@ -349,32 +402,6 @@ TEST_F(Recording, TheRecordedPacingAndSeedDriveTheGame) {
     EXPECT_EQ(idle.slept, (std::vector<Uint32>{90}));
 }
 
-TEST_F(Recording, AVersionFourFileNamesTheRuleSettings) {
-    // Written after the pacing and read back in order; a file of before
-    // names none.
-    {
-        FakeInput live;
-        Recorder rec(live, "s.rec", FramePacing::even,
-                     {{"continue_after_death", "off"}, {"other_rule", "on"}});
-        ASSERT_TRUE(rec.ok());
-        rec.finish(0);
-    }
-    EXPECT_EQ(read_file("s.rec").rfind("quendrik-session 4\npacing even\n"
-                                       "setting continue_after_death off\nsetting other_rule on\n",
-                                       0),
-              0u)
-        << read_file("s.rec");
-    FakeInput idle;
-    Playback play(idle);
-    std::string error;
-    ASSERT_TRUE(play.load("s.rec", &error)) << error;
-    using Named = std::vector<std::pair<std::string, std::string>>;
-    EXPECT_EQ(play.settings(), (Named{{"continue_after_death", "off"}, {"other_rule", "on"}}));
-    write_file("s.rec", "quendrik-session 3\npacing even\nend 0\n");
-    ASSERT_TRUE(play.load("s.rec", &error)) << error;
-    EXPECT_TRUE(play.settings().empty());
-}
-
 struct BadFile {
     const char* text;
     const char* message;  // after "s.rec:"
@@ -383,14 +410,24 @@ struct BadFile {
 TEST_F(Recording, AnUnusableFileIsRefusedWithItsLine) {
     const std::vector<BadFile> cases = {
         {"", "1: empty file, not a Quendrik session"},
-        {"hello\n", "1: not a Quendrik session: the first line must be \"quendrik-session 4\""},
-        {"quendrik-session 5\nend 0\n", "1: session version 5, this game plays versions 1 to 4"},
-        {"quendrik-session 0\nend 0\n", "1: session version 0, this game plays versions 1 to 4"},
+        {"hello\n", "1: not a Quendrik session: the first line must be \"quendrik-session 3\""},
+        {"quendrik-session 4\nend 0\n", "1: session version 4, this game plays versions 1 to 3"},
+        {"quendrik-session 0\nend 0\n", "1: session version 0, this game plays versions 1 to 3"},
         {"quendrik-session 2\nend 0\n",
          "2: the second line must name the pacing: \"pacing even\" or \"pacing classic\""},
         {"quendrik-session 2\npacing fast\nend 0\n",
          "2: the second line must name the pacing: \"pacing even\" or \"pacing classic\""},
         {"quendrik-session 2\npacing even\npacing even\nend 0\n", "3: unknown entry \"pacing\""},
+        {"quendrik-session 3\npacing even\ncorner_assist yes\nend 0\n",
+         "3: \"corner_assist\" takes on or off"},
+        {"quendrik-session 3\npacing even\ncorner_assist\nend 0\n",
+         "3: \"corner_assist\" takes on or off"},
+        {"quendrik-session 3\npacing even\nmod 0\ncorner_assist on\nend 0\n",
+         "4: unknown entry \"corner_assist\""},
+        {"quendrik-session 3\npacing even\ncontinue_after_death maybe\nend 0\n",
+         "3: \"continue_after_death\" takes on or off"},
+        {"quendrik-session 3\npacing even\nmod 0\ncontinue_after_death on\nend 0\n",
+         "4: unknown entry \"continue_after_death\""},
         {"quendrik-session 2\npacing even\nevent active 2 1\nend 0\n",
          "3: bad focus event: \"event active 2 1\""},
         {"quendrik-session x\n", "1: bad version \"x\""},
@@ -433,13 +470,6 @@ TEST_F(Recording, AnUnusableFileIsRefusedWithItsLine) {
          "3: bad pad event: \"event joybuttondown 256\""},
         {"quendrik-session 3\npacing even\nevent other 10\n", "3: bad event type \"10\""},
         {"quendrik-session 1\nend 0\npump\n", "3: \"pump\" after the end line"},
-        // The settings a version 4 file names come right after the pacing.
-        {"quendrik-session 4\npacing even\nsetting continue_after_death\n",
-         "3: \"setting\" takes a name and a value"},
-        {"quendrik-session 4\npacing even\npump\nsetting continue_after_death on\n",
-         "4: unknown entry \"setting\""},
-        {"quendrik-session 3\npacing even\nsetting continue_after_death on\n",
-         "3: unknown entry \"setting\""},
         {"quendrik-session 1\ncut display-lost\n",
          "2: \"cut\" takes the reason, display-lost or window-lost, and the exit status, 0 to 255"},
         {"quendrik-session 1\ncut power-cut 74\n",
@@ -465,7 +495,7 @@ TEST_F(Recording, MissingOrUnwritableFilesAreNamed) {
     EXPECT_FALSE(play.load("absent.rec", &error));
     EXPECT_EQ(error.rfind("absent.rec: cannot read the session:", 0), 0u) << error;
 
-    Recorder rec(live, "no/such/dir/s.rec", FramePacing::even);
+    Recorder rec(live, "no/such/dir/s.rec", FramePacing::even, true);
     EXPECT_FALSE(rec.ok());
     EXPECT_EQ(rec.error().rfind("no/such/dir/s.rec: cannot write the session:", 0), 0u)
         << rec.error();
@@ -482,7 +512,7 @@ TEST_F(Recording, ASessionThatCannotBeWrittenInFullIsReported) {
     FakeInput live;
     live.ticks = {1, 2};
     ::testing::internal::CaptureStderr();
-    Recorder rec(live, "/dev/full", FramePacing::even);
+    Recorder rec(live, "/dev/full", FramePacing::even, true);
     std::string at_once = ::testing::internal::GetCapturedStderr();
     ASSERT_TRUE(rec.ok()) << rec.error();
     EXPECT_EQ(at_once, said + "\n");
@@ -494,13 +524,49 @@ TEST_F(Recording, ASessionThatCannotBeWrittenInFullIsReported) {
     EXPECT_EQ(rec.error(), said);
 }
 
+// An earlier session in the recording's place is replaced only when the new
+// one ends or is cut, and not at all by one that never started (the game
+// ended before it asked anything: no window, no sound device).
+TEST_F(Recording, AnEarlierSessionStaysUntilTheNewOneEnds) {
+    struct Case {
+        const char* what;
+        int questions;    // how many the game asked
+        const char* cut;  // null: an ordinary end
+        bool replaced;
+    };
+    for (const Case& c : {Case{"played and ended", 2, nullptr, true},
+                          Case{"played and cut", 1, "window-lost", true},
+                          Case{"never started", 0, nullptr, false}}) {
+        write_file("s.rec", "an earlier session\n");
+        FakeInput live;
+        live.ticks = {1, 2};
+        Recorder rec(live, "s.rec", FramePacing::even, true);
+        ASSERT_TRUE(rec.ok()) << rec.error();
+        for (int i = 0; i < c.questions; ++i) rec.get_ticks();
+        EXPECT_EQ(read_file("s.rec"), "an earlier session\n") << c.what << ": replaced in play";
+        EXPECT_TRUE(c.cut ? rec.cut(c.cut, 75) : rec.finish(3)) << c.what;
+        const std::string text = read_file("s.rec");
+        if (c.replaced) {
+            FakeInput idle;
+            Playback play(idle);
+            std::string error;
+            EXPECT_TRUE(play.load("s.rec", &error)) << c.what << ": " << error;
+            EXPECT_EQ(play.recorded_status(), c.cut ? 75 : 3) << c.what;
+        } else {
+            EXPECT_EQ(text, "an earlier session\n") << c.what;
+        }
+        EXPECT_NE(std::system("ls -A | grep -q '\\.tmp$'"), 0)
+            << c.what << ": a temporary file is left";
+    }
+}
+
 // A recording cut by a lost display ends with its cut line; a replay plays
 // to that point and ends there with the recorded status.
 TEST_F(Recording, ACutRecordingPlaysBackToTheCut) {
     FakeInput live;
     live.ticks = {5, 6};
     {
-        Recorder rec(live, "cut.rec", FramePacing::even);
+        Recorder rec(live, "cut.rec", FramePacing::even, true);
         rec.get_ticks();
         rec.get_ticks();
         EXPECT_TRUE(rec.cut("display-lost", 74));
@@ -518,9 +584,10 @@ TEST_F(Recording, ACutRecordingPlaysBackToTheCut) {
     EXPECT_EQ(play.get_ticks(), 5u);
     EXPECT_EQ(play.get_ticks(), 6u);
     EXPECT_TRUE(play.at_end());
-    // Line 6: the version, the pacing, the remark, two ticks, then the cut.
+    // Line 8: the version, the pacing, the corner assist, the continue, the
+    // remark, two ticks, then the cut.
     EXPECT_EXIT(play.get_ticks(), ::testing::ExitedWithCode(74),
-                "cut.rec:6: the recording was cut here: the display connection was lost");
+                "cut.rec:8: the recording was cut here: the display connection was lost");
 }
 
 using RecordingDeathTest = Recording;

@@ -3,9 +3,8 @@
 namespace {
 
 const char* const labels[OptionsMenu::row_count] = {
-    "Music volume",        "Effects volume",       "Sound",
-    "Window scale",        "Fullscreen",           "Frame pacing",
-    "Pause on focus loss", "Continue after death", "Back",
+    "Music volume", "Effects volume",      "Sound",         "Window scale",         "Fullscreen",
+    "Frame pacing", "Pause on focus loss", "Corner assist", "Continue after death", "Back",
 };
 
 bool step_number(int* value, int lo, int hi, int direction) {
@@ -47,6 +46,9 @@ bool OptionsMenu::step(SettingKey key, int direction) {
             return true;
         case SettingKey::pause_on_focus_loss:
             current.pause_on_focus_loss = !current.pause_on_focus_loss;
+            return true;
+        case SettingKey::corner_assist:
+            current.corner_assist = !current.corner_assist;
             return true;
         case SettingKey::continue_after_death:
             current.continue_after_death = !current.continue_after_death;

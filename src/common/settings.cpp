@@ -5,8 +5,15 @@
 namespace {
 
 const char* const key_names[setting_key_count] = {
-    "music_volume",        "effects_volume",       "sound", "scale", "fullscreen", "pacing",
-    "pause_on_focus_loss", "continue_after_death",
+    "music_volume",
+    "effects_volume",
+    "sound",
+    "scale",
+    "fullscreen",
+    "pacing",
+    "pause_on_focus_loss",
+    "corner_assist",
+    "continue_after_death",
 };
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
@@ -76,6 +83,9 @@ bool read_value(SettingKey key, const std::string& v, Settings* s, const char** 
         case SettingKey::pause_on_focus_loss:
             *wanted = "on or off";
             return read_switch(v, &s->pause_on_focus_loss);
+        case SettingKey::corner_assist:
+            *wanted = "on or off";
+            return read_switch(v, &s->corner_assist);
         case SettingKey::continue_after_death:
             *wanted = "on or off";
             return read_switch(v, &s->continue_after_death);
@@ -91,29 +101,10 @@ bool Settings::operator==(const Settings& o) const {
     return music_volume == o.music_volume && effects_volume == o.effects_volume &&
            sound == o.sound && scale == o.scale && fullscreen == o.fullscreen &&
            classic_pacing == o.classic_pacing && pause_on_focus_loss == o.pause_on_focus_loss &&
-           continue_after_death == o.continue_after_death;
+           corner_assist == o.corner_assist && continue_after_death == o.continue_after_death;
 }
 
 const char* setting_key_name(SettingKey key) { return key_names[static_cast<int>(key)]; }
-
-bool is_rule_setting(SettingKey key) { return key == SettingKey::continue_after_death; }
-
-bool read_setting(const std::string& name, const std::string& value, Settings* s,
-                  std::string* why) {
-    for (int k = 0; k < setting_key_count; ++k) {
-        if (name != key_names[k]) continue;
-        const char* wanted = "";
-        Settings read = *s;
-        if (!read_value(static_cast<SettingKey>(k), value, &read, &wanted)) {
-            *why = name + " takes " + wanted + ", not \"" + value + "\"";
-            return false;
-        }
-        *s = read;
-        return true;
-    }
-    *why = "unknown setting \"" + name + "\"";
-    return false;
-}
 
 void copy_setting(SettingKey key, const Settings& from, Settings* to) {
     switch (key) {
@@ -138,6 +129,9 @@ void copy_setting(SettingKey key, const Settings& from, Settings* to) {
         case SettingKey::pause_on_focus_loss:
             to->pause_on_focus_loss = from.pause_on_focus_loss;
             break;
+        case SettingKey::corner_assist:
+            to->corner_assist = from.corner_assist;
+            break;
         case SettingKey::continue_after_death:
             to->continue_after_death = from.continue_after_death;
             break;
@@ -160,6 +154,8 @@ std::string setting_value_text(SettingKey key, const Settings& s) {
             return s.classic_pacing ? "classic" : "even";
         case SettingKey::pause_on_focus_loss:
             return switch_text(s.pause_on_focus_loss);
+        case SettingKey::corner_assist:
+            return switch_text(s.corner_assist);
         case SettingKey::continue_after_death:
             return switch_text(s.continue_after_death);
     }
@@ -220,6 +216,8 @@ std::string format_settings(const Settings& s) {
         "#   fullscreen                    on or off\n"
         "#   pacing                        even (50 ms frames) or classic\n"
         "#   pause_on_focus_loss           on or off\n"
+        "#   corner_assist                 on (slide onto a way a push just misses) or off\n"
+
         "#   continue_after_death          on (a death offers its level again) or off\n";
     for (int k = 0; k < setting_key_count; ++k) {
         const SettingKey key = static_cast<SettingKey>(k);

@@ -1,7 +1,8 @@
 // The player's settings: the two volumes, sound on or off, how the game is
 // shown (window scale, fullscreen), how frames are paced, whether losing
-// the window's focus pauses the game and whether a death offers a continue. Read from and written
-// to a plain text file of "key = value" lines; nothing here touches the disk or SDL.
+// the window's focus pauses the game, the corner assist of movement and the
+// continue after a death. Read from and written to a plain text file of
+// "key = value" lines; nothing here touches the disk or SDL.
 #ifndef QUENDRIK_SETTINGS_H
 #define QUENDRIK_SETTINGS_H
 
@@ -22,6 +23,9 @@ struct Settings {
     bool fullscreen = false;
     bool classic_pacing = false;  // frames in pairs after a 100 ms sleep; else even 50 ms frames
     bool pause_on_focus_loss = true;
+    // A straight push stopped a few pixels short of a way slides the hero
+    // onto it (off: the classic rule of movement, exactly).
+    bool corner_assist = true;
     // Our addition: the menu after a death offers to play the level again
     // with the hero as he entered it; off, the classic New game only.
     bool continue_after_death = true;
@@ -39,22 +43,14 @@ enum class SettingKey {
     fullscreen,
     pacing,
     pause_on_focus_loss,
+    corner_assist,
     continue_after_death,
 };
-constexpr int setting_key_count = 8;
+constexpr int setting_key_count = 9;
 
 // "music_volume", "effects_volume", "sound", "scale", "fullscreen",
-// "pacing", "pause_on_focus_loss", "continue_after_death".
+// "pacing", "pause_on_focus_loss", "corner_assist", "continue_after_death".
 const char* setting_key_name(SettingKey key);
-
-// Whether a setting changes what the player sees of the rules (our
-// additions to them): a recorded session names each of these and plays back
-// with them.
-bool is_rule_setting(SettingKey key);
-
-// Sets one setting from its name and value as a file line gives them; false,
-// with the reason in *why, for a name or a value it does not know.
-bool read_setting(const std::string& name, const std::string& value, Settings* s, std::string* why);
 
 // Copies the one setting `key` from `from` into `to`.
 void copy_setting(SettingKey key, const Settings& from, Settings* to);

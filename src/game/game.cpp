@@ -58,6 +58,7 @@ void Game::start_up() {
     pinfo.reset(new drux_info());
     tiles.reset(new Tiles());
     fge_list.reset(new FGEntityList());
+    fge_list->set_corner_assist(settings.live.corner_assist);
     player.reset(new Player());
     stats.reset(new Stats());
     bgdraw.reset(new BGDraw());
@@ -235,6 +236,9 @@ void Game::change_setting(const Settings& live, SettingKey key) {
             break;
         case SettingKey::pause_on_focus_loss:
             break;  // read at every focus loss
+        case SettingKey::corner_assist:
+            fge_list->set_corner_assist(live.corner_assist);
+            break;
         case SettingKey::continue_after_death:
             break;  // read at every death
     }

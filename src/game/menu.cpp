@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frame.h"
+#include "image_file.h"
 #include "input.h"
 #include "keys.h"
 #include "misc.h"
@@ -28,7 +29,7 @@ const char* const picture_files[4][2] = {
 };
 
 SDL_Surface* load_picture(const char* name) {
-    SDL_Surface* s = IMG_Load(name);
+    SDL_Surface* s = load_image_file(name);
     if (!s) std::fprintf(stderr, "Couldn't load tile %s: %s\n", name, IMG_GetError());
     return s;
 }

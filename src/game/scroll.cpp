@@ -1,8 +1,10 @@
 #include "scroll.h"
 
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
+#include "file_read.h"
 #include "frame.h"
 #include "input.h"
 #include "keys.h"
@@ -41,8 +43,13 @@ std::vector<std::string> Scroll::read_sayings(std::istream& in) {
 }
 
 void Scroll::load_data() {
-    std::ifstream in("data/druxism.txt", std::ios::binary);
-    if (!in) return;
+    const std::string name = "data/druxism.txt";
+    std::string text, why;
+    // Without sayings the scrolls say nothing.
+    const FileRead r = read_regular_file(name, FileKind::sayings, &text, &why);
+    if (r == FileRead::refused) std::fprintf(stderr, "%s: %s\n", name.c_str(), why.c_str());
+    if (r != FileRead::ok) return;
+    std::istringstream in(text);
     for (std::string& s : read_sayings(in)) {
         druxism.push_back(std::move(s));
         ++num_entries;

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "fatal.h"
+#include "file_read.h"
 #include "quit_signal.h"
 #include "recorder.h"
 
@@ -41,6 +42,11 @@ std::vector<std::string> split(const std::string& text) {
 Playback::Playback(Input& live_) : live(live_), key_state(SDLK_LAST, 0) {}
 
 bool Playback::load(const std::string& path, std::string* error) {
+    std::string why;
+    if (check_regular_file(path, FileKind::session, &why) != FileRead::ok) {
+        *error = path + ": cannot read the session: " + why;
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         *error = path + ": cannot read the session: " + std::strerror(errno);
@@ -56,11 +62,12 @@ bool Playback::parse(std::istream& in, const std::string& name, std::string* err
     std::string text;
     int line_no = 0;
     bool have_header = false;
-    bool want_pacing = false;        // a version 2 file names its rule next
-    bool may_name_settings = false;  // a version 4 file names them after it
+    bool want_pacing = false;      // a version 2 file names its rule next
+    bool may_name_assist = false;  // the line after the pacing may name the corner assist
     bool have_end = false;
     session_pacing = FramePacing::classic;
-    session_settings.clear();
+    session_corner_assist = false;
+    session_continue = false;
     auto fail = [&](const std::string& why) {
         *error = name + ":" + std::to_string(line_no) + ": " + why;
         return false;
@@ -83,7 +90,6 @@ bool Playback::parse(std::istream& in, const std::string& name, std::string* err
                                 std::to_string(session_version));
                 have_header = true;
                 want_pacing = v >= 2;
-                may_name_settings = v >= 4;
                 has_pad_lines = v >= 3;
                 continue;
             }
@@ -98,14 +104,23 @@ bool Playback::parse(std::istream& in, const std::string& name, std::string* err
                     "the second line must name the pacing: \"pacing even\" or "
                     "\"pacing classic\"");
             want_pacing = false;
+            may_name_assist = true;
             continue;
         }
-        if (may_name_settings && w[0] == "setting") {
-            if (w.size() != 3) return fail("\"setting\" takes a name and a value");
-            session_settings.emplace_back(w[1], w[2]);
-            continue;
+        if (may_name_assist) {
+            // The lines after the pacing may name the settings that change
+            // the rules, each once, in any order.
+            bool* named = w[0] == "corner_assist"          ? &session_corner_assist
+                          : w[0] == "continue_after_death" ? &session_continue
+                                                           : nullptr;
+            if (named) {
+                if (w.size() != 2 || (w[1] != "on" && w[1] != "off"))
+                    return fail("\"" + w[0] + "\" takes on or off");
+                *named = w[1] == "on";
+                continue;
+            }
+            may_name_assist = false;
         }
-        may_name_settings = false;  // the settings come before everything else
         if (have_end) return fail("\"" + w[0] + "\" after the end line");
 
         Entry e{};

@@ -13,7 +13,6 @@
 #include <ctime>
 #include <istream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "frame.h"
@@ -37,11 +36,12 @@ class Playback : public Input {
     // The pacing rule the session was recorded with: the one its file names,
     // classic for a version 1 file.
     FramePacing pacing() const { return session_pacing; }
-    // The settings the file names after its pacing (version 4), each a key
-    // and its value as written; the game checks them.
-    const std::vector<std::pair<std::string, std::string>>& settings() const {
-        return session_settings;
-    }
+    // Whether the session was played with corner assist: what the line after
+    // the pacing names, off for a file without it (made before the assist).
+    bool corner_assist() const { return session_corner_assist; }
+    // Whether the menu after a death offered a continue: what a line after
+    // the pacing names, off for a file without it (made before continues).
+    bool continue_after_death() const { return session_continue; }
 
     // No sleeping: the session runs as fast as the game can play it.
     void set_fast(bool f) { fast = f; }
@@ -95,7 +95,8 @@ class Playback : public Input {
     bool cut = false;         // cut by a lost display or window: a replay ends at the cut
     bool cut_window = false;  // cut by a destroyed window, not a lost connection
     FramePacing session_pacing = FramePacing::classic;
-    std::vector<std::pair<std::string, std::string>> session_settings;
+    bool session_corner_assist = false;
+    bool session_continue = false;
     bool has_pad_lines = true;  // versions 1 and 2 have none
     std::vector<Uint8> key_state;
 };

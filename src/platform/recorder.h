@@ -8,13 +8,10 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <ctime>
-#include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
+#include "atomic_file.h"
 #include "frame.h"
 #include "input.h"
 
@@ -25,11 +22,8 @@
 // Version 3 carries the gamepad as well: a "pad" line for every sample of
 // it and its events; files of versions 1 and 2, made before the game read a
 // pad, still play back (with no pad).
-// Version 4 names, after the pacing, every setting that changes what the
-// player sees of the rules ("setting continue_after_death on"); older files
-// play back with those at their defaults.
 extern const char* const session_magic;  // "quendrik-session"
-constexpr int session_version = 4;
+constexpr int session_version = 3;
 constexpr int oldest_session_version = 1;
 
 // Writes one event the way a session file holds it: "none" for no event,
@@ -47,15 +41,22 @@ class Recorder : public Input {
   public:
     // Passes every call on to source (not owned) and records the answers in
     // the file at path, after a line naming the pacing rule the session is
-    // played with. ok() tells whether the file could be created.
-    // Each of `settings` (a key and its value) follows as a "setting" line.
-    Recorder(Input& source, const std::string& path, FramePacing pacing,
-             const std::vector<std::pair<std::string, std::string>>& settings = {});
+    // played with, and lines after it naming whether corner assist and the
+    // continue after a death are on.
+    // ok() tells whether the file could be begun.
+    //
+    // The session is written to a temporary file beside path, which takes
+    // path's place when the session ends or is cut (finish(), cut()). A
+    // session that never started (the game ended before it asked its input
+    // anything: no window, no sound device) and a recording that could not be
+    // written in full leave the old file at path as it was.
+    Recorder(Input& source, const std::string& path, FramePacing pacing, bool corner_assist,
+             bool continue_after_death = false);
     ~Recorder() override;
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
 
-    bool ok() const { return out != nullptr; }
+    bool ok() const { return out.is_open() || finished; }
     // Why the file could not be written: "FILE: reason".
     const std::string& error() const { return error_text; }
     const std::string& path() const { return file_name; }
@@ -91,10 +92,8 @@ class Recorder : public Input {
     Input& source;
     std::string file_name;
     std::string error_text;
-    struct FileCloser {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, FileCloser> out;
+    AtomicFile out;
+    bool started = false;  // the game has asked its input something
     bool finished = false;
     bool write_failed = false;
 };

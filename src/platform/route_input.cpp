@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "fatal.h"
+#include "file_read.h"
 
 namespace {
 
@@ -81,11 +81,12 @@ const int max_idle = 3000;
 RouteInput::RouteInput() : key_state(SDLK_LAST, 0) {}
 
 bool RouteInput::load(const std::string& path, std::string* error) {
-    std::ifstream in(path);
-    if (!in) {
-        *error = path + ": cannot read the route: " + std::strerror(errno);
+    std::string text, why;
+    if (read_regular_file(path, FileKind::route, &text, &why) != FileRead::ok) {
+        *error = path + ": cannot read the route: " + why;
         return false;
     }
+    std::istringstream in(text);
     return parse(in, path, error);
 }
 

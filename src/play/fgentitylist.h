@@ -73,6 +73,28 @@ class FGEntityList {
     // 1 unless some entity's map square lies within a tile of (chk_x, chk_y).
     int check_door_space(int chk_x, int chk_y);
 
+    // Corner assist, an addition (off, the hero's pushes follow the classic
+    // rule exactly): when a straight push of the hero is stopped outright by
+    // a wall or a blocking thing and a clear way lies at most corner_reach
+    // pixels to one side (a doorway he is not quite lined up with, the end
+    // of a wall, a monster's corner), he slides sideways onto it instead.
+    static constexpr int corner_reach = 8;  // a quarter of a tile
+    void set_corner_assist(bool on) { corner_assist = on; }
+    bool get_corner_assist() const { return corner_assist; }
+    // The slide for a push in dir from the hero's square at (x, y): the
+    // signed pixels along the other axis (slide_x or slide_y), both 0 when
+    // the push is clear already or no clear way lies within reach; the
+    // nearer way wins. A way is clear when
+    // the square beside him is free of walls and of everything that blocks,
+    // and a push of one pixel from there meets nothing that blocks but a
+    // door (a door he pushes against is knocked on and opens). Asks nothing
+    // of the entities: no door is knocked, no teleporter flagged.
+    void corner_slide(int dir, int x, int y, int& slide_x, int& slide_y);
+    // The hero's square at (x, y) lies inside the map as his steps keep it
+    // and overlaps no blocking cell and no entity that blocks (doors left out
+    // when doors_pass).
+    bool hero_square_free(int x, int y, bool doors_pass);
+
     // Lets generators whose countdown ran out place a monster next to them.
     void spawn();
     // One frame of play: dir the direction code or -1, phase 1 while the
@@ -130,6 +152,8 @@ class FGEntityList {
     // or a trap used up, a door starting to open, a teleport.
     int activate_and_sound(FGEntity* e);
     void redraw_background();
+    // Everything within one cell of the hero acts on him (after he moved).
+    void touch_pass();
     void draw_entity(FGEntity* e);
 
     BGEntity* bgentity = nullptr;
@@ -143,6 +167,7 @@ class FGEntityList {
     drux_info* pinfo = nullptr;
     std::function<void(const std::string&)> sample_listener;
     bool use_square_index = true;
+    bool corner_assist = false;
     SquareIndex square_index;
 };
 

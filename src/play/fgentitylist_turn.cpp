@@ -20,6 +20,25 @@ void FGEntityList::draw_entity(FGEntity* e) {
         screen->blit_part(img, e->portion_box, e->current_box);
 }
 
+// A slide is one turn's move at most: never longer than a step.
+static_assert(FGEntityList::corner_reach <= play_rules::hero_step, "a slide outruns a step");
+
+void FGEntityList::touch_pass() {
+    // Everything within one cell of the hero, diagonally too, on the cell
+    // rule of items.
+    const int tsize = pinfo->tilesize;
+    const int prx = pinfo->drux_ax, pry = pinfo->drux_ay;
+    for (node* n = first; n;) {
+        node* next = n->next;
+        FGEntity* e = n->fgentity;
+        const int ex = e->box.x * tsize, ey = e->box.y * tsize;
+        if (std::abs(ex - prx) <= tsize && std::abs(ey - pry) <= tsize) {
+            if (activate_and_sound(e)) remove_node(n);
+        }
+        n = next;
+    }
+}
+
 void FGEntityList::test(int dir, int phase) {
     const int tsize = pinfo->tilesize;
     int move_x = 0, move_y = 0;
@@ -45,21 +64,19 @@ void FGEntityList::test(int dir, int phase) {
         if (room)
             room = check_fg_walkable(dir, player.current_box, move_x, move_y, play_rules::hero_step,
                                      play_rules::hero_list_position);
+        int slide_x = 0, slide_y = 0;
+        // A push he faces already and that is stopped outright may slide him
+        // onto a clear way beside it; turning always comes first.
+        if (!room && corner_assist && dir == pinfo->direction)
+            corner_slide(dir, pinfo->drux_ax, pinfo->drux_ay, slide_x, slide_y);
         if (room) {
             redraw_background();
             player.move(dir, move_x, move_y, phase);
-            // Touch pass: everything within one cell of the hero, diagonally
-            // too, on the cell rule of items.
-            const int prx = pinfo->drux_ax, pry = pinfo->drux_ay;
-            for (node* n = first; n;) {
-                node* next = n->next;
-                FGEntity* e = n->fgentity;
-                const int ex = e->box.x * tsize, ey = e->box.y * tsize;
-                if (std::abs(ex - prx) <= tsize && std::abs(ey - pry) <= tsize) {
-                    if (activate_and_sound(e)) remove_node(n);
-                }
-                n = next;
-            }
+            touch_pass();
+        } else if (slide_x != 0 || slide_y != 0) {
+            redraw_background();
+            player.slide(slide_x, slide_y, phase);
+            touch_pass();
         } else {
             redraw_background();
             player.static_redraw_cycle(dir, phase);

@@ -5,13 +5,14 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
 #include "bgentity.h"
 #include "character.h"
 #include "fatal.h"
 #include "fgentitylist.h"
 #include "fgitem.h"
+#include "file_read.h"
 #include "player.h"
 #include "screen.h"
 #include "tile_kinds.h"
@@ -84,8 +85,11 @@ void Level::load_file(const std::string& name, drux_info* rec, Tiles& t, FGEntit
     player = &p;
     display = &d;
 
-    std::ifstream in(filename, std::ios::binary);
-    if (!in) fail(0, "cannot open the level file");
+    std::string text, why;
+    const FileRead r = read_regular_file(filename, FileKind::level, &text, &why);
+    if (r == FileRead::missing) fail(0, "cannot open the level file");
+    if (r == FileRead::refused) fail(0, "cannot read the level file: " + why);
+    std::istringstream in(text);
 
     std::string line;
     int line_number = 0;

@@ -66,6 +66,16 @@ void Player::move(int dir, int move_x, int move_y, int phase) {
     redraw(phase);
 }
 
+void Player::slide(int by_x, int by_y, int phase) {
+    undo_move_x = record->drux_ax;
+    undo_move_y = record->drux_ay;
+    const int ts = record->tilesize;
+    const int x = record->drux_ax + by_x, y = record->drux_ay + by_y;
+    if (x > 0 && x + ts < record->map_width) record->drux_ax = x;
+    if (y > 0 && y + ts < record->map_height) record->drux_ay = y;
+    redraw(phase);
+}
+
 void Player::end_or_start_attack(int phase) {
     if (in_phase && current_frame == 0) in_phase = 0;
     if (phase && !in_phase) in_phase = 1;

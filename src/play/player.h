@@ -26,6 +26,10 @@ class Player : public FGEntity {
 
     // Turn or step (each axis on its own, strict map bounds), then redraw.
     void move(int dir, int move_x, int move_y, int phase);
+    // Corner assist: the hero, pushing the way he faces, is carried sideways
+    // by by_x and by_y (one of them 0) without turning, under the map-edge
+    // rule of a step, and his walk animates as a step's does.
+    void slide(int by_x, int by_y, int phase);
     // Draw and take one animation step.
     void redraw(int phase);
     // Turn if asked, draw, no animation step.
