@@ -105,7 +105,7 @@ TEST(ShippedLevels, CampaignUsesEveryItemKindAndVariesItsLevels) {
     ASSERT_GE(levels.size(), 7u);
     std::set<int> kinds;
     std::set<std::string> tunes;
-    int smaller_than_window = 0, scrolling = 0;
+    int scrolling = 0;
     for (const levelc::Level& lv : levels) {
         SCOPED_TRACE(lv.file);
         int scrolls = 0;
@@ -119,13 +119,13 @@ TEST(ShippedLevels, CampaignUsesEveryItemKindAndVariesItsLevels) {
             << lv.music << " is not built";
         EXPECT_NE(lv.music, "data/sounds/back2.mod") << "the start-up tune";
         EXPECT_NE(lv.music, "data/sounds/abibeat.mod") << "the menu tune";
-        if (lv.width <= 20 && lv.height <= 15 && lv.width * lv.height < 20 * 15)
-            ++smaller_than_window;
+        // No level sits in a corner of the window with black around it.
+        EXPECT_GE(lv.width, 20);
+        EXPECT_GE(lv.height, 15);
         if (lv.width > 20 || lv.height > 15) ++scrolling;
     }
     for (int k = kKey; k <= kRune; ++k) EXPECT_TRUE(kinds.count(k)) << "item kind " << k;
     EXPECT_EQ(tunes.size(), levels.size()) << "a tune of its own for every level";
-    EXPECT_GE(smaller_than_window, 1);
     EXPECT_GT(scrolling, static_cast<int>(levels.size()) / 2);
 }
 

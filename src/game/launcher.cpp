@@ -133,7 +133,8 @@ void on_display_lost(DisplayLoss what) {
 }  // namespace
 
 int launch(int argc, char** argv, const std::function<int(const RunSettings&)>& play,
-           const std::function<const drux_info*()>& record, Input* live, bool settings_file) {
+           const std::function<const drux_info*()>& record, Input* live, bool settings_file,
+           const Settings* start) {
     // A reader of standard output that goes away never ends the game.
     ignore_broken_pipes();
     Options o;
@@ -161,6 +162,7 @@ int launch(int argc, char** argv, const std::function<int(const RunSettings&)>& 
     // A played-back session plays the same whatever the settings file says:
     // it neither reads nor writes it.
     RunSettings settings;
+    if (start) settings.live = settings.saved = *start;
     if (settings_file && o.playback_file.empty()) {
         settings.path = settings_path();
         settings.saved = load_settings(settings.path);
