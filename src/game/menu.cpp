@@ -200,7 +200,9 @@ int Menu::run(int start_selection, int continue_at) {
     }
 
     if (sound) {
-        if (current_selection == OPTIONS || current_selection == QUIT)
+        // The menu's tune plays on behind the options page (our addition:
+        // the classic menu stopped it there too).
+        if (current_selection == QUIT)
             sound->stop_all();
         else if (current_selection == RESUME && continue_level == 0)
             sound->resume_all();
