@@ -19,7 +19,7 @@ struct Loaded {
         world();  // the scratch directory with the catalogue
         set_start_values(&rec);
         write_file(file, text);
-        level.load_file(file, &rec, world().tiles, list, player, world().screen);
+        level.load_file(file, &rec, world().tiles, list, player);
     }
     FGEntity* at(int k) { return list.get_entity(k); }
 };
@@ -221,7 +221,7 @@ TEST(LevelFile, TeardownThenTheNextLevel) {
     write_file("maps/level2.ppm",
                "3 2\n2 1\nsecond.mod\n0 0 0 1 0 0\n1 0 0 1 0 0\n2 0 0 1 0 0\n"
                "0 1 0 1 0 0\n1 1 0 1 0 0\n2 1 0 1 0 0\n");
-    level.load(1, &rec, world().tiles, list, player, world().screen);
+    level.load(1, &rec, world().tiles, list, player);
     EXPECT_EQ(list.node_count, 2);
     level.teardown();
     EXPECT_EQ(list.node_count, 0);
@@ -231,7 +231,7 @@ TEST(LevelFile, TeardownThenTheNextLevel) {
     EXPECT_EQ(level.input_state, 0);
     EXPECT_EQ(level.bgm_file, "first.mod");  // kept until the next file sets it
     EXPECT_EQ(level.map_width, 4);
-    level.load(2, &rec, world().tiles, list, player, world().screen);
+    level.load(2, &rec, world().tiles, list, player);
     EXPECT_EQ(level.map_width, 3);
     EXPECT_EQ(level.map_height, 2);
     EXPECT_EQ(level.char_x, 2);
@@ -248,11 +248,11 @@ TEST(LevelFile, EachLevelGetsAFreshHeroCopy) {
     FGEntityList list;
     Player player;
     write_file("maps/level1.ppm", small({}));
-    level.load(1, &rec, world().tiles, list, player, world().screen);
+    level.load(1, &rec, world().tiles, list, player);
     list.get_player().static_redraw_cycle(-1, 1);  // an attack under way
     ASSERT_EQ(list.get_player().get_phase(), 1);
     level.teardown();
-    level.load(1, &rec, world().tiles, list, player, world().screen);
+    level.load(1, &rec, world().tiles, list, player);
     EXPECT_EQ(list.get_player().get_phase(), 0);
     EXPECT_EQ(list.get_player().get_current_frame(), 0);
     level.teardown();
@@ -283,7 +283,7 @@ TEST_F(LevelFileDeath, CannotBeOpened) {
             Level level;
             FGEntityList list;
             Player player;
-            level.load(77, &rec, world().tiles, list, player, world().screen);
+            level.load(77, &rec, world().tiles, list, player);
         },
         ::testing::ExitedWithCode(1), "maps/level77.ppm: cannot open the level file\n");
 }
@@ -306,6 +306,11 @@ TEST_F(LevelFileDeath, MapSizeNotPositiveOrTooLarge) {
                 "maps/bad.ppm:1: map size 0 x 0 is not positive");
     EXPECT_EXIT(load_text("2000 10\n"), ::testing::ExitedWithCode(1),
                 "maps/bad.ppm:1: map size 2000 x 10 is larger than 1023 tiles");
+    // The map picture would be 16384 pixels wide, more than SDL makes; 1023
+    // cells down is 32736 pixels and is drawn.
+    EXPECT_EXIT(load_text("512 10\n"), ::testing::ExitedWithCode(1),
+                "maps/bad.ppm:1: map size 512 x 10 is wider than 511 cells, the widest map the "
+                "game can draw");
 }
 
 TEST_F(LevelFileDeath, PositionsOutsideTheMap) {

@@ -51,14 +51,11 @@ TEST(ShippedLevelsPlay, TenThousandTurnsStandingStill) {
     BGDraw bgdraw;
     list.set_tiles(w.tiles);
     bgdraw.set_display(w.screen);
-    bgdraw.set_drux_info(&rec);
     int played = 0;
     for (int n = 1; std::ifstream(get_level_filename(n)).good(); ++n) {
         SCOPED_TRACE(get_level_filename(n));
-        level.load(n, &rec, w.tiles, list, player, w.screen);
-        show_level(bgdraw, level);
-        list.set_screen(w.screen);
-        list.set_background_draw(bgdraw);
+        level.load(n, &rec, w.tiles, list, player);
+        show_level(bgdraw, level, rec);
         rec.hitpoints = 200;
         rec.dead = 0;
         for (int t = 0; t < 10000; ++t) {
@@ -117,11 +114,8 @@ TEST(ShippedLevelsPlay, CornerAssistGetsTheHeroThroughWhereHeSnagged) {
             BGDraw bgdraw;
             list.set_tiles(w.tiles);
             bgdraw.set_display(w.screen);
-            bgdraw.set_drux_info(&rec);
-            level.load(c.level, &rec, w.tiles, list, player, w.screen);
-            show_level(bgdraw, level);
-            list.set_screen(w.screen);
-            list.set_background_draw(bgdraw);
+            level.load(c.level, &rec, w.tiles, list, player);
+            show_level(bgdraw, level, rec);
             list.set_corner_assist(assist);
             rec.keys = 1;
             rec.drux_ax = c.x;

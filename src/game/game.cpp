@@ -17,6 +17,7 @@
 #include "menu.h"
 #include "options_page.h"
 #include "pad.h"
+#include "painter.h"
 #include "palette.h"
 #include "player.h"
 #include "scores.h"
@@ -27,6 +28,7 @@
 #include "stats.h"
 #include "tally.h"
 #include "tiles.h"
+#include "view.h"
 
 Game::Game(const RunSettings& run_settings)
     : display_choice(display_choice_of(run_settings.live)), settings(run_settings) {}
@@ -70,7 +72,9 @@ void Game::start_up() {
 
     screen.reset(new Screen());
     std::atexit(SDL_Quit);
+    fit_saved_scale();
     if (!screen->configure(640, 480, 16, display_choice)) fatal_exit(1);
+    painter.reset(new Painter(*screen, *bgdraw, *tiles, *stats));
     // SDL has its window: from here a lost display ends the game at once.
     watch_display_connection();
     input().open_pad();
@@ -81,11 +85,27 @@ void Game::start_up() {
     sound->play_bgm();
     fge_list->set_sound(sound.get());
 
-    scroll_win.reset(new Scroll(*screen, sound.get()));
-    help_win.reset(new Help(*screen, sound.get(), *tiles));
-    menu.reset(new Menu(*screen, sound.get()));
-    options_page.reset(new OptionsPage(*screen, sound.get()));
-    tally_page.reset(new TallyPage(*screen, sound.get()));
+    scroll_win.reset(new Scroll(*screen, sound.get(), &held_keys));
+    help_win.reset(new Help(*screen, sound.get(), *tiles, &held_keys));
+    menu.reset(new Menu(*screen, sound.get(), &held_keys));
+    options_page.reset(new OptionsPage(*screen, sound.get(), &held_keys));
+    tally_page.reset(new TallyPage(*screen, sound.get(), &held_keys));
+}
+
+void Game::fit_saved_scale() {
+    // A saved scale whose window no longer fits (the desktop is smaller than
+    // when it was chosen) gives way to the largest that does, for this run;
+    // the file keeps it. A scale asked for on the command line is shown as
+    // asked.
+    const int fits = screen->largest_window_scale(640, 480);
+    Settings& live = settings.live;
+    if (settings.scale_given || live.scale == auto_scale || live.scale <= fits) return;
+    std::fprintf(stderr,
+                 "quendrik: the saved window scale %d is too big for this desktop; using scale "
+                 "%d\n",
+                 live.scale, fits);
+    live.scale = fits;
+    display_choice = display_choice_of(live);
 }
 
 void Game::load_sound_bank() {
@@ -100,8 +120,7 @@ void Game::start_level() {
     level_entry = *pinfo;
     run_tally_entry = run_tally;
     levels_cleared_entry = levels_cleared;
-    level.load(pinfo->level, pinfo.get(), *tiles, *fge_list, *player, *screen);
-    fge_list->set_screen(*screen);
+    level.load(pinfo->level, pinfo.get(), *tiles, *fge_list, *player);
     sound->load_bgm(level.bgm_file);
     sound->play_bgm();
     stats->set_drux_info(pinfo.get());
@@ -113,18 +132,21 @@ void Game::start_level() {
     if (first_time) {
         scroll_win->load_data();
         bgdraw->set_display(*screen);
-        bgdraw->set_drux_info(pinfo.get());
     }
 
-    bgdraw->set_size(640, 480, level.map_width, level.map_height, tile_size, level.char_x,
-                     level.char_y);
+    set_play_area(pinfo.get(), 640, 480, level.map_width, level.map_height, tile_size, level.char_x,
+                  level.char_y);
+    bgdraw->set_tilesize(tile_size);
     bgdraw->set_background(level.bge.get(), level.map_width, level.map_height, 16);
-    bgdraw->initialize();
-    fge_list->set_background_draw(*bgdraw);
+    // The level's first picture: its map alone, around the hero's start.
+    update_view(pinfo.get());
+    bgdraw->draw_view(pinfo->win_ax, pinfo->win_ay);
     screen->update_screen();
+    fge_list->draw_list().scene += 1;
 
     if (first_time) {
-        SDL_EventState(SDL_KEYUP, SDL_IGNORE);
+        // Key releases stay: a page knows from them that a key held as it
+        // opened has been let go.
         SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
         SDL_EventState(SDL_MOUSEBUTTONDOWN, SDL_IGNORE);
         SDL_EventState(SDL_MOUSEBUTTONUP, SDL_IGNORE);
@@ -193,6 +215,7 @@ void Game::set_pause(int on) {
 void Game::take_events() {
     const bool count_taps = frame_pacing() == FramePacing::even;
     while (input().poll_event(&event)) {
+        held_keys.take(event);
         if (event.type == SDL_QUIT) {
             leaving = true;
         } else if (is_display_toggle(event)) {
@@ -247,7 +270,7 @@ void Game::change_setting(const Settings& live, SettingKey key) {
     copy_setting(key, live, &settings.saved);
     if (settings.path.empty()) return;
     std::string error;
-    if (!save_settings(settings.path, settings.saved, &error))
+    if (!save_setting(settings.path, key, settings.saved, &error))
         std::fprintf(stderr, "%s\n", error.c_str());
 }
 
@@ -259,6 +282,8 @@ void Game::apply_volumes() {
 
 void Game::frame_loop() {
     while (done == 0 && menu_loop == 0 && !leaving) {
+        DrawList& frame = fge_list->draw_list();
+        frame.clear();
         input().pump_events();
         // With even frames the presses made since the last frame are read
         // first, so a key tapped between two frames is not lost.
@@ -267,6 +292,7 @@ void Game::frame_loop() {
         if (leaving) return;
         int numkeys = 0;
         const Uint8* keys = input().get_key_state(&numkeys);
+        held_keys.sample(keys, numkeys);
         SDLMod mkeys = input().get_mod_state();
         // The pad's stick, D-pad and buttons count as the keys they stand for.
         const PadState pad = input().get_pad_state();
@@ -298,23 +324,34 @@ void Game::frame_loop() {
         phase = r.phase;
 
         if (pause == 0 && help == 0) {
+            // A chord whose first arrow came a frame early: that frame's
+            // turn toward the lone arrow is taken back, so the diagonal
+            // steps as it would have from the facing before.
+            if (even && taps.completed_chord() && last_turn.only_turned)
+                pinfo->direction = last_turn.facing_before;
+            last_turn.facing_before = pinfo->direction;
+            const int x = pinfo->drux_ax, y = pinfo->drux_ay;
             const int hitpoints_before = pinfo->hitpoints;
             fge_list->test(direction, phase);
             level_tally.health_change(hitpoints_before, pinfo->hitpoints);
+            last_turn.only_turned = pinfo->direction != last_turn.facing_before &&
+                                    pinfo->drux_ax == x && pinfo->drux_ay == y;
             fge_list->spawn();
         } else if (help == 1) {
+            last_turn.only_turned = false;
             if (pause) save_frame();
             if (!go_on(help_win->help(0))) return;  // nothing more is drawn
             help = 0;
             if (pause) restore_frame();
         } else {
+            last_turn.only_turned = false;
             // Drawn over the last frame, which is not redrawn while paused.
-            screen->write("PAUSED", 320 - screen->textwidth("PAUSED", 6) / 2, 240, palette::green,
-                          6);
+            frame.add(DrawWhat::paused);
         }
         if (r.menu) menu_loop = 3;
 
-        stats->update();
+        frame.add(DrawWhat::status_line);
+        painter->paint(frame);
         screen->update_screen();
         // Pending events are dropped, all but a quit request (the window's
         // close button, or a quit signal), which ends the game in order, and
@@ -336,11 +373,19 @@ constexpr const char* kDeathSample = "data/sounds/samples/death.wav";
 void Game::victory() {
     // Kept before the page shows: Escape there ends the game at once.
     Scores scores(Scores::default_path());
-    scores.load();
-    int place = scores.add(ScoreEntry{pinfo->score, levels_cleared, continues});
-    if (!scores.save()) place = -2;
+    const ScoreEntry game{pinfo->score, levels_cleared, continues};
+    int place;
+    if (settings.keep_scores) {
+        place = scores.record(game);
+    } else {
+        // A played-back session shows the table with its score but never
+        // writes the player's own.
+        scores.load();
+        place = scores.add(game);
+    }
     go_on(tally_page->victory(pinfo->score, levels_cleared, continues, run_tally,
-                              place == -2 ? std::vector<ScoreEntry>{} : scores.best(), place));
+                              place == Scores::not_kept ? std::vector<ScoreEntry>{} : scores.best(),
+                              place));
 }
 
 bool Game::handle_requests() {
@@ -470,6 +515,7 @@ void Game::start_from_menu() {
 
 void Game::shutdown() {
     shut_down = true;
+    painter.reset();
     fge_list.reset();
     bgdraw.reset();
     level.bge.reset();

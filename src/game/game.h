@@ -22,6 +22,7 @@ class FGEntityList;
 class Help;
 class Menu;
 class OptionsPage;
+class Painter;
 class Player;
 class Screen;
 class Scroll;
@@ -53,6 +54,8 @@ class Game {
   private:
     void start_up();
     void load_sound_bank();
+    // A saved window scale too big for the desktop falls back, with a line.
+    void fit_saved_scale();
     void start_level();
     // The menu, story and help before the first level; false when the
     // player left the game there.
@@ -107,6 +110,7 @@ class Game {
     std::unique_ptr<Stats> stats;
     std::unique_ptr<BGDraw> bgdraw;
     std::unique_ptr<Screen> screen;
+    std::unique_ptr<Painter> painter;  // draws the frame's draw list on the screen
     std::unique_ptr<Sound> sound;
     std::unique_ptr<Scroll> scroll_win;
     std::unique_ptr<Help> help_win;
@@ -116,6 +120,14 @@ class Game {
     Level level;  // the loader's values and the current grid
     DisplayChoice display_choice;
     KeyTaps taps;
+    // What the frame loop and the pages know to be held, for the pages.
+    HeldKeys held_keys;
+    // What the last turn of play did to the hero's facing: whether it only
+    // turned him (no step), and the facing he had before it.
+    struct LastTurn {
+        bool only_turned = false;
+        int facing_before = 0;
+    } last_turn;
     bool focus_lost = false;
     RunSettings settings;
 

@@ -11,6 +11,7 @@
 
 #include "page_end.h"
 
+class HeldKeys;
 class Screen;
 class Sound;
 class Tiles;
@@ -18,7 +19,8 @@ class Tiledata;
 
 class Help {
   public:
-    Help(Screen& scr, Sound* snd, Tiles& t);
+    // keyboard: the keys the game knows to be held (PageLoop); null for none.
+    Help(Screen& scr, Sound* snd, Tiles& t, HeldKeys* keyboard = nullptr);
 
     // "Ready for level N?", and the level's title beneath it when it has one.
     [[nodiscard]] PageEnd new_level(int level, const std::string& title = "");
@@ -51,10 +53,10 @@ class Help {
     void play_next_sample();
     std::string next_sample;
 
-    SDL_Event event{};
     Screen* screen;
     Sound* sound;
     Tiles* tiles;
+    HeldKeys* keyboard;
     Tiledata* tiledata = nullptr;
 };
 

@@ -170,7 +170,10 @@ int launch(int argc, char** argv, const std::function<int(const RunSettings&)>& 
     }
     // The command line's choices are for this run only: live, never saved.
     if (o.no_sound) settings.live.sound = false;
-    if (o.scale_given) settings.live.scale = o.display.scale;
+    if (o.scale_given) {
+        settings.live.scale = o.display.scale;
+        settings.scale_given = true;
+    }
     if (o.window_given) settings.live.fullscreen = o.display.fullscreen;
     if (o.pacing_given) settings.live.classic_pacing = o.display.pacing == FramePacing::classic;
     // A session is played back with the pacing it names, and recorded with
@@ -194,6 +197,7 @@ int launch(int argc, char** argv, const std::function<int(const RunSettings&)>& 
             return bad_session_status;
         }
         s->playback->set_fast(o.fast);
+        settings.keep_scores = false;
         settings.live.classic_pacing = s->playback->pacing() == FramePacing::classic;
         settings.live.corner_assist = s->playback->corner_assist();
         settings.live.continue_after_death = s->playback->continue_after_death();

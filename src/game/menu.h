@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+class HeldKeys;
 class Screen;
 class Sound;
 
@@ -19,7 +20,8 @@ class Menu {
     // LEAVE: Escape or a closed window; the game ends in order.
     enum Choice { LEAVE = -1, NEW = 0, OPTIONS = 1, QUIT = 2, RESUME = 3, CONTINUE = 4 };
 
-    Menu(Screen& scr, Sound* snd);
+    // keyboard: the keys the game knows to be held (PageLoop); null for none.
+    Menu(Screen& scr, Sound* snd, HeldKeys* keyboard = nullptr);
     Menu(const Menu&) = delete;
     Menu& operator=(const Menu&) = delete;
 
@@ -55,9 +57,9 @@ class Menu {
     void draw_continue(bool lit);
     void draw_picture(SDL_Surface* s, int x, int y);
 
-    SDL_Event event{};
     Screen* screen;
     Sound* sound;
+    HeldKeys* keyboard;
     int current_selection = 0;
     int current_alpha = 255;
     int alpha_direction = 0;

@@ -17,6 +17,12 @@ struct RunSettings {
     // The settings file; empty when nothing is to be written (a played-back
     // session, the route driver).
     std::string path;
+    // Whether a finished game goes into the player's best scores: not for a
+    // played-back session.
+    bool keep_scores = true;
+    // The scale was asked for on the command line: shown as asked, even when
+    // its window is larger than the desktop.
+    bool scale_given = false;
 };
 
 // The scale, window or fullscreen and pacing of s, as the display and the

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "frame.h"
-#include "input.h"
-#include "pad.h"
+#include "image_file.h"
+#include "page_loop.h"
 #include "palette.h"
 #include "screen.h"
 #include "sound.h"
@@ -61,7 +61,8 @@ std::vector<TallyRow> tally_rows(const LevelTally& t) {
     };
 }
 
-TallyPage::TallyPage(Screen& scr, Sound* snd) : screen(&scr), sound(snd) {}
+TallyPage::TallyPage(Screen& scr, Sound* snd, HeldKeys* keys)
+    : screen(&scr), sound(snd), keyboard(keys) {}
 
 TallyPage::~TallyPage() = default;
 
@@ -74,25 +75,9 @@ void TallyPage::text(const std::string& s, int x, int y, int colour) {
 }
 
 PageEnd TallyPage::wait_for_space() {
-    PageKeys keys(input().get_pad_state());
-    for (;;) {
-        if (input().poll_event(&event)) {
-            switch (keys.read(event)) {
-                case PAGE_SPACE:
-                case PAGE_CONFIRM:
-                    return PageEnd::go_on;
-                case PAGE_DISPLAY:
-                    screen->toggle_fullscreen();
-                    break;
-                case PAGE_ESCAPE:
-                case PAGE_QUIT:
-                    return PageEnd::leave;
-                default:
-                    break;
-            }
-        }
-        input().delay(40);
-    }
+    return PageLoop(*screen, keyboard).run([](PageKey k, const SDL_Event&) {
+        return k == PAGE_SPACE || k == PAGE_CONFIRM ? PageStep::close : PageStep::stay;
+    });
 }
 
 PageEnd TallyPage::level_done(int level, const std::string& title, const LevelTally& t) {
@@ -133,7 +118,7 @@ PageEnd TallyPage::victory(int score, int levels, int continues, const LevelTall
     }
     if (!home_tried) {
         home_tried = true;
-        home.reset(IMG_Load(home_picture));
+        home.reset(load_image_file(home_picture));
         if (!home) std::fprintf(stderr, "Couldn't load %s: %s\n", home_picture, IMG_GetError());
     }
     screen->blank(makerect(0, 0, screen->get_width(), screen->get_height()));

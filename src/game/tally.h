@@ -15,6 +15,7 @@
 #include "page_end.h"
 #include "scores.h"
 
+class HeldKeys;
 class Screen;
 class Sound;
 
@@ -51,7 +52,8 @@ std::string score_row(int place, const ScoreEntry& e);
 
 class TallyPage {
   public:
-    TallyPage(Screen& scr, Sound* snd);
+    // keyboard: the keys held as the page opens (see PageLoop); may be null.
+    TallyPage(Screen& scr, Sound* snd, HeldKeys* keyboard = nullptr);
     ~TallyPage();
     TallyPage(const TallyPage&) = delete;
     TallyPage& operator=(const TallyPage&) = delete;
@@ -79,9 +81,9 @@ class TallyPage {
     void text(const std::string& s, int x, int y, int colour);
     PageEnd wait_for_space();
 
-    SDL_Event event{};
     Screen* screen;
     Sound* sound;
+    HeldKeys* keyboard;
     std::unique_ptr<SDL_Surface, SurfaceFree> home;
     bool home_tried = false;
 };

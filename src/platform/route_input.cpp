@@ -219,6 +219,21 @@ PadState RouteInput::get_pad_state() { return pad; }
 int RouteInput::poll_event(SDL_Event* event) {
     // The frame loop empties the queue after its turn: nothing for it.
     if (in_frame) return 0;
+    // The keys the frame loop saw held are let go as a page comes up: the
+    // page takes their releases first, one a pass, as from a player.
+    for (std::size_t k = 0; k < key_state.size(); ++k) {
+        if (!key_state[k]) continue;
+        key_state[k] = 0;
+        if (k == SDLK_LALT) mod = KMOD_NONE;
+        if (event) {
+            *event = SDL_Event();
+            event->type = SDL_KEYUP;
+            event->key.type = SDL_KEYUP;
+            event->key.state = SDL_RELEASED;
+            event->key.keysym.sym = static_cast<SDLKey>(k);
+        }
+        return 1;
+    }
     if (release_pending) {
         // A pressed D-pad or stick springs back before the next step.
         release_pending = false;

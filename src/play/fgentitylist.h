@@ -1,7 +1,8 @@
 // The play engine: every monster and item of the level in one chain, in the
 // order they were added, with what play needs around them (the cells, the
-// renderer, the hero sprite, the display, the sound manager, the catalogue and
-// the hero record). The hero is not in the chain; he is the player member.
+// hero sprite, the sound manager, the catalogue and the hero record). A turn
+// draws nothing: it says what the frame shows in the list's draw list. The
+// hero is not in the chain; he is the player member.
 #ifndef QUENDRIK_FGENTITYLIST_H
 #define QUENDRIK_FGENTITYLIST_H
 
@@ -11,13 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "draw_list.h"
 #include "fgentity.h"
 #include "misc.h"
 #include "player.h"
 
 class BGEntity;
-class BGDraw;
-class Screen;
 class Sound;
 class Tiles;
 
@@ -51,11 +51,10 @@ class FGEntityList {
     void delete_all();
 
     void set_bgentity(BGEntity* bge);
-    void set_background_draw(BGDraw& bgd);
-    void set_screen(Screen& s);
     void set_sound(Sound* snd);
     void set_tiles(Tiles& t);
-    // The list's player becomes a copy of p (display, tile data, counters).
+    // The list's player becomes a copy of p (tile data, counters), drawn into
+    // the list's draw list.
     void set_player(Player& p);
     void set_drux_info(drux_info* p);
 
@@ -98,8 +97,14 @@ class FGEntityList {
     // Lets generators whose countdown ran out place a monster next to them.
     void spawn();
     // One frame of play: dir the direction code or -1, phase 1 while the
-    // attack key is down.
+    // attack key is down. What it shows is appended to draw_list(), in the
+    // order it is to be drawn: the view, the hero, the entities in view in
+    // chain order, the hero again on top.
     void test(int dir, int phase);
+
+    // The frame's draw list: the game empties it at the start of a frame and
+    // the display draws it at the end.
+    DrawList& draw_list() { return frame; }
 
     // Called with the name of every sample the play logic plays (after it is
     // handed to the sound manager); empty by default. Tests and recorders
@@ -157,11 +162,11 @@ class FGEntityList {
     void draw_entity(FGEntity* e);
 
     BGEntity* bgentity = nullptr;
-    BGDraw* bgdraw = nullptr;
     node* first = nullptr;
     int index = 0;
     Player player;
-    Screen* screen = nullptr;
+    DrawList frame;
+    std::uint32_t next_draw_id = hero_id + 1;
     Sound* sound = nullptr;
     Tiles* tiles = nullptr;
     drux_info* pinfo = nullptr;

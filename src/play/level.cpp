@@ -13,8 +13,8 @@
 #include "fgentitylist.h"
 #include "fgitem.h"
 #include "file_read.h"
+#include "geometry.h"
 #include "player.h"
-#include "screen.h"
 #include "tile_kinds.h"
 #include "tiledata.h"
 #include "tiles.h"
@@ -68,13 +68,12 @@ bool Level::inside(int x, int y) const {
     return x >= 0 && y >= 0 && x < map_width && y < map_height;
 }
 
-void Level::load(int level_number, drux_info* rec, Tiles& t, FGEntityList& l, Player& p,
-                 Screen& d) {
-    load_file(get_level_filename(level_number), rec, t, l, p, d);
+void Level::load(int level_number, drux_info* rec, Tiles& t, FGEntityList& l, Player& p) {
+    load_file(get_level_filename(level_number), rec, t, l, p);
 }
 
-void Level::load_file(const std::string& name, drux_info* rec, Tiles& t, FGEntityList& l, Player& p,
-                      Screen& d) {
+void Level::load_file(const std::string& name, drux_info* rec, Tiles& t, FGEntityList& l,
+                      Player& p) {
     filename = name;
     title.clear();
     treasure_total = 0;
@@ -83,7 +82,6 @@ void Level::load_file(const std::string& name, drux_info* rec, Tiles& t, FGEntit
     tiles = &t;
     list = &l;
     player = &p;
-    display = &d;
 
     std::string text, why;
     const FileRead r = read_regular_file(filename, FileKind::level, &text, &why);
@@ -150,6 +148,13 @@ void Level::size_line(const std::string& line, int line_number) {
         fail(line_number, "map size " + std::to_string(map_width) + " x " +
                               std::to_string(map_height) + " is larger than " +
                               std::to_string(kMaxMapTiles) + " tiles");
+    // The renderer draws the whole map into one picture, which SDL makes at
+    // most 16383 pixels wide: 511 cells across.
+    const int widest = max_map_width_pixels / tile_size;
+    if (map_width > widest)
+        fail(line_number, "map size " + std::to_string(map_width) + " x " +
+                              std::to_string(map_height) + " is wider than " +
+                              std::to_string(widest) + " cells, the widest map the game can draw");
     bge.reset(new BGEntity[static_cast<size_t>(map_width) * map_height]);
     cell_given.assign(static_cast<size_t>(map_width) * map_height, 0);
     list->set_bgentity(bge.get());
@@ -170,7 +175,6 @@ void Level::start_line(const std::string& line, int line_number) {
     player->set_index(tile_kind::hero);
     player->set_tiledata(*tiles->get_tiledata(tile_kind::hero));
     player->set_location(char_x, char_y);
-    player->set_screen(*display);
     list->set_player(*player);
     list->set_drux_info(record);
 }

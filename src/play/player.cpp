@@ -6,7 +6,7 @@ Player::Player() {}
 
 Player::~Player() = default;
 
-void Player::set_screen(Screen& s) { screen = &s; }
+void Player::set_draw_list(DrawList* list) { draw_list = list; }
 
 void Player::set_drux_info(drux_info* p) {
     record = p;
@@ -34,9 +34,14 @@ int Player::slot_for(int attack) const {
 void Player::draw(int attack) {
     const int slot = slot_for(attack);
     if (drawn_count < 4) drawn[drawn_count++] = slot;
-    SDL_Surface* img = image(slot);
-    if (!img || !screen) return;  // a kind without this image draws nothing
-    screen->blit(img, makerect(record->drux_x, record->drux_y, record->tilesize, record->tilesize));
+    if (!image(slot) || !draw_list) return;  // a kind without this image draws nothing
+    DrawEntry& e = draw_list->add(DrawWhat::hero);
+    e.kind = index;
+    e.frame = slot;
+    e.map_x = record->drux_ax;
+    e.map_y = record->drux_ay;
+    e.dest = DrawRect{record->drux_x, record->drux_y, record->tilesize, record->tilesize};
+    e.id = hero_id;
 }
 
 void Player::move(int dir, int move_x, int move_y, int phase) {

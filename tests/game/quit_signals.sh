@@ -43,9 +43,11 @@ for place in play page; do
         ends_within 0 2000 "$since"
         stderr_is "quendrik: SIG$sig: the game ends in order"
         last_line_is "$rec" "end 0"
-        # In play the frame drains the rest of the queue after the request.
-        tail -n 3 "$rec" | grep -qx "event quit" ||
-            fail "the quit request is not at the end of $rec: $(tail -n 3 "$rec" | tr '\n' '|')"
+        # In play the frame drains the rest of the queue after the request
+        # (a key let go just before, the empty queue): only events follow it.
+        grep -qx "event quit" "$rec" && [ -z "$(sed -n '/^event quit$/,$p' "$rec" |
+            grep -vE '^(event .*|end 0)$')" ] ||
+            fail "the quit request is not at the end of $rec: $(tail -n 4 "$rec" | tr '\n' '|')"
         replays_alike "$rec"
         log "SIG$sig $place: ended in order"
     done
