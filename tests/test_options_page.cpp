@@ -16,8 +16,8 @@
 
 namespace {
 
-// Where the page writes its rows (scale 2 text, 30 pixels apart from y 66).
-int row_y(int row) { return 66 + 30 * row; }
+// Where the page writes its rows (scale 2 text, 26 pixels apart from y 60).
+int row_y(int row) { return 60 + 26 * row; }
 
 class OptionsPageTest : public ::testing::Test {
   protected:

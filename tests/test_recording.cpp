@@ -245,6 +245,7 @@ TEST_F(Recording, TheFileIsOneLinePerAnswerAfterTheVersionLine) {
         "quendrik-session 3\n"
         "pacing even\n"
         "corner_assist on\n"
+        "smooth_motion off\n"
         "continue_after_death off\n"
         "# recorded by quendrik " QUENDRIK_VERSION
         "\n"
@@ -327,6 +328,46 @@ TEST_F(Recording, AVersionOneFileHasNoPadAndAVersionTwoFileMustGiveIt) {
     EXPECT_EQ(idle.pads_opened, 1);  // recording opens the live pad
 }
 
+TEST_F(Recording, SmoothMotionIsNamedBesideTheCornerAssistAndOffWhenNotNamed) {
+    struct Case {
+        const char* text;
+        bool smooth, assist;
+    };
+    const Case cases[] = {
+        {"quendrik-session 3\npacing even\ncorner_assist on\nsmooth_motion on\nmod 1\nend 0\n",
+         true, true},
+        {"quendrik-session 3\npacing even\nsmooth_motion on\ncorner_assist off\nmod 1\nend 0\n",
+         true, false},
+        {"quendrik-session 3\npacing even\ncorner_assist on\nsmooth_motion off\nmod 1\nend 0\n",
+         false, true},
+        // Sessions from before it name none: each turn's picture alone.
+        {"quendrik-session 3\npacing even\ncorner_assist on\nmod 1\nend 0\n", false, true},
+        {"quendrik-session 1\nmod 1\nend 0\n", false, false},
+    };
+    for (const Case& c : cases) {
+        write_file("s.rec", c.text);
+        FakeInput idle;
+        Playback play(idle);
+        std::string error;
+        ASSERT_TRUE(play.load("s.rec", &error)) << error;
+        EXPECT_EQ(play.smooth_motion(), c.smooth) << c.text;
+        EXPECT_EQ(play.corner_assist(), c.assist) << c.text;
+    }
+    // A recording names it, on or off.
+    for (bool smooth : {true, false}) {
+        FakeInput idle;
+        {
+            Recorder rec(idle, "m.rec", FramePacing::even, false, smooth);
+            rec.delay(5);
+            rec.finish(0);
+        }
+        const std::string text = read_file("m.rec");
+        EXPECT_NE(text.find(smooth ? "\nsmooth_motion on\n" : "\nsmooth_motion off\n"),
+                  std::string::npos)
+            << text;
+    }
+}
+
 TEST_F(Recording, TheRuleSettingsAreNamedAfterThePacingAndOffWhenNotNamed) {
     struct Case {
         const char* text;
@@ -364,7 +405,7 @@ TEST_F(Recording, TheRuleSettingsAreNamedAfterThePacingAndOffWhenNotNamed) {
     for (bool on : {false, true}) {
         FakeInput live;
         {
-            Recorder rec(live, "r.rec", FramePacing::classic, on, !on);
+            Recorder rec(live, "r.rec", FramePacing::classic, on, false, !on);
             rec.pump_events();  // a session that asked nothing is not kept
             EXPECT_TRUE(rec.finish(0));
         }
@@ -424,6 +465,10 @@ TEST_F(Recording, AnUnusableFileIsRefusedWithItsLine) {
          "3: \"corner_assist\" takes on or off"},
         {"quendrik-session 3\npacing even\nmod 0\ncorner_assist on\nend 0\n",
          "4: unknown entry \"corner_assist\""},
+        {"quendrik-session 3\npacing even\nsmooth_motion maybe\nend 0\n",
+         "3: \"smooth_motion\" takes on or off"},
+        {"quendrik-session 3\npacing even\nmod 0\nsmooth_motion on\nend 0\n",
+         "4: unknown entry \"smooth_motion\""},
         {"quendrik-session 3\npacing even\ncontinue_after_death maybe\nend 0\n",
          "3: \"continue_after_death\" takes on or off"},
         {"quendrik-session 3\npacing even\nmod 0\ncontinue_after_death on\nend 0\n",
@@ -584,10 +629,10 @@ TEST_F(Recording, ACutRecordingPlaysBackToTheCut) {
     EXPECT_EQ(play.get_ticks(), 5u);
     EXPECT_EQ(play.get_ticks(), 6u);
     EXPECT_TRUE(play.at_end());
-    // Line 8: the version, the pacing, the corner assist, the continue, the
-    // remark, two ticks, then the cut.
+    // Line 9: the version, the pacing, the corner assist, smooth motion, the
+    // continue, the remark, two ticks, then the cut.
     EXPECT_EXIT(play.get_ticks(), ::testing::ExitedWithCode(74),
-                "cut.rec:8: the recording was cut here: the display connection was lost");
+                "cut.rec:9: the recording was cut here: the display connection was lost");
 }
 
 using RecordingDeathTest = Recording;

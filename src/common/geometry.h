@@ -12,5 +12,8 @@ constexpr int max_map_pixels = 32767;
 // The widest picture SDL makes: a map picture 16384 pixels wide or more is
 // refused ("Width or height is too large").
 constexpr int max_map_width_pixels = 16383;
+// The whole-number scales a window may show the picture at.
+constexpr int min_scale = 1;
+constexpr int max_scale = 8;
 
 #endif

@@ -3,8 +3,10 @@
 namespace {
 
 const char* const labels[OptionsMenu::row_count] = {
-    "Music volume", "Effects volume",      "Sound",         "Window scale",         "Fullscreen",
-    "Frame pacing", "Pause on focus loss", "Corner assist", "Continue after death", "Back",
+    "Music volume",        "Effects volume",       "Sound",
+    "Window scale",        "Fullscreen",           "Frame pacing",
+    "Pause on focus loss", "Corner assist",        "Smooth motion",
+    "Status line band",    "Continue after death", "Back",
 };
 
 bool step_number(int* value, int lo, int hi, int direction) {
@@ -56,6 +58,12 @@ bool OptionsMenu::step(SettingKey key, int direction) {
             return true;
         case SettingKey::corner_assist:
             current.corner_assist = !current.corner_assist;
+            return true;
+        case SettingKey::smooth_motion:
+            current.smooth_motion = !current.smooth_motion;
+            return true;
+        case SettingKey::status_band:
+            current.status_band = !current.status_band;
             return true;
         case SettingKey::continue_after_death:
             current.continue_after_death = !current.continue_after_death;

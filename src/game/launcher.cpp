@@ -18,6 +18,7 @@
 #include "settings_file.h"
 #include "sound.h"
 #include "standard_output.h"
+#include "xdg.h"
 
 namespace {
 
@@ -165,8 +166,12 @@ int launch(int argc, char** argv, const std::function<int(const RunSettings&)>& 
     if (start) settings.live = settings.saved = *start;
     if (settings_file && o.playback_file.empty()) {
         settings.path = settings_path();
-        settings.saved = load_settings(settings.path);
-        settings.live = settings.saved;
+        if (settings.path.empty()) {
+            settings.no_file_reason = xdg_unset_reason("XDG_CONFIG_HOME");
+        } else {
+            settings.saved = load_settings(settings.path);
+            settings.live = settings.saved;
+        }
     }
     // The command line's choices are for this run only: live, never saved.
     if (o.no_sound) settings.live.sound = false;
@@ -175,7 +180,8 @@ int launch(int argc, char** argv, const std::function<int(const RunSettings&)>& 
         settings.scale_given = true;
     }
     if (o.window_given) settings.live.fullscreen = o.display.fullscreen;
-    if (o.pacing_given) settings.live.classic_pacing = o.display.pacing == FramePacing::classic;
+    if (o.pacing_given) settings.live.classic_pacing = o.pacing == FramePacing::classic;
+    if (o.motion_given) settings.live.smooth_motion = o.smooth_motion;
     // A session is played back with the pacing it names, and recorded with
     // the run's; focus losses are in the session and pause it on both sides.
     if (!o.playback_file.empty() || !o.record_file.empty())
@@ -201,11 +207,15 @@ int launch(int argc, char** argv, const std::function<int(const RunSettings&)>& 
         settings.live.classic_pacing = s->playback->pacing() == FramePacing::classic;
         settings.live.corner_assist = s->playback->corner_assist();
         settings.live.continue_after_death = s->playback->continue_after_death();
+        // Shown as it was recorded unless the command line says otherwise:
+        // the turns are the same either way.
+        if (!o.motion_given) settings.live.smooth_motion = s->playback->smooth_motion();
         source = s->playback.get();
     } else {
         s->recorder = std::make_unique<Recorder>(
-            live ? *live : s->sdl, o.record_file, display_choice_of(settings.live).pacing,
-            settings.live.corner_assist, settings.live.continue_after_death);
+            live ? *live : s->sdl, o.record_file, pacing_of(settings.live),
+            settings.live.corner_assist, settings.live.smooth_motion,
+            settings.live.continue_after_death);
         if (!s->recorder->ok()) {
             std::fprintf(stderr, "%s\n", s->recorder->error().c_str());
             return bad_session_status;

@@ -17,6 +17,9 @@ struct RunSettings {
     // The settings file; empty when nothing is to be written (a played-back
     // session, the route driver).
     std::string path;
+    // Why there is no settings file although one was wanted (no config home:
+    // "neither XDG_CONFIG_HOME nor HOME is set"); said once, at the first change.
+    std::string no_file_reason;
     // Whether a finished game goes into the player's best scores: not for a
     // played-back session.
     bool keep_scores = true;
@@ -25,8 +28,9 @@ struct RunSettings {
     bool scale_given = false;
 };
 
-// The scale, window or fullscreen and pacing of s, as the display and the
-// frame pacing take them.
+// The scale and window or fullscreen of s, as the display takes them.
 DisplayChoice display_choice_of(const Settings& s);
+// The frame pacing rule of s, as the frame pacer takes it.
+FramePacing pacing_of(const Settings& s);
 
 #endif

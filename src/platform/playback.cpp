@@ -67,6 +67,7 @@ bool Playback::parse(std::istream& in, const std::string& name, std::string* err
     bool have_end = false;
     session_pacing = FramePacing::classic;
     session_corner_assist = false;
+    session_smooth_motion = false;
     session_continue = false;
     auto fail = [&](const std::string& why) {
         *error = name + ":" + std::to_string(line_no) + ": " + why;
@@ -108,9 +109,9 @@ bool Playback::parse(std::istream& in, const std::string& name, std::string* err
             continue;
         }
         if (may_name_assist) {
-            // The lines after the pacing may name the settings that change
-            // the rules, each once, in any order.
+            // The settings a session names after its pacing, each once.
             bool* named = w[0] == "corner_assist"          ? &session_corner_assist
+                          : w[0] == "smooth_motion"        ? &session_smooth_motion
                           : w[0] == "continue_after_death" ? &session_continue
                                                            : nullptr;
             if (named) {

@@ -50,8 +50,10 @@ class Recorder : public Input {
     // session that never started (the game ended before it asked its input
     // anything: no window, no sound device) and a recording that could not be
     // written in full leave the old file at path as it was.
+    // Others name whether the pictures between turns were shown and whether
+    // a death offered a continue.
     Recorder(Input& source, const std::string& path, FramePacing pacing, bool corner_assist,
-             bool continue_after_death = false);
+             bool smooth_motion = false, bool continue_after_death = false);
     ~Recorder() override;
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;

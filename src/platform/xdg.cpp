@@ -17,7 +17,8 @@ std::string base_dir(const char* var, const char* fallback) {
     const char* v = std::getenv(var);
     if (v && v[0] == '/') return v;
     const char* home = std::getenv("HOME");
-    std::string h = home && home[0] ? home : "/";
+    if (!home || !home[0]) return "";  // nowhere that is the player's own
+    std::string h = home;
     if (h.size() > 1 && h.back() == '/') h.pop_back();
     return (h == "/" ? "" : h) + "/" + fallback;
 }
@@ -29,7 +30,11 @@ std::string folder_of(const std::string& path) {
     return path.substr(0, slash);
 }
 
-bool game_dir(const std::string& base, std::string* dir, std::string* error) {
+bool game_dir(const std::string& base, const char* var, std::string* dir, std::string* error) {
+    if (base.empty()) {
+        *error = xdg_unset_reason(var);
+        return false;
+    }
     std::string d = base + "/quendrik";
     if (!make_dirs(d, error)) return false;
     *dir = d;
@@ -42,12 +47,26 @@ std::string xdg_config_home() { return base_dir("XDG_CONFIG_HOME", ".config"); }
 
 std::string xdg_data_home() { return base_dir("XDG_DATA_HOME", ".local/share"); }
 
+std::string xdg_unset_reason(const char* var) {
+    return std::string("neither ") + var + " nor HOME is set";
+}
+
+std::string game_config_file(const std::string& name) {
+    const std::string base = xdg_config_home();
+    return base.empty() ? "" : base + "/quendrik/" + name;
+}
+
+std::string game_data_file(const std::string& name) {
+    const std::string base = xdg_data_home();
+    return base.empty() ? "" : base + "/quendrik/" + name;
+}
+
 bool game_config_dir(std::string* dir, std::string* error) {
-    return game_dir(xdg_config_home(), dir, error);
+    return game_dir(xdg_config_home(), "XDG_CONFIG_HOME", dir, error);
 }
 
 bool game_data_dir(std::string* dir, std::string* error) {
-    return game_dir(xdg_data_home(), dir, error);
+    return game_dir(xdg_data_home(), "XDG_DATA_HOME", dir, error);
 }
 
 bool make_dirs(const std::string& dir, std::string* error) {

@@ -11,14 +11,27 @@
 #include <string>
 
 // $XDG_CONFIG_HOME, or $HOME/.config when it is unset, empty or relative
-// (the XDG rules ignore a relative one). Nothing is created.
+// (the XDG rules ignore a relative one); "" when HOME is unset or empty as
+// well: there is then no folder of the player's own, and the game writes
+// nothing (the writer says so, with xdg_unset_reason). Nothing is created.
+// This file is the one place that finds these folders.
 std::string xdg_config_home();
 
 // $XDG_DATA_HOME, or $HOME/.local/share likewise.
 std::string xdg_data_home();
 
+// Why a folder is "": "neither XDG_DATA_HOME nor HOME is set", for the
+// variable var.
+std::string xdg_unset_reason(const char* var);
+
+// The path of the game's file `name` in its config or data folder,
+// "<base>/quendrik/name"; "" when there is no such folder. Nothing is created.
+std::string game_config_file(const std::string& name);
+std::string game_data_file(const std::string& name);
+
 // The game's own folders below them, "<base>/quendrik", made (with their
-// parents) when missing. False with a one-line reason naming the folder.
+// parents) when missing. False with a one-line reason naming the folder, or
+// saying why there is none.
 bool game_config_dir(std::string* dir, std::string* error);
 bool game_data_dir(std::string* dir, std::string* error);
 
