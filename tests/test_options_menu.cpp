@@ -136,8 +136,13 @@ TEST(OptionsMenu, EscapeLeavesFromAnyRowAndEnterOnlyFromBack) {
         const OptionsStep step = m.press(K::back);
         EXPECT_TRUE(step.leave) << row;
         EXPECT_FALSE(step.changed) << row;
-        EXPECT_EQ(at_row(row).press(K::enter).leave, row == OptionsMenu::back_row) << row;
+        const OptionsStep enter = at_row(row).press(K::enter);
+        EXPECT_EQ(enter.leave, row == OptionsMenu::back_row) << row;
+        // Enter on "Controls" opens that page, and only there.
+        EXPECT_EQ(enter.controls, row == OptionsMenu::controls_row) << row;
+        EXPECT_FALSE(enter.changed && row == OptionsMenu::controls_row);
     }
+    EXPECT_STREQ(OptionsMenu::row_label(OptionsMenu::controls_row), "Controls");
     // Left and Right on Back do nothing.
     OptionsMenu m = at_row(OptionsMenu::back_row);
     EXPECT_FALSE(m.press(K::left).changed);

@@ -12,12 +12,13 @@
 #include "display_fixture.h"
 #include "options_page.h"
 #include "palette.h"
+#include "pointer.h"
 #include "sound.h"
 
 namespace {
 
-// Where the page writes its rows (scale 2 text, 26 pixels apart from y 60).
-int row_y(int row) { return 60 + 26 * row; }
+// Where the page writes its rows (scale 2 text, 24 pixels apart from y 60).
+int row_y(int row) { return 60 + 24 * row; }
 
 class OptionsPageTest : public ::testing::Test {
   protected:
@@ -115,15 +116,58 @@ TEST_F(OptionsPageTest, TheLitRowIsYellowTheOthersGreen) {
     EXPECT_EQ(checked, 1);
 }
 
-TEST(OptionsPageText, TheControlsNameTheKeyboardAndThePad) {
-    std::string all;
-    for (int i = 0; OptionsPage::controls[i]; ++i) {
-        all += OptionsPage::controls[i];
-        EXPECT_LE(std::strlen(OptionsPage::controls[i]), 80u) << "too long for the page at scale 1";
+TEST(OptionsPageText, TheControlsNameTheKeyboardAndThePadAsBound) {
+    struct Case {
+        Bindings bindings;
+        std::vector<const char*> words;
+    };
+    Bindings own = Bindings::wasd();
+    bind_button(&own, Action::strike, padbutton::x);
+    bind_key(&own, Action::fullscreen, 0, SDLK_F10);
+    const std::vector<Case> cases = {
+        {Bindings::classic(),
+         {"walk Up, Down, Right, Left", "strike Space", "pause P", "help F1", "menu Escape",
+          "fullscreen F11", "D-pad", "A strikes", "Start menu", "B goes back"}},
+        {own, {"walk W, S, D, A", "strike J or Space", "fullscreen F10", "X strikes"}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> lines = OptionsPage::controls_lines(c.bindings);
+        EXPECT_LE(lines.size(), 4u) << "the page has room for four lines";
+        std::string all;
+        for (const std::string& line : lines) {
+            all += (all.empty() ? "" : " ") + line.substr(line.rfind("  ", 0) == 0 ? 2 : 0);
+            EXPECT_LE(line.size(), 80u) << "too long for the page at scale 1: " << line;
+        }
+        for (const char* word : c.words) EXPECT_NE(all.find(word), std::string::npos) << word;
     }
-    for (const char* word :
-         {"arrows", "space", "Escape", "F1", "F11", "D-pad", "A strikes", "Start", "B goes back"})
-        EXPECT_NE(all.find(word), std::string::npos) << word;
+}
+
+TEST_F(OptionsPageTest, ClicksChooseRowsAndStepTheirArrows) {
+    OptionsPage page(d.screen(), nullptr);
+    Settings live;
+    int opened = 0;
+    page.set_controls([&] {
+        ++opened;
+        return PageEnd::go_on;
+    });
+    int row = -1, arrow = 9;
+    // The left arrow of the music volume, its right arrow, the sound row's
+    // label (Enter: sound off), the Controls row, and Back.
+    ASSERT_TRUE(OptionsPage::row_at(445, row_y(0) + 5, &row, &arrow));
+    EXPECT_EQ(row, 0);
+    EXPECT_EQ(arrow, -1);
+    d.in.click(445, row_y(0) + 5).click(445, row_y(0) + 5).click(595, row_y(0) + 5);
+    d.in.click(100, row_y(2) + 5);
+    d.in.click(100, row_y(OptionsMenu::controls_row) + 5);
+    d.in.click(100, 20);  // the title: nothing
+    d.in.click(100, row_y(OptionsMenu::back_row) + 5);
+    EXPECT_EQ(page.run(&live, record()), PageEnd::go_on);
+    EXPECT_EQ(live.music_volume, 9);
+    EXPECT_FALSE(live.sound);
+    EXPECT_EQ(opened, 1);
+    ASSERT_EQ(applied.size(), 4u);
+    EXPECT_FALSE(OptionsPage::row_at(100, 20, &row, &arrow));
+    EXPECT_FALSE(OptionsPage::row_at(639, row_y(1), &row, &arrow));
 }
 
 }  // namespace

@@ -243,11 +243,14 @@ TEST_F(Recording, TheFileIsOneLinePerAnswerAfterTheVersionLine) {
     rec.finish(0);  // only the first end counts
     rec.delay(5);   // nothing is written after the end
     const std::string expected =
-        "quendrik-session 3\n"
+        "quendrik-session 4\n"
         "pacing even\n"
         "corner_assist on\n"
         "smooth_motion off\n"
         "continue_after_death off\n"
+        "bindings north=up south=down east=right west=left strike=space pause=p help=f1 "
+        "menu=escape fullscreen=f11 pad north=none south=none east=none west=none strike=a "
+        "pause=back help=y menu=start fullscreen=none\n"
         "# recorded by quendrik " QUENDRIK_VERSION
         "\n"
         "pump\nkeys 32=2 273 275\nmod 256\npad -32768 -20000 4 2147483777\n"
@@ -406,7 +409,7 @@ TEST_F(Recording, TheRuleSettingsAreNamedAfterThePacingAndOffWhenNotNamed) {
     for (bool on : {false, true}) {
         FakeInput live;
         {
-            Recorder rec(live, "r.rec", FramePacing::classic, on, false, !on);
+            Recorder rec(live, "r.rec", FramePacing::classic, on, false, Bindings::classic(), !on);
             rec.pump_events();  // a session that asked nothing is not kept
             EXPECT_TRUE(rec.finish(0));
         }
@@ -417,6 +420,34 @@ TEST_F(Recording, TheRuleSettingsAreNamedAfterThePacingAndOffWhenNotNamed) {
         EXPECT_EQ(play.corner_assist(), on);
         EXPECT_EQ(play.continue_after_death(), !on);
         EXPECT_EQ(play.pacing(), FramePacing::classic);
+    }
+}
+
+TEST_F(Recording, TheBindingsAreNamedInTheHeaderAndOldFilesPlayWithTheClassicOnes) {
+    // A session recorded with WASD and a pad whose strike is X names them,
+    // and its playback hands them back to the game.
+    Bindings wasd = Bindings::wasd();
+    bind_button(&wasd, Action::strike, padbutton::x);
+    FakeInput idle;
+    idle.ticks.push_back(5);
+    {
+        Recorder rec(idle, "w.rec", FramePacing::even, true, false, wasd);
+        rec.get_ticks();
+        EXPECT_TRUE(rec.finish(0));
+    }
+    Playback play(idle);
+    std::string error;
+    ASSERT_TRUE(play.load("w.rec", &error)) << error;
+    EXPECT_EQ(play.bindings(), wasd);
+
+    // Files of versions 1 to 3 name none: they were played with the classic
+    // keys and buttons, and play back so.
+    for (const char* old :
+         {"quendrik-session 1\nend 0\n", "quendrik-session 3\npacing even\nend 0\n"}) {
+        write_file("o.rec", old);
+        Playback back(idle);
+        ASSERT_TRUE(back.load("o.rec", &error)) << error;
+        EXPECT_EQ(back.bindings(), Bindings::classic()) << old;
     }
 }
 
@@ -452,9 +483,25 @@ struct BadFile {
 TEST_F(Recording, AnUnusableFileIsRefusedWithItsLine) {
     const std::vector<BadFile> cases = {
         {"", "1: empty file, not a Quendrik session"},
-        {"hello\n", "1: not a Quendrik session: the first line must be \"quendrik-session 3\""},
-        {"quendrik-session 4\nend 0\n", "1: session version 4, this game plays versions 1 to 3"},
-        {"quendrik-session 0\nend 0\n", "1: session version 0, this game plays versions 1 to 3"},
+        {"hello\n", "1: not a Quendrik session: the first line must be \"quendrik-session 4\""},
+        {"quendrik-session 5\nend 0\n", "1: session version 5, this game plays versions 1 to 4"},
+        {"quendrik-session 0\nend 0\n", "1: session version 0, this game plays versions 1 to 4"},
+        // Version 4 names the bindings after the pacing, every action once.
+        {"quendrik-session 4\npacing even\nend 0\n",
+         "3: the line after the pacing and the settings it names must name the bindings: "
+         "\"bindings north=up ...\""},
+        {"quendrik-session 4\npacing even\nbindings north=zz\n",
+         "3: bad bindings: bad key \"north=zz\""},
+        {"quendrik-session 4\npacing even\nbindings north=up\n",
+         "3: bad bindings: the bindings do not name south"},
+        {"quendrik-session 4\npacing even\nbindings north=up south=up east=right west=left "
+         "strike=space pause=p help=f1 menu=escape fullscreen=f11 pad north=none south=none "
+         "east=none west=none strike=a pause=back help=y menu=start fullscreen=none\n",
+         "3: bad bindings: up is bound to both north and south"},
+        {"quendrik-session 4\npacing even\nbindings north=up north=w\n",
+         "3: bad bindings: bad key \"north=w\""},
+        {"quendrik-session 4\npacing even\nbindings jump=up\n",
+         "3: bad bindings: \"jump=up\" is not ACTION=KEYS"},
         {"quendrik-session 2\nend 0\n",
          "2: the second line must name the pacing: \"pacing even\" or \"pacing classic\""},
         {"quendrik-session 2\npacing fast\nend 0\n",
@@ -672,10 +719,10 @@ TEST_F(Recording, ACutRecordingPlaysBackToTheCut) {
     EXPECT_EQ(play.get_ticks(), 5u);
     EXPECT_EQ(play.get_ticks(), 6u);
     EXPECT_TRUE(play.at_end());
-    // Line 9: the version, the pacing, the corner assist, smooth motion, the
-    // continue, the remark, two ticks, then the cut.
+    // Line 10: the version, the pacing, the corner assist, smooth motion, the
+    // continue, the bindings, the remark, two ticks, then the cut.
     EXPECT_EXIT(play.get_ticks(), ::testing::ExitedWithCode(74),
-                "cut.rec:9: the recording was cut here: the display connection was lost");
+                "cut.rec:10: the recording was cut here: the display connection was lost");
 }
 
 using RecordingDeathTest = Recording;

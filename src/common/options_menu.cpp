@@ -3,10 +3,19 @@
 namespace {
 
 const char* const labels[OptionsMenu::row_count] = {
-    "Music volume",        "Effects volume",       "Sound",
-    "Window scale",        "Fullscreen",           "Frame pacing",
-    "Pause on focus loss", "Corner assist",        "Smooth motion",
-    "Status line band",    "Continue after death", "Back",
+    "Music volume",
+    "Effects volume",
+    "Sound",
+    "Window scale",
+    "Fullscreen",
+    "Frame pacing",
+    "Pause on focus loss",
+    "Corner assist",
+    "Smooth motion",
+    "Status line band",
+    "Continue after death",
+    "Controls",
+    "Back",
 };
 
 bool step_number(int* value, int lo, int hi, int direction) {
@@ -97,7 +106,9 @@ OptionsStep OptionsMenu::press(OptionsKey k) {
             }
             break;
         case OptionsKey::enter:
-            if (!on_setting) {
+            if (row == controls_row) {
+                out.controls = true;
+            } else if (!on_setting) {
                 out.leave = true;
             } else if (key != SettingKey::music_volume && key != SettingKey::effects_volume &&
                        key != SettingKey::scale) {

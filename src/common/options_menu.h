@@ -16,15 +16,18 @@ enum class OptionsKey { up, down, left, right, enter, back };
 struct OptionsStep {
     bool changed = false;  // the setting `key` took a new value
     SettingKey key = SettingKey::music_volume;
-    bool leave = false;  // back to the menu
-    bool moved = false;  // the highlight moved to another row
+    bool leave = false;     // back to the menu
+    bool moved = false;     // the highlight moved to another row
+    bool controls = false;  // open the Controls page
 };
 
 class OptionsMenu {
   public:
-    // One row per setting, in the order of SettingKey, then "Back".
-    static constexpr int row_count = setting_key_count + 1;
-    static constexpr int back_row = setting_key_count;
+    // One row per setting, in the order of SettingKey, then "Controls" (a
+    // page of its own) and "Back".
+    static constexpr int controls_row = setting_key_count;
+    static constexpr int back_row = setting_key_count + 1;
+    static constexpr int row_count = setting_key_count + 2;
 
     // largest_scale: the largest window scale that fits the desktop; the
     // page offers no larger one.
@@ -35,8 +38,8 @@ class OptionsMenu {
     // step a volume (0 to 10) or the scale (auto, 1 .. the largest that
     // fits), stopping at the ends (Left from a scale too large for the
     // desktop, given on the command line, goes to the largest that fits),
-    // and switch the other settings; Enter switches them too and, on
-    // "Back", leaves, as Escape does anywhere.
+    // and switch the other settings; Enter switches them too, on "Controls"
+    // opens that page and on "Back" leaves, as Escape does anywhere.
     OptionsStep press(OptionsKey k);
 
     const Settings& settings() const { return current; }
@@ -45,10 +48,15 @@ class OptionsMenu {
     void show(const Settings& s) { current = s; }
     int selected() const { return row; }
 
-    // "Music volume", ..., "Back".
+    // "Music volume", ..., "Controls", "Back".
     static const char* row_label(int row);
+    // Moves the highlight to a row (a click); out-of-range rows are cut to
+    // the ends.
+    void select(int r) { row = r < 0 ? 0 : r >= row_count ? row_count - 1 : r; }
+
     // The value as the page shows it: "7", "on", "auto", "even", "3 too big"
-    // (a scale whose window does not fit the desktop); "" for Back.
+    // (a scale whose window does not fit the desktop); "" for Controls and
+    // Back.
     std::string row_value(int row) const;
 
   private:

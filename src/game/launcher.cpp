@@ -205,6 +205,7 @@ int launch(int argc, char** argv, const std::function<int(const RunSettings&)>& 
         s->playback->set_fast(o.fast);
         settings.keep_scores = false;
         settings.live.classic_pacing = s->playback->pacing() == FramePacing::classic;
+        settings.live.bindings = s->playback->bindings();
         settings.live.corner_assist = s->playback->corner_assist();
         settings.live.continue_after_death = s->playback->continue_after_death();
         // Shown as it was recorded unless the command line says otherwise:
@@ -214,7 +215,7 @@ int launch(int argc, char** argv, const std::function<int(const RunSettings&)>& 
     } else {
         s->recorder = std::make_unique<Recorder>(
             live ? *live : s->sdl, o.record_file, pacing_of(settings.live),
-            settings.live.corner_assist, settings.live.smooth_motion,
+            settings.live.corner_assist, settings.live.smooth_motion, settings.live.bindings,
             settings.live.continue_after_death);
         if (!s->recorder->ok()) {
             std::fprintf(stderr, "%s\n", s->recorder->error().c_str());

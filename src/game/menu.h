@@ -55,6 +55,8 @@ class Menu {
     void draw_buttons(int count);
     // The continue button's picture, lit or not, with its text.
     void draw_continue(bool lit);
+    // The button of the first count under a point of the picture; -1 for none.
+    int button_at(int x, int y, int count) const;
     void draw_picture(SDL_Surface* s, int x, int y);
 
     Screen* screen;

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "options_menu.h"
 #include "page_end.h"
@@ -36,14 +37,25 @@ class OptionsPage {
     // Draws the whole page for m and presents it.
     void draw(const OptionsMenu& m);
 
-    // The controls the page lists, one line each.
-    static const char* const controls[];
+    // The controls the page lists under the rows, from the bindings of
+    // play: the keyboard's, then the pad's, each cut to the page's width.
+    static std::vector<std::string> controls_lines(const Bindings& b);
+
+    // Opens the Controls page from its row; without it the row does nothing.
+    using OpenControls = std::function<PageEnd()>;
+    void set_controls(const OpenControls& open) { open_controls = open; }
+
+    // The row under a point of the picture, and whether the point is on its
+    // left or right arrow (-1, 1) or elsewhere on the row (0); false off
+    // the rows.
+    static bool row_at(int x, int y, int* row, int* arrow);
 
   private:
     Screen* screen;
     Sound* sound;
     HeldKeys* keyboard;
     std::string sfx = "data/sounds/samples/shot.wav";
+    OpenControls open_controls;
 };
 
 #endif

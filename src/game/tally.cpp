@@ -76,7 +76,9 @@ void TallyPage::text(const std::string& s, int x, int y, int colour) {
 
 PageEnd TallyPage::wait_for_space() {
     return PageLoop(*screen, keyboard).run([](PageKey k, const SDL_Event&) {
-        return k == PAGE_SPACE || k == PAGE_CONFIRM ? PageStep::close : PageStep::stay;
+        // Space, the pad's A or Start, or a click anywhere on the page.
+        return k == PAGE_SPACE || k == PAGE_CONFIRM || k == PAGE_CLICK ? PageStep::close
+                                                                       : PageStep::stay;
     });
 }
 
