@@ -35,7 +35,7 @@ sleep 0.5
 expect_setting sound off
 shoot
 save_shot options-clicked
-click 120 "$(options_row 10)" # Controls, after the ten settings
+click 120 "$(options_row 11)" # Controls, after the eleven settings
 wait_page controls
 click 100 $((74 + 24 * 10 + 8)) # the WASD keys
 sleep 0.5
@@ -44,7 +44,7 @@ shoot
 save_shot controls-clicked
 click 60 $((74 + 24 * 11 + 8)) # Back
 wait_page options
-click 100 "$(options_row 11)" # Back
+click 100 "$(options_row 12)" # Back
 wait_for "the menu after the options page" page_is menu
 
 click 420 75 # New game
