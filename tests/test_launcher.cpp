@@ -168,10 +168,10 @@ TEST_F(Launcher, ARecordedSessionPlaysBackToTheSameRecord) {
     EXPECT_EQ(live.launch_with({"--record", "s.rec"}), 0);
     const std::string recorded = testing::internal::GetCapturedStdout();
     const std::string file = read_file("s.rec");
-    EXPECT_EQ(
-        file.rfind("quendrik-session 4\npacing even\ncorner_assist on\nsmooth_motion on\nbindings ",
-                   0),
-        0u)
+    EXPECT_EQ(file.rfind("quendrik-session 4\npacing even\ncorner_assist on\nsmooth_motion "
+                         "on\ncontinue_after_death on\nbindings ",
+                         0),
+              0u)
         << file;
     EXPECT_NE(file.find("\ntime " + std::to_string(live.seen_time) + "\ndelay 1\n"),
               std::string::npos)
@@ -305,10 +305,10 @@ TEST_F(Launcher, TheGamePlaysInItsDataFolderAndRecordsWhereItWasStarted) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(played_in, start + "/game");
     // The session lands in the folder the game was started in.
-    EXPECT_EQ(
-        read_file("run.rec").rfind(
-            "quendrik-session 4\npacing even\ncorner_assist on\nsmooth_motion on\nbindings ", 0),
-        0u);
+    EXPECT_EQ(read_file("run.rec").rfind("quendrik-session 4\npacing even\ncorner_assist "
+                                         "on\nsmooth_motion on\ncontinue_after_death on\nbindings ",
+                                         0),
+              0u);
     EXPECT_EQ(read_file("game/run.rec"), "");
 
     // and is read from there.
@@ -368,10 +368,10 @@ TEST_F(Launcher, TheDisplayChoiceAndThePacingReachTheGame) {
     EXPECT_EQ(classic.launch_with({"--classic-pacing", "--record", "c.rec"}), 0);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(classic.pacing, FramePacing::classic);
-    EXPECT_EQ(
-        read_file("c.rec").rfind(
-            "quendrik-session 4\npacing classic\ncorner_assist on\nsmooth_motion on\nbindings ", 0),
-        0u);
+    EXPECT_EQ(read_file("c.rec").rfind("quendrik-session 4\npacing classic\ncorner_assist "
+                                       "on\nsmooth_motion on\ncontinue_after_death on\nbindings ",
+                                       0),
+              0u);
 
     struct Case {
         const char* file;

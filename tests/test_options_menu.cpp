@@ -61,6 +61,7 @@ TEST(OptionsMenu, LeftRightAndEnterChangeTheLitSetting) {
         {SettingKey::corner_assist, {K::enter, K::left}, {"off", "on"}, {true, true}},
         {SettingKey::smooth_motion, {K::right, K::enter}, {"off", "on"}, {true, true}},
         {SettingKey::status_band, {K::right, K::enter}, {"off", "on"}, {true, true}},
+        {SettingKey::continue_after_death, {K::enter, K::left}, {"off", "on"}, {true, true}},
     };
     for (const Case& c : cases) {
         const int row = static_cast<int>(c.key);

@@ -17,8 +17,8 @@
 
 namespace {
 
-// Where the page writes its rows (scale 2 text, 26 pixels apart from y 60).
-int row_y(int row) { return 60 + 26 * row; }
+// Where the page writes its rows (scale 2 text, 24 pixels apart from y 60).
+int row_y(int row) { return 60 + 24 * row; }
 
 class OptionsPageTest : public ::testing::Test {
   protected:

@@ -247,6 +247,7 @@ TEST_F(Recording, TheFileIsOneLinePerAnswerAfterTheVersionLine) {
         "pacing even\n"
         "corner_assist on\n"
         "smooth_motion off\n"
+        "continue_after_death off\n"
         "bindings north=up south=down east=right west=left strike=space pause=p help=f1 "
         "menu=escape fullscreen=f11 pad north=none south=none east=none west=none strike=a "
         "pause=back help=y menu=start fullscreen=none\n"
@@ -371,18 +372,27 @@ TEST_F(Recording, SmoothMotionIsNamedBesideTheCornerAssistAndOffWhenNotNamed) {
     }
 }
 
-TEST_F(Recording, TheCornerAssistIsNamedAfterThePacingAndOffWhenNotNamed) {
+TEST_F(Recording, TheRuleSettingsAreNamedAfterThePacingAndOffWhenNotNamed) {
     struct Case {
         const char* text;
         bool assist;
+        bool continues;
     };
     const Case cases[] = {
-        {"quendrik-session 3\npacing even\ncorner_assist on\nmod 1\nend 0\n", true},
-        {"quendrik-session 3\npacing even\n# a remark\ncorner_assist off\nmod 1\nend 0\n", false},
-        // Sessions from before the assist name none and play the classic rule.
-        {"quendrik-session 3\npacing even\nmod 1\nend 0\n", false},
-        {"quendrik-session 2\npacing classic\nmod 1\nend 0\n", false},
-        {"quendrik-session 1\nmod 1\nend 0\n", false},
+        {"quendrik-session 3\npacing even\ncorner_assist on\nmod 1\nend 0\n", true, false},
+        {"quendrik-session 3\npacing even\n# a remark\ncorner_assist off\nmod 1\nend 0\n", false,
+         false},
+        // Both, in either order.
+        {"quendrik-session 3\npacing even\ncorner_assist on\ncontinue_after_death on\nmod 1\nend "
+         "0\n",
+         true, true},
+        {"quendrik-session 3\npacing even\ncontinue_after_death on\ncorner_assist off\nmod 1\nend "
+         "0\n",
+         false, true},
+        // Sessions from before them name none and play the classic rules.
+        {"quendrik-session 3\npacing even\nmod 1\nend 0\n", false, false},
+        {"quendrik-session 2\npacing classic\nmod 1\nend 0\n", false, false},
+        {"quendrik-session 1\nmod 1\nend 0\n", false, false},
     };
     for (const Case& c : cases) {
         write_file("s.rec", c.text);
@@ -391,6 +401,7 @@ TEST_F(Recording, TheCornerAssistIsNamedAfterThePacingAndOffWhenNotNamed) {
         std::string error;
         ASSERT_TRUE(play.load("s.rec", &error)) << error;
         EXPECT_EQ(play.corner_assist(), c.assist) << c.text;
+        EXPECT_EQ(play.continue_after_death(), c.continues) << c.text;
         EXPECT_EQ(play.get_mod_state(), KMOD_LSHIFT) << c.text;
         EXPECT_TRUE(play.at_end()) << c.text;
     }
@@ -398,7 +409,7 @@ TEST_F(Recording, TheCornerAssistIsNamedAfterThePacingAndOffWhenNotNamed) {
     for (bool on : {false, true}) {
         FakeInput live;
         {
-            Recorder rec(live, "r.rec", FramePacing::classic, on);
+            Recorder rec(live, "r.rec", FramePacing::classic, on, false, Bindings::classic(), !on);
             rec.pump_events();  // a session that asked nothing is not kept
             EXPECT_TRUE(rec.finish(0));
         }
@@ -407,6 +418,7 @@ TEST_F(Recording, TheCornerAssistIsNamedAfterThePacingAndOffWhenNotNamed) {
         std::string error;
         ASSERT_TRUE(play.load("r.rec", &error)) << error;
         EXPECT_EQ(play.corner_assist(), on);
+        EXPECT_EQ(play.continue_after_death(), !on);
         EXPECT_EQ(play.pacing(), FramePacing::classic);
     }
 }
@@ -505,6 +517,10 @@ TEST_F(Recording, AnUnusableFileIsRefusedWithItsLine) {
          "3: \"smooth_motion\" takes on or off"},
         {"quendrik-session 3\npacing even\nmod 0\nsmooth_motion on\nend 0\n",
          "4: unknown entry \"smooth_motion\""},
+        {"quendrik-session 3\npacing even\ncontinue_after_death maybe\nend 0\n",
+         "3: \"continue_after_death\" takes on or off"},
+        {"quendrik-session 3\npacing even\nmod 0\ncontinue_after_death on\nend 0\n",
+         "4: unknown entry \"continue_after_death\""},
         {"quendrik-session 2\npacing even\nevent active 2 1\nend 0\n",
          "3: bad focus event: \"event active 2 1\""},
         {"quendrik-session x\n", "1: bad version \"x\""},
@@ -712,10 +728,10 @@ TEST_F(Recording, ACutRecordingPlaysBackToTheCut) {
     EXPECT_EQ(play.get_ticks(), 5u);
     EXPECT_EQ(play.get_ticks(), 6u);
     EXPECT_TRUE(play.at_end());
-    // Line 9: the version, the pacing, the corner assist, smooth motion, the
-    // bindings, the remark, two ticks, then the cut.
+    // Line 10: the version, the pacing, the corner assist, smooth motion, the
+    // continue, the bindings, the remark, two ticks, then the cut.
     EXPECT_EXIT(play.get_ticks(), ::testing::ExitedWithCode(74),
-                "cut.rec:9: the recording was cut here: the display connection was lost");
+                "cut.rec:10: the recording was cut here: the display connection was lost");
 }
 
 using RecordingDeathTest = Recording;

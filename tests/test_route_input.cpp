@@ -171,6 +171,21 @@ TEST(RouteInput, TheClockRunsOnTheDelaysAlone) {
     EXPECT_EQ(r.get_time(), RouteInput::start_time + 1);
 }
 
+TEST(RouteInput, RuleLinesBeforeTheStepsNameTheSettingsPlayed) {
+    RouteInput r;
+    std::string error;
+    ASSERT_TRUE(load(r,
+                     "# a remark\nrule corner_assist off\nrule continue_after_death on\n"
+                     "press return\n",
+                     &error))
+        << error;
+    using Rules = std::vector<std::pair<std::string, bool>>;
+    EXPECT_EQ(r.rules(), (Rules{{"corner_assist", false}, {"continue_after_death", true}}));
+    RouteInput plain;
+    ASSERT_TRUE(load(plain, "press return\n", &error)) << error;
+    EXPECT_TRUE(plain.rules().empty());
+}
+
 TEST(RouteInput, BadRoutesAreRefusedWithTheirLine) {
     const std::vector<std::pair<const char*, const char*>> cases = {
         {"", "r.route:0: the route has no steps"},
@@ -185,6 +200,11 @@ TEST(RouteInput, BadRoutesAreRefusedWithTheirLine) {
         {"hold up 3x\n", "r.route:1: \"hold\" takes keys and a number of frames"},
         {"hold jump 3\n", "r.route:1: unknown key \"jump\""},
         {"hold pad-z 3\n", "r.route:1: unknown key \"pad-z\""},
+        {"rule corner_assist\nwait 1\n",
+         "r.route:1: \"rule\" takes corner_assist or continue_after_death, and on or off"},
+        {"rule lives 3\nwait 1\n",
+         "r.route:1: \"rule\" takes corner_assist or continue_after_death, and on or off"},
+        {"wait 1\nrule corner_assist off\n", "r.route:2: \"rule\" comes before the first step"},
     };
     for (const auto& c : cases) {
         RouteInput r;

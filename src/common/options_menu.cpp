@@ -3,10 +3,19 @@
 namespace {
 
 const char* const labels[OptionsMenu::row_count] = {
-    "Music volume",        "Effects volume", "Sound",
-    "Window scale",        "Fullscreen",     "Frame pacing",
-    "Pause on focus loss", "Corner assist",  "Smooth motion",
-    "Status line band",    "Controls",       "Back",
+    "Music volume",
+    "Effects volume",
+    "Sound",
+    "Window scale",
+    "Fullscreen",
+    "Frame pacing",
+    "Pause on focus loss",
+    "Corner assist",
+    "Smooth motion",
+    "Status line band",
+    "Continue after death",
+    "Controls",
+    "Back",
 };
 
 bool step_number(int* value, int lo, int hi, int direction) {
@@ -64,6 +73,9 @@ bool OptionsMenu::step(SettingKey key, int direction) {
             return true;
         case SettingKey::status_band:
             current.status_band = !current.status_band;
+            return true;
+        case SettingKey::continue_after_death:
+            current.continue_after_death = !current.continue_after_death;
             return true;
     }
     return false;

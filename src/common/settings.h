@@ -1,7 +1,8 @@
 // The player's settings: the two volumes, sound on or off, how the game is
-// shown (window scale, fullscreen), how frames are paced, and whether losing
-// the window's focus pauses the game, and the corner assist of movement. Read from and written to a
-// plain text file of "key = value" lines; nothing here touches the disk or SDL.
+// shown (window scale, fullscreen), how frames are paced, whether losing
+// the window's focus pauses the game, the corner assist of movement and the
+// continue after a death. Read from and written to a plain text file of
+// "key = value" lines; nothing here touches the disk or SDL.
 #ifndef QUENDRIK_SETTINGS_H
 #define QUENDRIK_SETTINGS_H
 
@@ -37,6 +38,9 @@ struct Settings {
     // A dark band behind the status line, so that it reads over any floor
     // (off: the classic line drawn straight over the map).
     bool status_band = true;
+    // Our addition: the menu after a death offers to play the level again
+    // with the hero as he entered it; off, the classic New game only.
+    bool continue_after_death = true;
 
     bool operator==(const Settings& o) const;
     bool operator!=(const Settings& o) const { return !(*this == o); }
@@ -54,12 +58,13 @@ enum class SettingKey {
     corner_assist,
     smooth_motion,
     status_band,
+    continue_after_death,
 };
-constexpr int setting_key_count = 10;
+constexpr int setting_key_count = 11;
 
 // "music_volume", "effects_volume", "sound", "scale", "fullscreen",
 // "pacing", "pause_on_focus_loss", "corner_assist", "smooth_motion",
-// "status_band".
+// "status_band", "continue_after_death".
 const char* setting_key_name(SettingKey key);
 
 // Copies the one setting `key` from `from` into `to`.

@@ -134,7 +134,8 @@ void on_display_lost(DisplayLoss what) {
 }  // namespace
 
 int launch(int argc, char** argv, const std::function<int(const RunSettings&)>& play,
-           const std::function<const drux_info*()>& record, Input* live, bool settings_file) {
+           const std::function<const drux_info*()>& record, Input* live, bool settings_file,
+           const Settings* start) {
     // A reader of standard output that goes away never ends the game.
     ignore_broken_pipes();
     Options o;
@@ -162,6 +163,7 @@ int launch(int argc, char** argv, const std::function<int(const RunSettings&)>& 
     // A played-back session plays the same whatever the settings file says:
     // it neither reads nor writes it.
     RunSettings settings;
+    if (start) settings.live = settings.saved = *start;
     if (settings_file && o.playback_file.empty()) {
         settings.path = settings_path();
         if (settings.path.empty()) {
@@ -205,6 +207,7 @@ int launch(int argc, char** argv, const std::function<int(const RunSettings&)>& 
         settings.live.classic_pacing = s->playback->pacing() == FramePacing::classic;
         settings.live.bindings = s->playback->bindings();
         settings.live.corner_assist = s->playback->corner_assist();
+        settings.live.continue_after_death = s->playback->continue_after_death();
         // Shown as it was recorded unless the command line says otherwise:
         // the turns are the same either way.
         if (!o.motion_given) settings.live.smooth_motion = s->playback->smooth_motion();
@@ -212,7 +215,8 @@ int launch(int argc, char** argv, const std::function<int(const RunSettings&)>& 
     } else {
         s->recorder = std::make_unique<Recorder>(
             live ? *live : s->sdl, o.record_file, pacing_of(settings.live),
-            settings.live.corner_assist, settings.live.smooth_motion, settings.live.bindings);
+            settings.live.corner_assist, settings.live.smooth_motion, settings.live.bindings,
+            settings.live.continue_after_death);
         if (!s->recorder->ok()) {
             std::fprintf(stderr, "%s\n", s->recorder->error().c_str());
             return bad_session_status;

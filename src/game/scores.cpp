@@ -68,14 +68,15 @@ ScoresRead Scores::read_text(const std::string& file_text) {
         if (!text.empty() && text.back() == '\r') text.pop_back();
         if (text.empty() || text[0] == '#') continue;
         std::istringstream words(text);
-        std::string a, b, extra;
+        std::string a, b, c, extra;
         ScoreEntry e;
-        if (!(words >> a >> b) || (words >> extra) || !whole(a, INT_MIN, INT_MAX, &e.score) ||
-            !whole(b, 0, INT_MAX, &e.levels)) {
+        if (!(words >> a >> b) || !whole(a, INT_MIN, INT_MAX, &e.score) ||
+            !whole(b, 0, INT_MAX, &e.levels) ||
+            ((words >> c) && !whole(c, 0, INT_MAX, &e.continues)) || (words >> extra)) {
             if (++damaged <= said_damaged_lines)
                 std::fprintf(stderr,
-                             "%s:%d: damaged score line dropped (not a score and a number of "
-                             "levels); the good ones are kept\n",
+                             "%s:%d: damaged score line dropped (not a score, a number of "
+                             "levels and of continues); the good ones are kept\n",
                              name.c_str(), line_no);
             continue;
         }
@@ -114,9 +115,12 @@ bool Scores::save() const {
 }
 
 std::string Scores::text() const {
-    std::string t = "# quendrik scores: score, then the levels cleared\n";
-    for (const ScoreEntry& e : entries)
-        t += std::to_string(e.score) + " " + std::to_string(e.levels) + "\n";
+    std::string t = "# quendrik scores: score, the levels cleared, then the continues taken\n";
+    for (const ScoreEntry& e : entries) {
+        t += std::to_string(e.score) + " " + std::to_string(e.levels);
+        if (e.continues > 0) t += " " + std::to_string(e.continues);
+        t += "\n";
+    }
     return t;
 }
 

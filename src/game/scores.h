@@ -2,9 +2,11 @@
 // $XDG_STATE_HOME/quendrik/scores, or ~/.local/state/quendrik/scores.
 //
 // The file is plain text, one score a line, best first:
-//   # quendrik scores: score, then the levels cleared
+//   # quendrik scores: score, the levels cleared, then the continues taken
 //   5230 7
-// A damaged line (not a score and a number of levels) is reported on
+//   4100 12 2
+// A line without the third number is a game without continues.
+// A damaged line (not a score, a number of levels and maybe of continues) is reported on
 // standard error and dropped; the good lines are kept, and the next write
 // keeps them. A missing file is an empty table. A file that cannot be read
 // (not a regular file, too large, no permission) is never replaced: the new
@@ -26,8 +28,11 @@ enum class ScoresRead {
 
 struct ScoreEntry {
     int score = 0;
-    int levels = 0;  // levels cleared in that game
-    bool operator==(const ScoreEntry& o) const { return score == o.score && levels == o.levels; }
+    int levels = 0;     // levels cleared in that game
+    int continues = 0;  // continues taken on the way
+    bool operator==(const ScoreEntry& o) const {
+        return score == o.score && levels == o.levels && continues == o.continues;
+    }
 };
 
 class Scores {

@@ -49,7 +49,7 @@ std::string format_event(const SDL_Event* event) {
 }
 
 Recorder::Recorder(Input& source_, const std::string& path, FramePacing pacing, bool corner_assist,
-                   bool smooth_motion, const Bindings& bindings)
+                   bool smooth_motion, const Bindings& bindings, bool continue_after_death)
     : source(source_), file_name(path) {
     std::string why;
     if (!out.open(path, &why)) {
@@ -60,6 +60,7 @@ Recorder::Recorder(Input& source_, const std::string& path, FramePacing pacing, 
     line(std::string("pacing ") + pacing_name(pacing));
     line(std::string("corner_assist ") + (corner_assist ? "on" : "off"));
     line(std::string("smooth_motion ") + (smooth_motion ? "on" : "off"));
+    line(std::string("continue_after_death ") + (continue_after_death ? "on" : "off"));
     line("bindings " + format_bindings_line(bindings));
     line("# recorded by quendrik " QUENDRIK_VERSION);
     // The session starts with the game's first question.

@@ -30,8 +30,8 @@ wait_window
 wait_page menu
 key Down Return
 wait_page options
-# Down to "Controls" (after the ten settings) and into its page.
-key Down Down Down Down Down Down Down Down Down Down Return
+# Down to "Controls" (after the eleven settings) and into its page.
+key Down Down Down Down Down Down Down Down Down Down Down Return
 wait_page controls
 save_shot controls-classic
 
@@ -121,7 +121,7 @@ changed_in $START_BOX "$WORK/restarted.png" "$SHOT" 150 || fail "after a restart
 tap_until Escape menu
 key Up Return # Quit, above Resume
 expect_exit 0
-sed -n 5p "$LIVE_REC" | grep -q '^bindings north=w south=s east=d west=a strike=space,j ' ||
-    fail "the session does not name the bindings: $(sed -n 5p "$LIVE_REC")"
+sed -n 6p "$LIVE_REC" | grep -q '^bindings north=w south=s east=d west=a strike=space,j ' ||
+    fail "the session does not name the bindings: $(sed -n 6p "$LIVE_REC")"
 replays_alike "$LIVE_REC"
 pass
