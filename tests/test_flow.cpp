@@ -241,7 +241,7 @@ class Flow : public ::testing::Test {
         write_file("maps/level1.ppm", room(16, {"7 2 196 0 0 0", "13 2 195 2 0 0"}));
         write_file("maps/level2.ppm", room(8, {"5 2 195 0 0 0"}));
         // The victory page keeps the scores here.
-        setenv("XDG_DATA_HOME", (dir.path() + "/xdg").c_str(), 1);
+        setenv("XDG_STATE_HOME", (dir.path() + "/xdg").c_str(), 1);
     }
 
     // Plays the route to the end of the game; false with the reason when

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -31,6 +32,9 @@ struct FakeGame {
     int asks = 2;
     int status = 0;
     bool exit_inside = false;
+    // Set: a quit signal comes while the game plays, and it looks for the
+    // quit request (status 0 when it finds it, 9 when not).
+    bool signalled = false;
     // Set: the display goes away at the end of the game's turn.
     std::optional<DisplayLoss> lose_display;
     long long seen_time = 0;
@@ -50,6 +54,11 @@ struct FakeGame {
         info.level = 4;
         if (exit_inside) std::exit(status);
         if (lose_display) display_lost(*lose_display, "the display is gone");
+        if (signalled) {
+            std::raise(SIGTERM);
+            SDL_Event e{};
+            return input().poll_event(&e) == 1 && e.type == SDL_QUIT ? 0 : 9;
+        }
         return status;
     }
     int launch_with(std::vector<const char*> args) {
@@ -108,6 +117,24 @@ TEST_F(Launcher, WithoutAnyHomeNoSettingsFileIsReadOrWrittenAndTheReasonIsKept) 
     EXPECT_TRUE(g.settings.path.empty()) << g.settings.path;
     EXPECT_EQ(g.settings.no_file_reason, "neither XDG_CONFIG_HOME nor HOME is set");
     EXPECT_EQ(g.settings.live, Settings());
+}
+
+TEST_F(Launcher, ARecordedOrPlayedBackSessionPausesOnFocusLossWhateverTheFileSays) {
+    write_file("config/quendrik/settings", "pause_on_focus_loss = off\n");
+    FakeGame plain;
+    EXPECT_EQ(plain.launch_with({}), 0);
+    EXPECT_FALSE(plain.settings.live.pause_on_focus_loss) << "plain play follows the file";
+    FakeGame recorded;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(recorded.launch_with({"--record", "f.rec"}), 0);
+    EXPECT_EQ(recorded.launch_with({"--playback", "f.rec", "--fast"}), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(recorded.settings.live.pause_on_focus_loss) << "the playback";
+    FakeGame recording;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(recording.launch_with({"--record", "g.rec"}), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(recording.settings.live.pause_on_focus_loss) << "the recording";
 }
 
 TEST_F(Launcher, HelpVersionAndBadLinesDoNotPlay) {
@@ -421,6 +448,17 @@ TEST_F(LauncherDeathTest, ALostDisplayCutsTheRecordingAndEndsWithItsStatus) {
         EXPECT_EQ(file.substr(file.size() - cut.size()), cut) << file;
         EXPECT_NE(read_file("out.txt").find("level reached: 4\n"), std::string::npos);
     }
+}
+
+// The launcher puts the quit signals' handlers in place before the game
+// starts: SIGTERM reaches the game as a quit request instead of killing it.
+TEST_F(LauncherDeathTest, AQuitSignalReachesTheGameAsAQuitRequest) {
+    auto run = [] {
+        FakeGame g;
+        g.signalled = true;
+        std::_Exit(g.launch_with({}));
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "SIGTERM: the game ends in order");
 }
 
 }  // namespace

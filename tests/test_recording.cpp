@@ -690,9 +690,18 @@ TEST_F(Recording, ASessionOfTenMillionLinesPlaysInFlatMemory) {
     EXPECT_EQ(sum, static_cast<long long>(frames - 1) * frames / 2);
     struct rusage after;
     getrusage(RUSAGE_SELF, &after);
-    // ru_maxrss is the peak so far, in KiB.
-    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 8 * 1024)
-        << "peak " << after.ru_maxrss << " KiB, " << before.ru_maxrss << " KiB before";
+    // ru_maxrss is the peak so far, in KiB. Under AddressSanitizer the freed
+    // lines wait in its quarantine (some 256 MB), so the peak there says
+    // nothing of playback: the ordinary build holds the figure.
+#if defined(__SANITIZE_ADDRESS__)
+    const bool peak_tells = false;
+#else
+    const bool peak_tells = true;
+#endif
+    if (peak_tells) {
+        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 8 * 1024)
+            << "peak " << after.ru_maxrss << " KiB, " << before.ru_maxrss << " KiB before";
+    }
 }
 
 // A recording cut by a lost display ends with its cut line; a replay plays

@@ -106,6 +106,8 @@ TEST(RouteInput, ARouteThatNamesThePadHoldsAndPressesItsControls) {
     EXPECT_EQ(e.jaxis.axis, 1);
     EXPECT_EQ(e.jaxis.value, -32768);
     ASSERT_EQ(r.poll_event(&e), 1);
+    EXPECT_EQ(e.type, SDL_JOYAXISMOTION) << "the stick springs back, not the D-pad";
+    EXPECT_EQ(e.jaxis.axis, 1);
     EXPECT_EQ(e.jaxis.value, 0);
     EXPECT_EQ(page_pass(r), SDLK_RETURN);
 
@@ -145,6 +147,15 @@ TEST(RouteInput, APageCutsAHoldOrAWaitShortAndAWaitOnAPageCountsItsPasses) {
     EXPECT_EQ(page_pass(r), -1);  // wait 2 on a page: two passes
     EXPECT_EQ(page_pass(r), -1);
     EXPECT_EQ(page_pass(r), SDLK_ESCAPE);
+}
+
+TEST(RouteInput, ARouteReadAgainReplacesTheOneBefore) {
+    RouteInput r;
+    std::string error;
+    ASSERT_TRUE(load(r, "press space\npress space\nhold pad-a 1\n", &error)) << error;
+    ASSERT_TRUE(load(r, "press return\n", &error)) << error;
+    EXPECT_EQ(page_pass(r), SDLK_RETURN);
+    EXPECT_FALSE(r.get_pad_state().present) << "no pad in the new route";
 }
 
 TEST(RouteInput, TheClockRunsOnTheDelaysAlone) {

@@ -276,21 +276,21 @@ TEST(Scores, AFolderThatCannotBeWrittenIsReportedAndTheOldFileKept) {
     EXPECT_EQ(slurp(dir.path() + "/locked/scores"), "900 3\n");
 }
 
-TEST(Scores, PathFollowsXdgDataHomeThenHome) {
-    const char* old_data = std::getenv("XDG_DATA_HOME");
+TEST(Scores, PathFollowsXdgStateHomeThenHome) {
+    const char* old_data = std::getenv("XDG_STATE_HOME");
     const char* old_home = std::getenv("HOME");
     std::string keep_data = old_data ? old_data : "", keep_home = old_home ? old_home : "";
-    setenv("XDG_DATA_HOME", "/x/data", 1);
+    setenv("XDG_STATE_HOME", "/x/state", 1);
     setenv("HOME", "/home/q", 1);
-    EXPECT_EQ(Scores::default_path(), "/x/data/quendrik/scores");
-    unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(Scores::default_path(), "/home/q/.local/share/quendrik/scores");
-    setenv("XDG_DATA_HOME", "relative/path", 1);  // not absolute: ignored, as the XDG rules say
-    EXPECT_EQ(Scores::default_path(), "/home/q/.local/share/quendrik/scores");
+    EXPECT_EQ(Scores::default_path(), "/x/state/quendrik/scores");
+    unsetenv("XDG_STATE_HOME");
+    EXPECT_EQ(Scores::default_path(), "/home/q/.local/state/quendrik/scores");
+    setenv("XDG_STATE_HOME", "relative/path", 1);  // not absolute: ignored, as the XDG rules say
+    EXPECT_EQ(Scores::default_path(), "/home/q/.local/state/quendrik/scores");
     if (old_data)
-        setenv("XDG_DATA_HOME", keep_data.c_str(), 1);
+        setenv("XDG_STATE_HOME", keep_data.c_str(), 1);
     else
-        unsetenv("XDG_DATA_HOME");
+        unsetenv("XDG_STATE_HOME");
     if (old_home)
         setenv("HOME", keep_home.c_str(), 1);
     else

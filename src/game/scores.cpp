@@ -35,7 +35,7 @@ constexpr int said_damaged_lines = 5;
 
 std::string Scores::default_path() {
     // With neither folder named there is nowhere that is the player's own: "".
-    return game_data_file("scores");
+    return game_state_file("scores");
 }
 
 Scores::Scores(std::string p) : path(std::move(p)) {}
@@ -103,7 +103,7 @@ int Scores::add(ScoreEntry e) {
 
 bool Scores::save() const {
     if (path.empty()) {
-        std::fprintf(stderr, "scores: %s; not kept\n", xdg_unset_reason("XDG_DATA_HOME").c_str());
+        std::fprintf(stderr, "scores: %s; not kept\n", xdg_unset_reason("XDG_STATE_HOME").c_str());
         return false;
     }
     std::string error;
@@ -134,7 +134,7 @@ int Scores::record(ScoreEntry e) {
     if (load() == ScoresRead::unreadable || path.empty()) {
         if (path.empty())
             std::fprintf(stderr, "scores: %s; not kept\n",
-                         xdg_unset_reason("XDG_DATA_HOME").c_str());
+                         xdg_unset_reason("XDG_STATE_HOME").c_str());
         std::printf("score not kept: %d, %d %s cleared\n", e.score, e.levels,
                     e.levels == 1 ? "level" : "levels");
         flush_standard_output();

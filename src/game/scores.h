@@ -1,5 +1,5 @@
-// The ten best scores, kept between runs in the user's data folder:
-// $XDG_DATA_HOME/quendrik/scores, or ~/.local/share/quendrik/scores.
+// The ten best scores, kept between runs in the user's state folder:
+// $XDG_STATE_HOME/quendrik/scores, or ~/.local/state/quendrik/scores.
 //
 // The file is plain text, one score a line, best first:
 //   # quendrik scores: score, the levels cleared, then the continues taken
@@ -39,8 +39,8 @@ class Scores {
   public:
     static constexpr std::size_t kept = 10;
 
-    // The scores file's path from the environment (XDG_DATA_HOME, else
-    // HOME/.local/share); "" when neither is set.
+    // The scores file's path from the environment (XDG_STATE_HOME, else
+    // HOME/.local/state); "" when neither is set.
     static std::string default_path();
 
     explicit Scores(std::string path);

@@ -48,7 +48,7 @@ xdotool keyup Right
 key space
 wait_page victory
 save_shot victory
-scores=$XDG_DATA_HOME/quendrik/scores
+scores=$XDG_STATE_HOME/quendrik/scores
 grep -qx '0 2' "$scores" || fail "the scores file does not hold this game (0 points, 2 levels): $(cat "$scores")"
 key space
 expect_exit 0

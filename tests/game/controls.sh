@@ -19,7 +19,9 @@ changed_in() {
     [ "${d%.*}" -gt "$4" ]
 }
 # Level 1 starts the hero in its top-left room, at (45, 45) of the view;
-# he leaves this box when he walks, and east of it he stays in the strip.
+# he leaves this box when he walks (a bat of the room may fly through the
+# strip east of it, so a walk is told by this box), and east of it he stays
+# in the strip.
 START_BOX=44x44+26+26
 HERO_STRIP=380x38+26+26
 
@@ -79,7 +81,7 @@ save_shot standing
 hold Right 0.6
 sleep 0.3
 shoot
-changed_in $HERO_STRIP "$WORK/standing.png" "$SHOT" 60 && fail "the Right arrow still walks the hero"
+changed_in $START_BOX "$WORK/standing.png" "$SHOT" 150 && fail "the Right arrow still walks the hero"
 # D walks him east.
 hold d 0.8
 wait_still

@@ -21,8 +21,8 @@ unset QUENDRIK_DATA
 TEST_NAME=$(basename "$0" .sh)
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/quendrik-$TEST_NAME-XXXXXX")
 RUN=$WORK/run # the game's working directory
-# The game keeps its scores below the XDG data folder: a private one per test.
-export XDG_DATA_HOME=$WORK/xdg
+# The game keeps its scores below the XDG state folder: a private one per test.
+export XDG_STATE_HOME=$WORK/xdg
 # The game's settings file goes to the test's own folder, never the home of
 # whoever runs the tests.
 export XDG_CONFIG_HOME=$WORK/config
