@@ -3,8 +3,8 @@
 namespace {
 
 const char* const labels[OptionsMenu::row_count] = {
-    "Music volume", "Effects volume",      "Sound", "Window scale", "Fullscreen",
-    "Frame pacing", "Pause on focus loss", "Back",
+    "Music volume", "Effects volume",      "Sound",           "Window scale",        "Fullscreen",
+    "Frame pacing", "Pause on focus loss", "Keep recordings", "Watch the last game", "Back",
 };
 
 bool step_number(int* value, int lo, int hi, int direction) {
@@ -47,6 +47,9 @@ bool OptionsMenu::step(SettingKey key, int direction) {
         case SettingKey::pause_on_focus_loss:
             current.pause_on_focus_loss = !current.pause_on_focus_loss;
             return true;
+        case SettingKey::keep_recordings:
+            current.keep_recordings = !current.keep_recordings;
+            return true;
     }
     return false;
 }
@@ -76,7 +79,9 @@ OptionsStep OptionsMenu::press(OptionsKey k) {
             }
             break;
         case OptionsKey::enter:
-            if (!on_setting) {
+            if (row == watch_row) {
+                out.watch = true;
+            } else if (!on_setting) {
                 out.leave = true;
             } else if (key != SettingKey::music_volume && key != SettingKey::effects_volume &&
                        key != SettingKey::scale) {

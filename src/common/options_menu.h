@@ -18,28 +18,33 @@ struct OptionsStep {
     SettingKey key = SettingKey::music_volume;
     bool leave = false;  // back to the menu
     bool moved = false;  // the highlight moved to another row
+    bool watch = false;  // Enter on "Watch the last game"
 };
 
 class OptionsMenu {
   public:
-    // One row per setting, in the order of SettingKey, then "Back".
-    static constexpr int row_count = setting_key_count + 1;
-    static constexpr int back_row = setting_key_count;
+    // One row per setting, in the order of SettingKey, then "Watch the last
+    // game" and "Back".
+    static constexpr int row_count = setting_key_count + 2;
+    static constexpr int watch_row = setting_key_count;
+    static constexpr int back_row = setting_key_count + 1;
 
     explicit OptionsMenu(const Settings& s) : current(s) {}
 
     // Up and Down move between the rows and stop at the ends. Left and Right
     // step a volume (0 to 10) or the scale (auto, 1 .. 8), stopping at the
-    // ends, and switch the other settings; Enter switches them too and, on
-    // "Back", leaves, as Escape does anywhere.
+    // ends, and switch the other settings; Enter switches them too, on
+    // "Watch the last game" asks for it, and on "Back" leaves, as Escape
+    // does anywhere.
     OptionsStep press(OptionsKey k);
 
     const Settings& settings() const { return current; }
     int selected() const { return row; }
 
-    // "Music volume", ..., "Back".
+    // "Music volume", ..., "Watch the last game", "Back".
     static const char* row_label(int row);
-    // The value as the page shows it: "7", "on", "auto", "even"; "" for Back.
+    // The value as the page shows it: "7", "on", "auto", "even"; "" for the
+    // last two rows.
     std::string row_value(int row) const;
 
   private:

@@ -5,8 +5,8 @@
 namespace {
 
 const char* const key_names[setting_key_count] = {
-    "music_volume", "effects_volume",      "sound", "scale", "fullscreen",
-    "pacing",       "pause_on_focus_loss",
+    "music_volume", "effects_volume",      "sound",           "scale", "fullscreen",
+    "pacing",       "pause_on_focus_loss", "keep_recordings",
 };
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
@@ -76,6 +76,9 @@ bool read_value(SettingKey key, const std::string& v, Settings* s, const char** 
         case SettingKey::pause_on_focus_loss:
             *wanted = "on or off";
             return read_switch(v, &s->pause_on_focus_loss);
+        case SettingKey::keep_recordings:
+            *wanted = "on or off";
+            return read_switch(v, &s->keep_recordings);
     }
     return false;
 }
@@ -87,7 +90,8 @@ const char* switch_text(bool on) { return on ? "on" : "off"; }
 bool Settings::operator==(const Settings& o) const {
     return music_volume == o.music_volume && effects_volume == o.effects_volume &&
            sound == o.sound && scale == o.scale && fullscreen == o.fullscreen &&
-           classic_pacing == o.classic_pacing && pause_on_focus_loss == o.pause_on_focus_loss;
+           classic_pacing == o.classic_pacing && pause_on_focus_loss == o.pause_on_focus_loss &&
+           keep_recordings == o.keep_recordings;
 }
 
 const char* setting_key_name(SettingKey key) { return key_names[static_cast<int>(key)]; }
@@ -115,6 +119,9 @@ void copy_setting(SettingKey key, const Settings& from, Settings* to) {
         case SettingKey::pause_on_focus_loss:
             to->pause_on_focus_loss = from.pause_on_focus_loss;
             break;
+        case SettingKey::keep_recordings:
+            to->keep_recordings = from.keep_recordings;
+            break;
     }
 }
 
@@ -134,6 +141,8 @@ std::string setting_value_text(SettingKey key, const Settings& s) {
             return s.classic_pacing ? "classic" : "even";
         case SettingKey::pause_on_focus_loss:
             return switch_text(s.pause_on_focus_loss);
+        case SettingKey::keep_recordings:
+            return switch_text(s.keep_recordings);
     }
     return "";
 }
@@ -191,7 +200,8 @@ std::string format_settings(const Settings& s) {
         "#   scale                         auto (the largest that fits) or 1 to 8\n"
         "#   fullscreen                    on or off\n"
         "#   pacing                        even (50 ms frames) or classic\n"
-        "#   pause_on_focus_loss           on or off\n";
+        "#   pause_on_focus_loss           on or off\n"
+        "#   keep_recordings               on (every game kept, the newest 20) or off\n";
     for (int k = 0; k < setting_key_count; ++k) {
         const SettingKey key = static_cast<SettingKey>(k);
         text += std::string(setting_key_name(key)) + " = " + setting_value_text(key, s) + "\n";

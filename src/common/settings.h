@@ -1,7 +1,7 @@
 // The player's settings: the two volumes, sound on or off, how the game is
-// shown (window scale, fullscreen), how frames are paced, and whether losing
-// the window's focus pauses the game. Read from and written to a plain text
-// file of "key = value" lines; nothing here touches the disk or SDL.
+// shown (window scale, fullscreen), how frames are paced, whether losing
+// the window's focus pauses the game, and whether every game is kept. Read from and written to a
+// plain text file of "key = value" lines; nothing here touches the disk or SDL.
 #ifndef QUENDRIK_SETTINGS_H
 #define QUENDRIK_SETTINGS_H
 
@@ -22,6 +22,7 @@ struct Settings {
     bool fullscreen = false;
     bool classic_pacing = false;  // frames in pairs after a 100 ms sleep; else even 50 ms frames
     bool pause_on_focus_loss = true;
+    bool keep_recordings = true;  // every game played is recorded and the newest kept
 
     bool operator==(const Settings& o) const;
     bool operator!=(const Settings& o) const { return !(*this == o); }
@@ -36,11 +37,12 @@ enum class SettingKey {
     fullscreen,
     pacing,
     pause_on_focus_loss,
+    keep_recordings,
 };
-constexpr int setting_key_count = 7;
+constexpr int setting_key_count = 8;
 
 // "music_volume", "effects_volume", "sound", "scale", "fullscreen",
-// "pacing", "pause_on_focus_loss".
+// "pacing", "pause_on_focus_loss", "keep_recordings".
 const char* setting_key_name(SettingKey key);
 
 // Copies the one setting `key` from `from` into `to`.

@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "fatal.h"
 #include "frame.h"
+#include "palette.h"
 
 namespace {
 
@@ -271,9 +273,12 @@ struct Screen::Window {
     WindowPlace place;
     std::unique_ptr<DirectWindow> direct;  // made once the video is up
     bool layer_fresh = true;               // the layer's window surface holds the whole picture
+    std::string note;                      // shown over the picture, not drawn into it
+    SDL_Surface* noted = nullptr;          // owned: the picture with the note, as presented
 
     ~Window() {
         if (picture) SDL_FreeSurface(picture);
+        if (noted) SDL_FreeSurface(noted);
     }
 
     // Opens the window for the choice; false when SDL refuses the mode.
@@ -315,8 +320,10 @@ struct Screen::Window {
         return true;
     }
 
-    // Copies area of the picture into the window and shows it.
-    void present(SDL_Rect area, bool whole) {
+    // Copies area of the picture (or of from, a picture of the same size
+    // and format) into the window and shows it.
+    void present(SDL_Rect area, bool whole, const SDL_Surface* from = nullptr) {
+        if (!from) from = picture;
         if (!surface) return;
         // Cut the area to the picture.
         int x0 = area.x < 0 ? 0 : area.x, y0 = area.y < 0 ? 0 : area.y;
@@ -331,7 +338,7 @@ struct Screen::Window {
             if (fresh) cut = makerect(0, 0, picture->w, picture->h);
             Rect20 part{ox + cut.x * scale, oy + cut.y * scale, cut.w * scale, cut.h * scale};
             if (fresh) part = Rect20{0, 0, surface->w, surface->h};
-            direct->present(picture, cut, scale, ox, oy, part);
+            direct->present(from, cut, scale, ox, oy, part);
             layer_fresh = false;
             return;
         }
@@ -344,10 +351,10 @@ struct Screen::Window {
         Uint8* pixels = static_cast<Uint8*>(surface->pixels);
         switch (surface->format->BytesPerPixel) {
             case 2:
-                scale_into<Uint16>(picture, pixels, surface->pitch, cut, scale, ox, oy, lut);
+                scale_into<Uint16>(from, pixels, surface->pitch, cut, scale, ox, oy, lut);
                 break;
             case 4:
-                scale_into<Uint32>(picture, pixels, surface->pitch, cut, scale, ox, oy, lut);
+                scale_into<Uint32>(from, pixels, surface->pitch, cut, scale, ox, oy, lut);
                 break;
             default:
                 break;  // no 8 or 24-bit windows are opened
@@ -416,11 +423,42 @@ int Screen::configure(int w, int h, int d, const DisplayChoice& choice) {
 }
 
 void Screen::update_screen() {
-    if (window) window->present(makerect(0, 0, width, height), true);
+    if (window) window->present(makerect(0, 0, width, height), true, noted_picture());
 }
 
 void Screen::update_rect(SDL_Rect dest) {
-    if (window) window->present(dest, false);
+    if (window) window->present(dest, false, noted_picture());
+}
+
+void Screen::set_note(const std::string& text) {
+    if (!window) return;
+    window->note = text;
+    update_screen();
+}
+
+void Screen::clear_note() {
+    if (!window || window->note.empty()) return;
+    window->note.clear();
+    update_screen();
+}
+
+bool Screen::has_note() const { return window && !window->note.empty(); }
+
+// The note stands in the bottom left corner, yellow on a black box; the
+// picture under it is copied first, so the game's own picture never holds it.
+const SDL_Surface* Screen::noted_picture() {
+    Window& w = *window;
+    if (w.note.empty()) return nullptr;
+    if (!w.noted) w.noted = SDL_ConvertSurface(w.picture, w.picture->format, SDL_SWSURFACE);
+    if (!w.noted) return nullptr;
+    SDL_BlitSurface(w.picture, nullptr, w.noted, nullptr);
+    const int text_w = textwidth(w.note.c_str(), 1);
+    const int h = 11;
+    SDL_Rect box = makerect(4, w.picture->h - h - 12, text_w + 12, h + 8);
+    SDL_FillRect(w.noted, &box, SDL_MapRGB(w.noted->format, 0, 0, 0));
+    put_string2(w.noted, w.note.c_str(), static_cast<Uint16>(box.x + 6),
+                static_cast<Uint16>(box.y + 4), static_cast<Uint16>(palette::yellow), 1, 0);
+    return w.noted;
 }
 
 void Screen::set_display_choice(const DisplayChoice& choice) {

@@ -21,11 +21,13 @@
 #include "player.h"
 #include "scores.h"
 #include "screen.h"
+#include "screenshot.h"
 #include "scroll.h"
 #include "settings_file.h"
 #include "sound.h"
 #include "stats.h"
 #include "tiles.h"
+#include "xdg.h"
 
 Game::Game(const RunSettings& run_settings)
     : display_choice(display_choice_of(run_settings.live)), settings(run_settings) {}
@@ -72,6 +74,9 @@ void Game::start_up() {
     // SDL has its window: from here a lost display ends the game at once.
     watch_display_connection();
     input().open_pad();
+    // The screenshot key, on every page and in play, from the live keyboard.
+    shots = std::make_unique<Screenshots>(*screen, xdg_pictures_dir() + "/quendrik");
+    set_event_watch([this](const SDL_Event* e) { return shots->watch(e); });
 
     load_sound_bank();
     apply_volumes();
@@ -208,6 +213,8 @@ void Game::change_setting(const Settings& live, SettingKey key) {
             break;
         case SettingKey::pause_on_focus_loss:
             break;  // read at every focus loss
+        case SettingKey::keep_recordings:
+            break;  // read when the next game starts
     }
     // Only the setting the player changed is kept: a choice of the command
     // line for this run stays out of the file.
@@ -400,6 +407,8 @@ bool Game::after_frame_loop() {
 
 void Game::shutdown() {
     shut_down = true;
+    set_event_watch(nullptr);
+    shots.reset();
     fge_list.reset();
     bgdraw.reset();
     level.bge.reset();

@@ -23,6 +23,7 @@ class Menu;
 class OptionsPage;
 class Player;
 class Screen;
+class Screenshots;
 class Scroll;
 class Sound;
 class Stats;
@@ -100,6 +101,7 @@ class Game {
     std::unique_ptr<Help> help_win;
     std::unique_ptr<Menu> menu;
     std::unique_ptr<OptionsPage> options_page;
+    std::unique_ptr<Screenshots> shots;
     Level level;  // the loader's values and the current grid
     DisplayChoice display_choice;
     KeyTaps taps;

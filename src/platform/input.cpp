@@ -3,10 +3,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "frame.h"
 #include "misc.h"
 #include "quit_signal.h"
+
+namespace {
+
+EventWatch event_watch;
+
+bool watch_event(const SDL_Event* event) { return event_watch && event_watch(event); }
+
+}  // namespace
+
+void set_event_watch(EventWatch watch) { event_watch = std::move(watch); }
 
 void Input::pump_events() { SDL_PumpEvents(); }
 
@@ -24,7 +35,12 @@ int Input::poll_event(SDL_Event* event) {
         }
         return 1;
     }
-    return SDL_PollEvent(event);
+    if (!event) return SDL_PollEvent(nullptr);  // only asks whether one waits
+    while (SDL_PollEvent(event)) {
+        if (!watch_event(event)) return 1;
+    }
+    watch_event(nullptr);
+    return 0;
 }
 
 Uint32 Input::get_ticks() { return SDL_GetTicks(); }

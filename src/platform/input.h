@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <ctime>
+#include <functional>
 
 #include "pad.h"
 
@@ -41,6 +42,14 @@ Input& input();
 // Puts in (not owned; null for the live SDL source) in place and routes the
 // frame pacing of wait_frame through it.
 void set_input(Input* in);
+
+// Looks at every event the live keyboard and window give, before the game
+// does, and once at every live look at the event queue with no event (null):
+// the screenshot key, which is the player's and not part of a game. An event
+// the watch takes (it returns true) never reaches the game or a recording.
+// Null for no watch.
+using EventWatch = std::function<bool(const SDL_Event* event)>;
+void set_event_watch(EventWatch watch);
 
 // Re-seeds the standard generator with the current calendar second, as the
 // game does before every random choice.

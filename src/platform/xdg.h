@@ -17,10 +17,27 @@ std::string xdg_config_home();
 // $XDG_DATA_HOME, or $HOME/.local/share likewise.
 std::string xdg_data_home();
 
+// $XDG_STATE_HOME, or $HOME/.local/state likewise.
+std::string xdg_state_home();
+
+// The desktop's pictures folder, as xdg-user-dir PICTURES finds it: the
+// XDG_PICTURES_DIR line of $XDG_CONFIG_HOME/user-dirs.dirs, else
+// $HOME/Pictures. Nothing is created.
+std::string xdg_pictures_dir();
+
+// The folder a user-dirs.dirs text names for key (for example
+// "XDG_PICTURES_DIR"): its last line KEY="VALUE", with a leading $HOME
+// replaced by home; empty when the text has no such line, the value is
+// neither absolute nor under $HOME, or it is the home folder itself (which
+// the desktop writes for a folder the user turned off).
+std::string user_dir_from(const std::string& text, const std::string& key, const std::string& home);
+
 // The game's own folders below them, "<base>/quendrik", made (with their
 // parents) when missing. False with a one-line reason naming the folder.
 bool game_config_dir(std::string* dir, std::string* error);
 bool game_data_dir(std::string* dir, std::string* error);
+// "<state>/quendrik/sessions", where every game played is kept.
+bool game_sessions_dir(std::string* dir, std::string* error);
 
 // Makes `dir` and its missing parents (mode 0755 less the umask). False with
 // a one-line reason naming the folder that could not be made.

@@ -26,6 +26,12 @@ export XDG_DATA_HOME=$WORK/xdg
 # The game's settings file goes to the test's own folder, never the home of
 # whoever runs the tests.
 export XDG_CONFIG_HOME=$WORK/config
+# The kept sessions (below the XDG state folder) and the screenshots (the
+# desktop's pictures folder, below the home) likewise.
+export XDG_STATE_HOME=$WORK/state
+export HOME=$WORK/home
+mkdir -p "$HOME"
+SESSIONS=$XDG_STATE_HOME/quendrik/sessions
 SETTINGS=$XDG_CONFIG_HOME/quendrik/settings
 SHOT=$WORK/shot.png
 SHOT_COUNT=0
