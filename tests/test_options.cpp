@@ -74,6 +74,9 @@ TEST(Options, EachOptionIsRead) {
     EXPECT_EQ(o.record_file, "a.rec");
     ASSERT_TRUE(parse({"--data=rel/dir"}, &o, &error)) << error;
     EXPECT_EQ(o.data_dir, "rel/dir");
+    ASSERT_TRUE(parse({"--playback", "s.rec", "--frame-digests", "s.frames"}, &o, &error)) << error;
+    EXPECT_EQ(o.digest_file, "s.frames");
+    EXPECT_EQ(o.playback_file, "s.rec");
     // Silent play goes with plain play, a recording and a playback alike.
     ASSERT_TRUE(parse({"--no-sound"}, &o, &error)) << error;
     EXPECT_TRUE(o.no_sound);
@@ -105,6 +108,8 @@ TEST(Options, LinesThatMakeNoSenseAreRefused) {
         {{"--data"}, "--data needs a folder"},
         {{"--data="}, "--data needs a folder"},
         {{"--data", "a", "--data=b"}, "--data is given twice"},
+        {{"--frame-digests"}, "--frame-digests needs a file name"},
+        {{"--frame-digests", "a", "--frame-digests=b"}, "--frame-digests is given twice"},
         {{"--headless"}, "--headless needs --playback"},
         {{"--record", "a", "--fast"}, "--fast needs --playback"},
         {{"--fast=1", "--playback", "s"}, "--fast takes no value"},
@@ -131,9 +136,9 @@ TEST(Options, LinesThatMakeNoSenseAreRefused) {
 
 TEST(Options, TheHelpNamesEveryOption) {
     const std::string text = usage_text();
-    for (const char* name :
-         {"--record FILE", "--playback FILE", "--data DIR", "--headless", "--fast", "--no-sound",
-          "--help", "--version", "--scale N", "--window", "--fullscreen", "--classic-pacing"})
+    for (const char* name : {"--record FILE", "--playback FILE", "--data DIR", "--headless",
+                             "--fast", "--no-sound", "--help", "--version", "--scale N", "--window",
+                             "--fullscreen", "--classic-pacing", "--frame-digests FILE"})
         EXPECT_NE(text.find(name), std::string::npos) << name;
 }
 

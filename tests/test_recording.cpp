@@ -461,6 +461,42 @@ TEST_F(Recording, ASessionThatCannotBeWrittenInFullIsReported) {
     EXPECT_EQ(rec.error(), said);
 }
 
+// An earlier session in the recording's place is replaced only when the new
+// one ends or is cut, and not at all by one that never started (the game
+// ended before it asked anything: no window, no sound device).
+TEST_F(Recording, AnEarlierSessionStaysUntilTheNewOneEnds) {
+    struct Case {
+        const char* what;
+        int questions;    // how many the game asked
+        const char* cut;  // null: an ordinary end
+        bool replaced;
+    };
+    for (const Case& c : {Case{"played and ended", 2, nullptr, true},
+                          Case{"played and cut", 1, "window-lost", true},
+                          Case{"never started", 0, nullptr, false}}) {
+        write_file("s.rec", "an earlier session\n");
+        FakeInput live;
+        live.ticks = {1, 2};
+        Recorder rec(live, "s.rec", FramePacing::even);
+        ASSERT_TRUE(rec.ok()) << rec.error();
+        for (int i = 0; i < c.questions; ++i) rec.get_ticks();
+        EXPECT_EQ(read_file("s.rec"), "an earlier session\n") << c.what << ": replaced in play";
+        EXPECT_TRUE(c.cut ? rec.cut(c.cut, 75) : rec.finish(3)) << c.what;
+        const std::string text = read_file("s.rec");
+        if (c.replaced) {
+            FakeInput idle;
+            Playback play(idle);
+            std::string error;
+            EXPECT_TRUE(play.load("s.rec", &error)) << c.what << ": " << error;
+            EXPECT_EQ(play.recorded_status(), c.cut ? 75 : 3) << c.what;
+        } else {
+            EXPECT_EQ(text, "an earlier session\n") << c.what;
+        }
+        EXPECT_NE(std::system("ls -A | grep -q '\\.tmp$'"), 0)
+            << c.what << ": a temporary file is left";
+    }
+}
+
 // A recording cut by a lost display ends with its cut line; a replay plays
 // to that point and ends there with the recorded status.
 TEST_F(Recording, ACutRecordingPlaysBackToTheCut) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "frame.h"
+#include "frame_digest.h"
 #include "palette.h"
 #include "screen.h"
 #include "surface16.h"
@@ -453,6 +454,41 @@ TEST_F(ScreenTest, APartOfThePictureIsPresentedScaled) {
     EXPECT_EQ(get16(win, 19, 40), 0);
     s.update_rect(makerect(630, 470, 50, 50));  // cut at the picture's edge
     EXPECT_EQ(get16(win, 1279, 959), 0xFFFF);
+}
+
+TEST_F(ScreenTest, EveryPresentedPictureLeavesItsDigest) {
+    Screen s;
+    s.configure(64, 48, 16);
+    std::string error;
+    ASSERT_TRUE(record_frame_digests("frames", &error)) << error;
+    fill(s, 0);
+    const std::uint64_t black = picture_digest(s.get_screen());
+    s.update_screen();
+    set16(s.get_screen(), 63, 47, 1);  // one pixel, in the last corner
+    const std::uint64_t marked = picture_digest(s.get_screen());
+    EXPECT_NE(marked, black);
+    s.update_rect(makerect(0, 0, 4, 4));  // a part presented: the whole picture's digest
+    ASSERT_TRUE(record_frame_digests("", &error));
+    s.update_screen();  // no longer recorded
+    char line[3][64];
+    std::snprintf(line[0], sizeof line[0], "quendrik-frame-digests 1\n");
+    std::snprintf(line[1], sizeof line[1], "0 %016llx\n", static_cast<unsigned long long>(black));
+    std::snprintf(line[2], sizeof line[2], "1 %016llx\n", static_cast<unsigned long long>(marked));
+    EXPECT_EQ(read_file("frames"), std::string(line[0]) + line[1] + line[2]);
+
+    // The padding at the end of a row is not part of the picture; a pixel is.
+    SurfacePtr narrow = new_surface16(3, 2, 0x1234);
+    SurfacePtr padded = new_surface16(5, 2, 0x1234);
+    for (int y = 0; y < 2; ++y) set16(padded.get(), 4, y, 0x7777);
+    padded->w = 3;  // narrow's pixels, with other padding after each row
+    EXPECT_EQ(picture_digest(padded.get()), picture_digest(narrow.get()));
+    set16(padded.get(), 0, 1, 0x1235);
+    EXPECT_NE(picture_digest(padded.get()), picture_digest(narrow.get()));
+    padded->w = 5;
+
+    EXPECT_FALSE(record_frame_digests("no/such/folder/frames", &error));
+    EXPECT_EQ(error.rfind("cannot write the frame digests to no/such/folder/frames: ", 0), 0u)
+        << error;
 }
 
 TEST_F(ScreenTest, StartFailureEndsWithStatus1) {

@@ -12,6 +12,7 @@
 
 #include "fatal.h"
 #include "frame.h"
+#include "frame_digest.h"
 #include "palette.h"
 
 namespace {
@@ -423,23 +424,29 @@ int Screen::configure(int w, int h, int d, const DisplayChoice& choice) {
 }
 
 void Screen::update_screen() {
-    if (window) window->present(makerect(0, 0, width, height), true, noted_picture());
+    if (!window) return;
+    note_presented_picture(screen);
+    window->present(makerect(0, 0, width, height), true, noted_picture());
 }
 
 void Screen::update_rect(SDL_Rect dest) {
-    if (window) window->present(dest, false, noted_picture());
+    if (!window) return;
+    note_presented_picture(screen);
+    window->present(dest, false, noted_picture());
 }
 
+// The note comes and goes over the picture last presented: the same
+// picture again, not a frame of the game's.
 void Screen::set_note(const std::string& text) {
     if (!window) return;
     window->note = text;
-    update_screen();
+    window->present(makerect(0, 0, width, height), true, noted_picture());
 }
 
 void Screen::clear_note() {
     if (!window || window->note.empty()) return;
     window->note.clear();
-    update_screen();
+    window->present(makerect(0, 0, width, height), true);
 }
 
 bool Screen::has_note() const { return window && !window->note.empty(); }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data_path.h"
+#include "frame_digest.h"
 #include "input.h"
 #include "lost_display.h"
 #include "options.h"
@@ -16,6 +17,7 @@
 #include "recorder.h"
 #include "settings_file.h"
 #include "sound.h"
+#include "standard_output.h"
 
 namespace {
 
@@ -30,23 +32,31 @@ struct Session {
 
 Session* session = nullptr;
 
-// The end of a recorded or played-back run: the hero record and the level
-// reached on standard output, the end line of a recording, and for a
-// playback the check that the game ended where and how the recording did.
-// Returns the status the process is to end with.
-int finish_session(int status) {
-    Session* s = session;
-    if (!s || s->finished) return status;
-    s->finished = true;
-    const drux_info* p = s->record ? s->record() : nullptr;
+// The hero record and the level reached, on standard output at the end of
+// a session.
+void print_hero_record(const Session& s) {
+    const drux_info* p = s.record ? s.record() : nullptr;
     if (p) {
         print_drux_info(p);
         std::printf("level reached: %d\n", p->level);
     }
-    std::fflush(stdout);
+    flush_standard_output();
+}
+
+// The end of a recorded or played-back run: the end line of a recording
+// (first, so that nothing printed can keep the session from being whole), the
+// hero record and the level reached on standard output, and for a playback
+// the check that the game ended where and how the recording did. Returns the
+// status the process is to end with.
+int finish_session(int status) {
+    Session* s = session;
+    if (!s || s->finished) return status;
+    s->finished = true;
     // A recording that could not be written in full has said so on
     // standard error already; the status says it too.
-    if (s->recorder && !s->recorder->finish(status)) return bad_session_status;
+    const bool recorded = !s->recorder || s->recorder->finish(status);
+    print_hero_record(*s);
+    if (!recorded) return bad_session_status;
     if (s->playback && status != bad_session_status) {
         const Playback& pb = *s->playback;
         if (!pb.at_end()) {
@@ -101,6 +111,7 @@ bool enter_data_dir(Options* o) {
     if (dir == sources.cwd) return true;
     o->record_file = resolve_from(sources.cwd, o->record_file);
     o->playback_file = resolve_from(sources.cwd, o->playback_file);
+    o->digest_file = resolve_from(sources.cwd, o->digest_file);
     if (chdir(dir.c_str()) != 0) {
         std::fprintf(stderr, "quendrik: cannot enter the game data folder %s\n", dir.c_str());
         return false;
@@ -115,19 +126,16 @@ void on_display_lost(DisplayLoss what) {
     Session* s = session;
     if (!s || s->finished) return;
     s->finished = true;
-    const drux_info* p = s->record ? s->record() : nullptr;
-    if (p) {
-        print_drux_info(p);
-        std::printf("level reached: %d\n", p->level);
-    }
-    std::fflush(stdout);
     if (s->recorder) s->recorder->cut(display_loss_word(what), lost_display_status);
+    print_hero_record(*s);
 }
 
 }  // namespace
 
 int launch(int argc, char** argv, const std::function<int(const RunSettings&)>& play,
            const std::function<const drux_info*()>& record, Input* live, bool settings_file) {
+    // A reader of standard output that goes away never ends the game.
+    ignore_broken_pipes();
     Options o;
     std::string error;
     if (!parse_options(argc, argv, &o, &error)) {
@@ -143,6 +151,10 @@ int launch(int argc, char** argv, const std::function<int(const RunSettings&)>& 
         return 0;
     }
     if (!enter_data_dir(&o)) return 1;
+    if (!o.digest_file.empty() && !record_frame_digests(o.digest_file, &error)) {
+        std::fprintf(stderr, "quendrik: %s\n", error.c_str());
+        return 1;
+    }
     // Before SDL starts, so that SDL leaves these signals to the game.
     install_quit_signals();
     Sound::set_silent(o.no_sound);

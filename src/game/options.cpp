@@ -33,7 +33,8 @@ bool parse_options(int argc, const char* const* argv, Options* o, std::string* e
             arg = arg.substr(0, eq);
             has_value = true;
         }
-        if (arg == "--record" || arg == "--playback" || arg == "--data") {
+        if (arg == "--record" || arg == "--playback" || arg == "--data" ||
+            arg == "--frame-digests") {
             const std::string needs = arg == "--data" ? " needs a folder" : " needs a file name";
             if (!has_value) {
                 if (i + 1 >= argc) {
@@ -46,9 +47,10 @@ bool parse_options(int argc, const char* const* argv, Options* o, std::string* e
                 *error = arg + needs;
                 return false;
             }
-            std::string& slot = arg == "--record"     ? o->record_file
-                                : arg == "--playback" ? o->playback_file
-                                                      : o->data_dir;
+            std::string& slot = arg == "--record"          ? o->record_file
+                                : arg == "--playback"      ? o->playback_file
+                                : arg == "--frame-digests" ? o->digest_file
+                                                           : o->data_dir;
             if (!slot.empty()) {
                 *error = arg + " is given twice";
                 return false;
@@ -138,6 +140,8 @@ std::string usage_text() {
            "                   hero record and the level reached\n"
            "  --headless       with --playback: no window and no audio device\n"
            "  --fast           with --playback: no sleeping, as fast as the game can go\n"
+           "  --frame-digests FILE  write a digest of every presented picture to FILE,\n"
+           "                   one line each (the golden sessions compare them)\n"
            "  --no-sound       open no audio device and play silently\n"
            "  --help           show this text and exit\n"
            "  --version        show the version and exit\n"

@@ -1,7 +1,6 @@
 #include "recorder.h"
 
-#include <cerrno>
-#include <cstring>
+#include <cstdio>
 
 const char* const session_magic = "quendrik-session";
 
@@ -46,33 +45,34 @@ std::string format_event(const SDL_Event* event) {
 
 Recorder::Recorder(Input& source_, const std::string& path, FramePacing pacing)
     : source(source_), file_name(path) {
-    out.reset(std::fopen(path.c_str(), "w"));
-    if (!out) {
-        error_text = path + ": cannot write the session: " + std::strerror(errno);
+    std::string why;
+    if (!out.open(path, &why)) {
+        error_text = path + ": cannot write the session: " + why;
         return;
     }
     line(std::string(session_magic) + " " + std::to_string(session_version));
     line(std::string("pacing ") + pacing_name(pacing));
     line("# recorded by quendrik " QUENDRIK_VERSION);
+    // The session starts with the game's first question.
+    started = false;
 }
 
 Recorder::~Recorder() = default;
 
-// Every line goes to the disk at once: a fatal data error ends the game from
-// inside, and a killed run keeps what it recorded.
+// Every line goes to the file at once: a run that is killed leaves what it
+// recorded in the temporary file beside the session's.
 void Recorder::line(const std::string& text) {
-    if (!out || finished || write_failed) return;
-    std::fputs(text.c_str(), out.get());
-    std::fputc('\n', out.get());
-    std::fflush(out.get());
+    if (!out.is_open() || finished || write_failed) return;
+    out.write(text + '\n');
     check_written();
+    started = true;
 }
 
 bool Recorder::check_written() {
     if (write_failed) return false;
-    if (!std::ferror(out.get())) return true;
+    if (out.failure().empty()) return true;
     write_failed = true;
-    error_text = file_name + ": cannot write the session: " + std::strerror(errno) +
+    error_text = file_name + ": cannot write the session: " + out.failure() +
                  " (the recording is cut short; the game plays on)";
     std::fprintf(stderr, "%s\n", error_text.c_str());
     std::fflush(stderr);
@@ -132,21 +132,31 @@ std::time_t Recorder::get_time() {
 bool Recorder::finish(int status) { return cut(nullptr, status); }
 
 bool Recorder::cut(const char* reason, int status) {
-    if (finished || !out) return error_text.empty();
+    if (finished || !out.is_open()) return error_text.empty();
+    const bool played = started;
     if (reason)
         line(std::string("cut ") + reason + " " + std::to_string(status));
     else
         line("end " + std::to_string(status));
     finished = true;
-    bool written = check_written();
-    if (std::fclose(out.release()) != 0 && written) {
-        write_failed = true;
-        error_text = file_name + ": cannot write the session: " + std::strerror(errno) +
-                     " (the recording is incomplete)";
-        std::fprintf(stderr, "%s\n", error_text.c_str());
-        written = false;
+    if (!check_written()) {
+        out.discard();
+        return false;
     }
-    return written;
+    if (!played) {
+        // Nothing was played: an earlier session in its place is worth more.
+        out.discard();
+        return true;
+    }
+    std::string why;
+    if (!out.commit(&why)) {
+        write_failed = true;
+        error_text =
+            file_name + ": cannot write the session: " + why + " (the recording is incomplete)";
+        std::fprintf(stderr, "%s\n", error_text.c_str());
+        return false;
+    }
+    return true;
 }
 
 void Recorder::open_pad() { source.open_pad(); }

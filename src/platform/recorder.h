@@ -8,11 +8,10 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <ctime>
-#include <memory>
 #include <string>
 
+#include "atomic_file.h"
 #include "frame.h"
 #include "input.h"
 
@@ -42,13 +41,19 @@ class Recorder : public Input {
   public:
     // Passes every call on to source (not owned) and records the answers in
     // the file at path, after a line naming the pacing rule the session is
-    // played with. ok() tells whether the file could be created.
+    // played with. ok() tells whether the file could be begun.
+    //
+    // The session is written to a temporary file beside path, which takes
+    // path's place when the session ends or is cut (finish(), cut()). A
+    // session that never started (the game ended before it asked its input
+    // anything: no window, no sound device) and a recording that could not be
+    // written in full leave the old file at path as it was.
     Recorder(Input& source, const std::string& path, FramePacing pacing);
     ~Recorder() override;
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
 
-    bool ok() const { return out != nullptr; }
+    bool ok() const { return out.is_open() || finished; }
     // Why the file could not be written: "FILE: reason".
     const std::string& error() const { return error_text; }
     const std::string& path() const { return file_name; }
@@ -84,10 +89,8 @@ class Recorder : public Input {
     Input& source;
     std::string file_name;
     std::string error_text;
-    struct FileCloser {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, FileCloser> out;
+    AtomicFile out;
+    bool started = false;  // the game has asked its input something
     bool finished = false;
     bool write_failed = false;
 };

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "atomic_file.h"
+
 namespace {
 
 std::string base_dir(const char* var, const char* fallback) {
@@ -122,43 +124,11 @@ bool make_dirs(const std::string& dir, std::string* error) {
 }
 
 bool atomic_write(const std::string& path, const std::string& text, std::string* error) {
-    const std::string folder = folder_of(path);
-    if (!make_dirs(folder, error)) return false;
-    std::string tmp = path + ".XXXXXX";
-    int fd = mkstemp(&tmp[0]);
-    if (fd < 0) {
-        *error = path + ": cannot write: " + std::strerror(errno);
-        return false;
-    }
-    auto give_up = [&](int err) {
-        close(fd);
-        unlink(tmp.c_str());
-        *error = path + ": cannot write: " + std::strerror(err);
-        return false;
-    };
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return give_up(errno);
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    // mkstemp makes the file 0600; what the game writes is the user's to read.
-    if (fchmod(fd, 0644) != 0 || fsync(fd) != 0) return give_up(errno);
-    if (close(fd) != 0) {
-        int err = errno;
-        unlink(tmp.c_str());
-        *error = path + ": cannot write: " + std::strerror(err);
-        return false;
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        int err = errno;
-        unlink(tmp.c_str());
-        *error = path + ": cannot write: " + std::strerror(err);
+    if (!make_dirs(folder_of(path), error)) return false;
+    AtomicFile file;
+    std::string why;
+    if (!file.open(path, &why) || !file.write(text) || !file.commit(&why)) {
+        *error = path + ": cannot write: " + why;
         return false;
     }
     return true;
