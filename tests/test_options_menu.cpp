@@ -101,13 +101,23 @@ TEST(OptionsMenu, EscapeLeavesFromAnyRowAndEnterOnlyFromBack) {
         const OptionsStep step = m.press(K::back);
         EXPECT_TRUE(step.leave) << row;
         EXPECT_FALSE(step.changed) << row;
-        EXPECT_EQ(at_row(row).press(K::enter).leave, row == OptionsMenu::back_row) << row;
+        EXPECT_FALSE(step.watch) << row;
+        const OptionsStep enter = at_row(row).press(K::enter);
+        EXPECT_EQ(enter.leave, row == OptionsMenu::back_row) << row;
+        // Enter on "Watch the last game" asks for it, and changes nothing.
+        EXPECT_EQ(enter.watch, row == OptionsMenu::watch_row) << row;
     }
-    // Left and Right on Back do nothing.
-    OptionsMenu m = at_row(OptionsMenu::back_row);
-    EXPECT_FALSE(m.press(K::left).changed);
-    EXPECT_FALSE(m.press(K::right).leave);
-    EXPECT_EQ(m.settings(), Settings());
+    EXPECT_STREQ(OptionsMenu::row_label(OptionsMenu::watch_row), "Watch the last game");
+    EXPECT_STREQ(OptionsMenu::row_label(static_cast<int>(SettingKey::keep_recordings)),
+                 "Keep recordings");
+    // Left and Right on the last two rows do nothing.
+    for (int row : {OptionsMenu::watch_row, OptionsMenu::back_row}) {
+        OptionsMenu m = at_row(row);
+        EXPECT_FALSE(m.press(K::left).changed);
+        const OptionsStep right = m.press(K::right);
+        EXPECT_FALSE(right.leave || right.watch || right.changed);
+        EXPECT_EQ(m.settings(), Settings());
+    }
 }
 
 TEST(OptionsMenu, StartsFromTheSettingsItIsGiven) {

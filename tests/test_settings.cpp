@@ -62,6 +62,7 @@ TEST(SettingsFile, EmptyTextGivesTheDefaults) {
     EXPECT_FALSE(d.fullscreen);
     EXPECT_FALSE(d.classic_pacing);
     EXPECT_TRUE(d.pause_on_focus_loss);
+    EXPECT_TRUE(d.keep_recordings);
 }
 
 // Edge values that are taken.
@@ -84,7 +85,7 @@ TEST(SettingsFile, ValuesAtTheEndsOfTheirRanges) {
     }
 }
 
-// Settings away from every default, as the first seven lines of a file.
+// Settings away from every default, as the first eight lines of a file.
 Settings changed_settings() {
     Settings s;
     s.music_volume = 4;
@@ -94,6 +95,7 @@ Settings changed_settings() {
     s.fullscreen = true;
     s.classic_pacing = true;
     s.pause_on_focus_loss = false;
+    s.keep_recordings = false;
     return s;
 }
 
@@ -122,33 +124,36 @@ TEST(SettingsFile, ABadLineWarnsOnceAndGivesTheDefault) {
     const int full = static_cast<int>(SettingKey::fullscreen);
     const int pacing = static_cast<int>(SettingKey::pacing);
     const int focus = static_cast<int>(SettingKey::pause_on_focus_loss);
+    const int keep = static_cast<int>(SettingKey::keep_recordings);
     const std::vector<Case> cases = {
         {"music_volume = 11", music,
-         "cfg:8: music_volume takes a number from 0 to 10, not \"11\"; using 10"},
+         "cfg:9: music_volume takes a number from 0 to 10, not \"11\"; using 10"},
         {"music_volume = -1", music,
-         "cfg:8: music_volume takes a number from 0 to 10, not \"-1\"; using 10"},
+         "cfg:9: music_volume takes a number from 0 to 10, not \"-1\"; using 10"},
         {"music_volume = 5 # quiet", music,
-         "cfg:8: music_volume takes a number from 0 to 10, not \"5 # quiet\"; using 10"},
+         "cfg:9: music_volume takes a number from 0 to 10, not \"5 # quiet\"; using 10"},
         {"music_volume =", music,
-         "cfg:8: music_volume takes a number from 0 to 10, not \"\"; using 10"},
+         "cfg:9: music_volume takes a number from 0 to 10, not \"\"; using 10"},
         {"music_volume = 99999999999999999999", music,
-         "cfg:8: music_volume takes a number from 0 to 10, not \"99999999999999999999\"; "
+         "cfg:9: music_volume takes a number from 0 to 10, not \"99999999999999999999\"; "
          "using 10"},
         {"effects_volume = 2.5", effects,
-         "cfg:8: effects_volume takes a number from 0 to 10, not \"2.5\"; using 10"},
-        {"sound = yes", sound, "cfg:8: sound takes on or off, not \"yes\"; using on"},
+         "cfg:9: effects_volume takes a number from 0 to 10, not \"2.5\"; using 10"},
+        {"sound = yes", sound, "cfg:9: sound takes on or off, not \"yes\"; using on"},
         {"scale = 0", scale,
-         "cfg:8: scale takes auto or a number from 1 to 8, not \"0\"; using auto"},
+         "cfg:9: scale takes auto or a number from 1 to 8, not \"0\"; using auto"},
         {"scale = 9", scale,
-         "cfg:8: scale takes auto or a number from 1 to 8, not \"9\"; using auto"},
-        {"fullscreen = ON", full, "cfg:8: fullscreen takes on or off, not \"ON\"; using off"},
-        {"pacing = fast", pacing, "cfg:8: pacing takes even or classic, not \"fast\"; using even"},
+         "cfg:9: scale takes auto or a number from 1 to 8, not \"9\"; using auto"},
+        {"fullscreen = ON", full, "cfg:9: fullscreen takes on or off, not \"ON\"; using off"},
+        {"pacing = fast", pacing, "cfg:9: pacing takes even or classic, not \"fast\"; using even"},
         {"pause_on_focus_loss = 1", focus,
-         "cfg:8: pause_on_focus_loss takes on or off, not \"1\"; using on"},
-        {"volume = 3", -1, "cfg:8: unknown setting \"volume\"; ignored"},
-        {"Music_Volume = 3", -1, "cfg:8: unknown setting \"Music_Volume\"; ignored"},
-        {"= 3", -1, "cfg:8: unknown setting \"\"; ignored"},
-        {"music_volume 3", -1, "cfg:8: not a \"key = value\" line; ignored"},
+         "cfg:9: pause_on_focus_loss takes on or off, not \"1\"; using on"},
+        {"keep_recordings = no", keep,
+         "cfg:9: keep_recordings takes on or off, not \"no\"; using on"},
+        {"volume = 3", -1, "cfg:9: unknown setting \"volume\"; ignored"},
+        {"Music_Volume = 3", -1, "cfg:9: unknown setting \"Music_Volume\"; ignored"},
+        {"= 3", -1, "cfg:9: unknown setting \"\"; ignored"},
+        {"music_volume 3", -1, "cfg:9: not a \"key = value\" line; ignored"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> warnings;

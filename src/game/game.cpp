@@ -48,6 +48,12 @@ int Game::run() {
 }
 
 bool Game::go_on(PageEnd end) {
+    if (end == PageEnd::watch) {
+        // The game ends in order, as after Quit, and the last game kept is
+        // shown (the launcher's part).
+        if (settings.watch) settings.watch();
+        leaving = true;
+    }
     if (end == PageEnd::leave) leaving = true;
     return !leaving;
 }
@@ -214,7 +220,8 @@ void Game::change_setting(const Settings& live, SettingKey key) {
         case SettingKey::pause_on_focus_loss:
             break;  // read at every focus loss
         case SettingKey::keep_recordings:
-            break;  // read when the next game starts
+            if (settings.keep_changed) settings.keep_changed(live.keep_recordings);
+            break;
     }
     // Only the setting the player changed is kept: a choice of the command
     // line for this run stays out of the file.
@@ -233,6 +240,8 @@ void Game::apply_volumes() {
 
 void Game::frame_loop() {
     while (done == 0 && menu_loop == 0 && !leaving) {
+        if (!played && settings.first_frame) settings.first_frame();
+        played = true;
         input().pump_events();
         // With even frames the presses made since the last frame are read
         // first, so a key tapped between two frames is not lost.
@@ -311,7 +320,8 @@ void Game::victory() {
     Scores scores(Scores::default_path());
     scores.load();
     int place = scores.add(ScoreEntry{pinfo->score, levels_cleared});
-    if (!scores.save()) place = -2;
+    // A game played back or watched shows its place but keeps nothing.
+    if (settings.keep_scores && !scores.save()) place = -2;
     go_on(help_win->victory(pinfo->score, levels_cleared,
                             place == -2 ? std::vector<ScoreEntry>{} : scores.best(), place));
 }

@@ -106,6 +106,7 @@ class Game {
     DisplayChoice display_choice;
     KeyTaps taps;
     bool focus_lost = false;
+    bool played = false;  // a frame of play has run
     RunSettings settings;
 
     int first_time = 1;

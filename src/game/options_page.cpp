@@ -103,6 +103,7 @@ PageEnd OptionsPage::run(Settings* live, const Apply& apply) {
                     if (step.key == SettingKey::effects_volume && sound)
                         sound->play_sample_name(sfx);
                 }
+                if (step.watch) return PageEnd::watch;
                 if (step.leave) return PageEnd::go_on;
                 // A new scale or fullscreen opens the window anew: draw it all.
                 if (step.changed || step.moved) draw(m);

@@ -108,6 +108,12 @@ bool Playback::parse(std::istream& in, const std::string& name, std::string* err
                 return fail("bad number \"" + w[1] + "\" after \"" + word + "\"");
             return true;
         };
+        if (word == "focus-pause") {
+            if (w.size() != 2 || (w[1] != "on" && w[1] != "off"))
+                return fail("\"focus-pause\" takes on or off");
+            focus_pause = w[1] == "on";
+            continue;
+        }
         if (word == "pump") {
             if (w.size() != 1) return fail("\"pump\" takes nothing");
             e.kind = PUMP;
@@ -290,6 +296,74 @@ const char* Playback::kind_name(Kind k) {
     return "?";
 }
 
+void Playback::set_watching(bool on) { watching = on; }
+
+const Playback::Entry& Playback::stop_watching(Kind k, const std::string& why) {
+    if (!why.empty()) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s: %s; the watching stops\n", position().c_str(), why.c_str());
+    }
+    stopped = true;
+    return filler_for(k);
+}
+
+// Once watching has stopped, the game is asked to end in order: a quit
+// request at every other look at the events (a page takes one per pass, the
+// frame loop drains them), nothing held, the clock running on.
+const Playback::Entry& Playback::filler_for(Kind k) {
+    filler = Entry();
+    filler.kind = k;
+    if (k == EVENT) {
+        quit_given = !quit_given;
+        filler.has_event = quit_given;
+        filler.event.type = SDL_QUIT;
+    } else if (k == TICKS) {
+        last_ticks += 50;
+        filler.value = last_ticks;
+    } else if (k == TIME) {
+        filler.value = last_time;
+    }
+    return filler;
+}
+
+// The player's keys while watching: Space pauses and goes on, Right plays 4
+// times as fast and back, Escape stops; a closed window stops and ends the
+// game. While paused the window is still served.
+void Playback::watch_keys() {
+    SDL_Event e;
+    while (live.poll_event(&e)) {
+        if (e.type == SDL_QUIT) {
+            quit_asked = true;
+            stopped = true;
+        } else if (e.type == SDL_KEYDOWN) {
+            switch (e.key.keysym.sym) {
+                case SDLK_SPACE:
+                    paused = !paused;
+                    break;
+                case SDLK_RIGHT:
+                    quick = !quick;
+                    break;
+                case SDLK_ESCAPE:
+                    stopped = true;
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+}
+
+void Playback::watch_sleep(Uint32 ms) {
+    watch_keys();
+    while (paused && !stopped) {
+        live.delay(40);
+        live.pump_events();
+        watch_keys();
+    }
+    if (stopped || fast) return;
+    live.delay(quick ? ms / 4 : ms);
+}
+
 void Playback::leave(const std::string& why) const {
     std::fflush(stdout);
     std::fprintf(stderr, "%s: %s\n", position().c_str(), why.c_str());
@@ -299,8 +373,16 @@ void Playback::leave(const std::string& why) const {
 const Playback::Entry& Playback::take(Kind k) {
     // A quit signal stops a replay, in play or on a page: the session
     // itself would go on.
-    if (int sig = take_quit_signal())
+    if (stopped) return filler_for(k);
+    if (int sig = take_quit_signal()) {
+        if (watching) {
+            quit_asked = true;
+            return stop_watching(k, "");
+        }
         leave(std::string("the playback was stopped by ") + quit_signal_name(sig));
+    }
+    // Watching, the end of the session (also a cut one) ends the watching.
+    if (watching && next >= entries.size()) return stop_watching(k, "");
     if (next >= entries.size() && cut) {
         // The live run ended here when its display went away; the replay
         // ends at the same point, with the same status.
@@ -314,6 +396,9 @@ const Playback::Entry& Playback::take(Kind k) {
         leave(std::string("the session ends here, but the game goes on and asks for ") +
               kind_name(k));
     const Entry& e = entries[next];
+    if (e.kind != k && watching)
+        return stop_watching(k, std::string("the game asks for ") + kind_name(k) +
+                                    " but the session has " + kind_name(e.kind));
     if (e.kind != k)
         leave(std::string("the game asks for ") + kind_name(k) + " but the session has " +
               kind_name(e.kind) + ": the replay has left the recorded session");
@@ -343,18 +428,36 @@ int Playback::poll_event(SDL_Event* event) {
     return 1;
 }
 
-Uint32 Playback::get_ticks() { return static_cast<Uint32>(take(TICKS).value); }
-
-void Playback::delay(Uint32 ms) {
-    if (next < entries.size() && entries[next].kind == DELAY &&
-        entries[next].value != static_cast<long long>(ms))
-        leave("the game sleeps " + std::to_string(ms) + " ms but the session has delay " +
-              std::to_string(entries[next].value) + ": the replay has left the recorded session");
-    take(DELAY);
-    if (!fast) live.delay(ms);
+Uint32 Playback::get_ticks() {
+    const Entry& e = take(TICKS);
+    last_ticks = e.value;
+    return static_cast<Uint32>(e.value);
 }
 
-std::time_t Playback::get_time() { return static_cast<std::time_t>(take(TIME).value); }
+void Playback::delay(Uint32 ms) {
+    if (!stopped && next < entries.size() && entries[next].kind == DELAY &&
+        entries[next].value != static_cast<long long>(ms)) {
+        const std::string why = "the game sleeps " + std::to_string(ms) +
+                                " ms but the session has delay " +
+                                std::to_string(entries[next].value);
+        if (watching) {
+            stop_watching(DELAY, why);
+            return;
+        }
+        leave(why + ": the replay has left the recorded session");
+    }
+    take(DELAY);
+    if (watching && !stopped)
+        watch_sleep(ms);
+    else if (!fast && !stopped)
+        live.delay(ms);
+}
+
+std::time_t Playback::get_time() {
+    const Entry& e = take(TIME);
+    last_time = e.value;
+    return static_cast<std::time_t>(e.value);
+}
 
 void Playback::open_pad() {}
 

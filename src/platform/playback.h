@@ -36,9 +36,24 @@ class Playback : public Input {
     // The pacing rule the session was recorded with: the one its file names,
     // classic for a version 1 file.
     FramePacing pacing() const { return session_pacing; }
+    // Whether the recorded game paused when the window lost the focus: yes
+    // unless its file says "focus-pause off".
+    bool pause_on_focus_loss() const { return focus_pause; }
 
     // No sleeping: the session runs as fast as the game can play it.
     void set_fast(bool f) { fast = f; }
+
+    // Watching a kept game in the window: at every sleep the player's keys
+    // are read (Space pauses and goes on, Right plays 4 times as fast and
+    // back, Escape stops); the end of the session, a cut, a session the
+    // game leaves or a quit signal stop the watching instead of ending the
+    // program. Once stopped, the game is asked to end in order (a quit
+    // request), and the checks of a replay do not apply.
+    void set_watching(bool on);
+    bool watch_stopped() const { return stopped; }
+    // The window was closed (or a quit signal came) while watching: the
+    // player wants to leave, not go back to the menu.
+    bool watch_quit() const { return quit_asked; }
 
     void pump_events() override;
     const Uint8* get_key_state(int* numkeys) override;
@@ -77,6 +92,11 @@ class Playback : public Input {
     // the recorded session and the run ends with a message.
     const Entry& take(Kind k);
     [[noreturn]] void leave(const std::string& why) const;
+    // Watching: stops (saying why, when given) and answers k as after the stop.
+    const Entry& stop_watching(Kind k, const std::string& why);
+    const Entry& filler_for(Kind k);
+    void watch_keys();
+    void watch_sleep(Uint32 ms);
     static const char* kind_name(Kind k);
 
     Input& live;
@@ -90,7 +110,17 @@ class Playback : public Input {
     bool cut_window = false;  // cut by a destroyed window, not a lost connection
     FramePacing session_pacing = FramePacing::classic;
     bool has_pad_lines = true;  // versions 1 and 2 have none
+    bool focus_pause = true;
     std::vector<Uint8> key_state;
+    bool watching = false;
+    bool stopped = false;     // watching has stopped
+    bool quit_asked = false;  // ... because the player closed the window
+    bool paused = false;      // Space while watching
+    bool quick = false;       // Right while watching: 4 times as fast
+    bool quit_given = false;  // the last filler event was a quit request
+    long long last_ticks = 0;
+    long long last_time = 0;
+    Entry filler{};
 };
 
 #endif

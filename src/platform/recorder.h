@@ -48,7 +48,10 @@ class Recorder : public Input {
     // session that never started (the game ended before it asked its input
     // anything: no window, no sound device) and a recording that could not be
     // written in full leave the old file at path as it was.
-    Recorder(Input& source, const std::string& path, FramePacing pacing);
+    // A game that does not pause when the window loses the focus says so in
+    // its file ("focus-pause off"), so that its replay does not pause either.
+    Recorder(Input& source, const std::string& path, FramePacing pacing,
+             bool pause_on_focus_loss = true);
     ~Recorder() override;
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;

@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Every game is kept: a short game played and quit leaves one session in the
+# sessions folder, named by its start time and quiet on standard output;
+# --replay-last watches it headless and shows the very same pictures to the
+# same hero record. Watching from the options page: Space pauses, Right
+# plays 4 times as fast, the end comes back to the menu, Escape too, and
+# watching writes no settings. With "Keep recordings" off nothing is kept.
+. "$(dirname "$0")/lib.sh"
+
+kept() { find "$SESSIONS" -maxdepth 1 -name '*.rec' 2>/dev/null | sort; }
+kept_count() { kept | grep -c . ; }
+setting() { sed -n "s/^$1 = //p" "$SETTINGS"; }
+
+# ---- a short game, kept
+to_first_play --frame-digests "$WORK/live.dig"
+hold Right 1.0
+hold Down 0.5
+tap Escape
+wait_page menu
+key Up Return
+expect_exit 0
+[ "$(kept_count)" = 1 ] || fail "$(kept_count) sessions kept after one game: $(kept)"
+FIRST=$(kept)
+case $(basename "$FIRST") in
+[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]_[0-9][0-9]-[0-9][0-9]-[0-9][0-9].rec) ;;
+*) fail "the session $(basename "$FIRST") is not named by the time" ;;
+esac
+last_line_is "$FIRST" "end 0"
+[ -s "$WORK/game.out" ] && fail "plain play printed: $(cat "$WORK/game.out")"
+[ -s "$WORK/game.err" ] && fail "plain play said: $(cat "$WORK/game.err")"
+log "kept $(basename "$FIRST"), $(grep -c '^pump' "$FIRST") frames"
+
+# ---- started again: the last game watched headless
+(cd "$RUN" && timeout 60 ./quendrik --replay-last --headless --fast --frame-digests "$WORK/replay.dig") \
+    >"$WORK/replay.out" 2>"$WORK/replay.err"
+status=$?
+[ "$status" = 0 ] || fail "--replay-last ended with $status: $(cat "$WORK/replay.err")"
+head -n 1 "$WORK/replay.out" | grep -qxF "Watching $FIRST" || fail "--replay-last did not name $FIRST"
+grep -qx 'level reached: 1' "$WORK/replay.out" || fail "no hero record from the replay"
+grep -qx 'drux_ax: 32' "$WORK/replay.out" && fail "the hero did not move in the game watched"
+cmp -s "$WORK/live.dig" "$WORK/replay.dig" ||
+    fail "the game watched showed other pictures than the game played ($(wc -l <"$WORK/live.dig") and $(wc -l <"$WORK/replay.dig") frames)"
+log "the game watched showed the same $(wc -l <"$WORK/live.dig") pictures"
+[ "$(kept_count)" = 1 ] || fail "watching kept a session"
+
+# ---- watching from the options page, with the player's keys
+[ -e "$SETTINGS" ] && fail "a settings file before any change"
+to_first_menu
+key Down Return
+wait_page options
+# "Watch the last game" is the row above Back. This run never plays: it is
+# not kept, and the last game is the first one.
+key Down Down Down Down Down Down Down Down Return
+wait_window
+wait_page menu
+# Space pauses: the game watched stays on its menu, which it left after a
+# second or so when it was played.
+key space
+sleep 3
+wait_page menu
+grep -qxF "Watching $FIRST" "$WORK/game.out" || fail "the watching did not name $FIRST"
+# Space goes on, and Right plays the rest 4 times as fast.
+key space Right
+start=$(now_ms)
+for i in $(seq $((TIMEOUT * 10))); do
+    grep -qx 'level reached: 1' "$WORK/game.out" && break
+    game_running || fail "the game ended with the watching"
+    sleep 0.1
+done
+took=$(($(now_ms) - start))
+grep -qx 'level reached: 1' "$WORK/game.out" || fail "the game watched did not end"
+recorded=$(awk '/^delay/ {s += $2} END {print s}' "$FIRST")
+log "the game watched ($recorded ms of sleeps) played in $took ms"
+[ "$took" -lt $((recorded / 2)) ] || fail "Right did not play faster: $took ms of $recorded recorded"
+# The end of the game watched comes back to the menu of a game of one's own.
+wait_window
+wait_page menu
+[ -e "$SETTINGS" ] && fail "watching wrote a settings file"
+key Escape
+expect_exit 0
+[ "$(kept_count)" = 1 ] || fail "$(kept_count) sessions kept, expected 1: runs that did not play are not kept"
+
+# ---- Escape while watching comes back to the menu
+start_game --replay-last
+wait_window
+wait_page menu
+key Escape
+sleep 1
+wait_window
+wait_page menu
+grep -q 'level reached' "$WORK/game.out" && fail "a watching stopped printed a hero record"
+# A menu of one's own: Down, Down, Return quits.
+key Down Down Return
+expect_exit 0
+[ "$(kept_count)" = 1 ] || fail "$(kept_count) sessions kept, expected 1"
+
+# ---- "Keep recordings" off: nothing is kept, from this game on
+to_first_menu
+key Down Return
+wait_page options
+key Down Down Down Down Down Down Down Return
+sleep 0.5
+[ "$(setting keep_recordings)" = off ] || fail "the settings file has keep_recordings = $(setting keep_recordings)"
+key Escape
+wait_page menu
+key Down Down Return
+expect_exit 0
+to_first_play
+hold Right 0.5
+tap Escape
+wait_page menu
+key Up Return
+expect_exit 0
+[ "$(kept_count)" = 1 ] || fail "$(kept_count) sessions kept with Keep recordings off, expected 1"
+pass
