@@ -377,6 +377,8 @@ TEST_F(Recording, AnUnusableFileIsRefusedWithItsLine) {
         {"quendrik-session 1\nkeys 32=0\n", "2: bad key value \"32=0\""},
         {"quendrik-session 1\njump 3\n", "2: unknown entry \"jump\""},
         {"quendrik-session 1\npump 1\n", "2: \"pump\" takes nothing"},
+        {"quendrik-session 3\npacing even\nfocus-pause maybe\nend 0\n",
+         "3: \"focus-pause\" takes on or off"},
         {"quendrik-session 1\nevent\n", "2: \"event\" needs a kind"},
         {"quendrik-session 1\nevent keydown 13 0 0\n", "2: bad event: \"event keydown 13 0 0\""},
         {"quendrik-session 1\nevent keydown 13 0 0 256\n",
@@ -422,6 +424,118 @@ TEST_F(Recording, AnUnusableFileIsRefusedWithItsLine) {
         std::string error;
         EXPECT_FALSE(play.load("s.rec", &error)) << c.text;
         EXPECT_EQ(error, std::string("s.rec:") + c.message) << c.text;
+    }
+}
+
+// A game that does not pause on a focus loss says so, and its replay
+// takes it from the file; every other file pauses.
+TEST_F(Recording, TheFocusPauseIsNamedWhenOff) {
+    for (bool pause : {true, false}) {
+        FakeInput live;
+        live.times = {1234567};
+        {
+            Recorder rec(live, "s.rec", FramePacing::even, pause);
+            rec.get_time();
+            ASSERT_TRUE(rec.finish(0));
+        }
+        const std::string file = read_file("s.rec");
+        EXPECT_EQ(file.find("\nfocus-pause off\n") != std::string::npos, !pause) << file;
+        FakeInput idle;
+        Playback play(idle);
+        std::string error;
+        ASSERT_TRUE(play.load("s.rec", &error)) << error;
+        EXPECT_EQ(play.pause_on_focus_loss(), pause);
+    }
+}
+
+// The player's keys while watching come from the live keyboard at every
+// sleep; a sleep at a time of the pause is served in steps of 40 ms.
+class WatchInput : public FakeInput {
+  public:
+    int pause_steps = 0;  // Space again after this many steps of the pause
+    void delay(Uint32 ms) override {
+        FakeInput::delay(ms);
+        if (ms == 40 && --pause_steps == 0) events.push_back(key_event(SDLK_SPACE));
+    }
+    static SDL_Event key_event(SDLKey sym) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        return e;
+    }
+};
+
+TEST_F(Recording, WatchingTakesThePlayersKeysAndStopsInOrder) {
+    write_file("s.rec",
+               "quendrik-session 3\npacing even\ndelay 100\ndelay 100\ndelay 100\nticks 500\n"
+               "delay 100\nend 0\n");
+    WatchInput live;
+    Playback play(live);
+    std::string error;
+    ASSERT_TRUE(play.load("s.rec", &error)) << error;
+    play.set_watching(true);
+    // Right: 4 times as fast.
+    live.events.push_back(WatchInput::key_event(SDLK_RIGHT));
+    play.delay(100);
+    EXPECT_EQ(live.slept, (std::vector<Uint32>{25}));
+    // Space: paused until Space again, two steps later; still fast.
+    live.events.push_back(WatchInput::key_event(SDLK_SPACE));
+    live.pause_steps = 2;
+    play.delay(100);
+    EXPECT_EQ(live.slept, (std::vector<Uint32>{25, 40, 40, 25}));
+    EXPECT_EQ(live.pumps, 2);
+    // Escape: stopped. The game is asked to end in order: a quit request at
+    // every other look at the events, the clock going on, no more sleeping.
+    live.events.push_back(WatchInput::key_event(SDLK_ESCAPE));
+    play.delay(100);
+    EXPECT_TRUE(play.watch_stopped());
+    EXPECT_FALSE(play.watch_quit());
+    SDL_Event e{};
+    EXPECT_EQ(play.poll_event(&e), 1);
+    EXPECT_EQ(e.type, SDL_QUIT);
+    EXPECT_EQ(play.poll_event(&e), 0);
+    EXPECT_EQ(play.poll_event(&e), 1);
+    EXPECT_EQ(play.get_ticks(), 50u);
+    EXPECT_EQ(play.get_ticks(), 100u);
+    play.delay(100);
+    EXPECT_EQ(live.slept.size(), 4u);
+    EXPECT_FALSE(play.at_end());
+}
+
+TEST_F(Recording, WatchingStopsWhereAReplayWouldEndTheProgram) {
+    struct Case {
+        const char* what;
+        const char* file;
+        bool closed;         // the window is closed while watching
+        const char* stderr;  // what is said
+    };
+    const std::vector<Case> cases = {
+        {"the game leaves the session", "quendrik-session 3\npacing even\nkeys\nend 0\n", false,
+         "s.rec:3: the game asks for ticks but the session has keys; the watching stops\n"},
+        {"the session ends", "quendrik-session 3\npacing even\nend 0\n", false, ""},
+        {"the session was cut", "quendrik-session 3\npacing even\ncut display-lost 74\n", false,
+         ""},
+        {"the window is closed", "quendrik-session 3\npacing even\ndelay 40\nticks 9\nend 0\n",
+         true, ""},
+    };
+    for (const Case& c : cases) {
+        write_file("s.rec", c.file);
+        WatchInput live;
+        Playback play(live);
+        std::string error;
+        ASSERT_TRUE(play.load("s.rec", &error)) << error;
+        play.set_watching(true);
+        if (c.closed) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            live.events.push_back(quit);
+            play.delay(40);
+        }
+        testing::internal::CaptureStderr();
+        play.get_ticks();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.stderr) << c.what;
+        EXPECT_TRUE(play.watch_stopped()) << c.what;
+        EXPECT_EQ(play.watch_quit(), c.closed) << c.what;
     }
 }
 

@@ -112,4 +112,20 @@ wait_page menu
 key Up Return
 expect_exit 0
 [ "$(kept_count)" = 1 ] || fail "$(kept_count) sessions kept with Keep recordings off, expected 1"
+
+# ---- a game that ends on a fault names its kept session after the fault
+sed -i '/^keep_recordings/d' "$SETTINGS"
+write_level 1 data/sounds/crypt.mod 0 5 8 "6 8 195 2 0 0"
+write_level 2 data/sounds/caves.mod 0 5 8
+to_first_play
+rm "$RUN/maps/level2.ppm"
+hold Right 0.6
+expect_exit 1
+[ "$(wc -l <"$WORK/game.err")" = 2 ] || fail "not two lines after the fault: $(cat "$WORK/game.err")"
+grep -qF maps/level2.ppm "$WORK/game.err" || fail "the fault line does not name the level: $(cat "$WORK/game.err")"
+faulty=$(kept | tail -n 1)
+[ "$(tail -n 1 "$WORK/game.err")" = "quendrik: this game is kept in $faulty; attach that file to a bug report" ] ||
+    fail "the last line does not name the kept game $faulty: $(tail -n 1 "$WORK/game.err")"
+last_line_is "$faulty" "end 1"
+log "after the fault: $(tail -n 1 "$WORK/game.err")"
 pass
