@@ -29,10 +29,12 @@
 #include "frame.h"
 #include "level.h"
 #include "misc.h"
+#include "painter.h"
 #include "player.h"
 #include "screen.h"
 #include "stats.h"
 #include "tiles.h"
+#include "view.h"
 
 namespace {
 
@@ -199,20 +201,20 @@ struct Play {
     Player player;
     BGDraw bgdraw;
     Stats stats;
+    Painter painter{content().screen, bgdraw, content().tiles, stats};
 
     explicit Play(const std::string& file) {
         Content& c = content();
         set_start_values(&rec);
         list.set_tiles(c.tiles);
-        level.load_file(file, &rec, c.tiles, list, player, c.screen);
-        list.set_screen(c.screen);
+        level.load_file(file, &rec, c.tiles, list, player);
         bgdraw.set_display(c.screen);
-        bgdraw.set_drux_info(&rec);
-        bgdraw.set_size(640, 480, level.map_width, level.map_height, 32, level.char_x,
-                        level.char_y);
+        set_play_area(&rec, 640, 480, level.map_width, level.map_height, 32, level.char_x,
+                      level.char_y);
+        bgdraw.set_tilesize(32);
         bgdraw.set_background(level.bge.get(), level.map_width, level.map_height, 16);
-        bgdraw.initialize();
-        list.set_background_draw(bgdraw);
+        update_view(&rec);
+        bgdraw.draw_view(rec.win_ax, rec.win_ay);
         stats.set_drux_info(&rec);
         stats.set_stats_display(c.screen);
         // The hero cannot die here: every frame stays a frame of play.
@@ -220,11 +222,13 @@ struct Play {
     }
     ~Play() { level.teardown(); }
 
-    // One frame of play without its presentation and pacing.
+    // One frame of play without its presentation and pacing: the turn, then
+    // its draw list drawn with the status line.
     void frame(int dir, int phase) {
         list.test(dir, phase);
         list.spawn();
-        stats.update();
+        list.draw_list().add(DrawWhat::status_line);
+        painter.paint(list.draw_list());
     }
 };
 
@@ -322,7 +326,8 @@ void BM_BGDrawInitialize(benchmark::State& state) {
     Timed timed(state);
     for (auto _ : state) {
         timed.start();
-        play.bgdraw.initialize();
+        update_view(&play.rec);
+        play.bgdraw.draw_view(play.rec.win_ax, play.rec.win_ay);
         benchmark::ClobberMemory();
         timed.stop();
     }

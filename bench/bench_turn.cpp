@@ -51,8 +51,7 @@ BENCHMARK(BM_Turn)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 // The reference: clear the 640 by 480 window and copy a window-sized 16-bit
 // image onto it.
 void BM_FullWindowFillCopy(benchmark::State& state) {
-    Screen& screen = world().screen;
-    SDL_Surface* win = screen.get_screen();
+    SDL_Surface* win = SDL_CreateRGBSurface(SDL_SWSURFACE, 640, 480, 16, 0xF800, 0x07E0, 0x001F, 0);
     SDL_Surface* image = SDL_CreateRGBSurface(SDL_SWSURFACE, 640, 480, 16, win->format->Rmask,
                                               win->format->Gmask, win->format->Bmask, 0);
     SDL_FillRect(image, nullptr, 0x1234);
@@ -63,6 +62,7 @@ void BM_FullWindowFillCopy(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     SDL_FreeSurface(image);
+    SDL_FreeSurface(win);
 }
 BENCHMARK(BM_FullWindowFillCopy)->Unit(benchmark::kMicrosecond);
 

@@ -1,9 +1,13 @@
 #include "coolfont.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <map>
 #include <vector>
+
+#include "file_read.h"
 
 namespace {
 
@@ -174,9 +178,16 @@ Coolfont& Coolfont::operator=(const Coolfont&) { return *this; }
 Coolfont::~Coolfont() = default;
 
 int Coolfont::init_font() {
-    FILE* f = fopen(font_file_name, "rb");
+    int fd = -1;
+    std::string why;
+    const FileRead r = open_regular_file(font_file_name, FileKind::font_data, &fd, &why);
+    FILE* f = fd >= 0 ? fdopen(fd, "rb") : nullptr;
     if (!f) {
-        fprintf(stderr, "Can't open fontdata file!\n");
+        if (r == FileRead::refused)
+            fprintf(stderr, "%s: %s\n", font_file_name, why.c_str());
+        else
+            fprintf(stderr, "Can't open fontdata file!\n");
+        if (fd >= 0) close(fd);
         fontdata.reset();
         return 0;
     }

@@ -42,7 +42,7 @@ TEST(BadData, ALevelWithoutTheHerosImagesStopsNamingTheTilefile) {
             Player player;
             Screen display;
             Level level;
-            level.load(1, &record, tiles, list, player, display);
+            level.load(1, &record, tiles, list, player);
         },
         ::testing::ExitedWithCode(1),
         "maps/level1.ppm:2: the hero \\(tile kind 255\\) has no image: the tilefile gives him "
@@ -126,7 +126,7 @@ TEST(BadData, ALevelNumberBeyondAnIntStopsNamingItsLine) {
                 Player player;
                 Screen display;
                 Level level;
-                level.load(1, &record, tiles, list, player, display);
+                level.load(1, &record, tiles, list, player);
             },
             ::testing::ExitedWithCode(1), c.message)
             << c.text;

@@ -1,6 +1,7 @@
-// Background cells and the background renderer: the loader's setter order,
-// the geometry published in the hero record, the viewport's three zones on
-// both axes, building the map image from cells and drawing the view.
+// Background cells, the view and the background renderer: the loader's
+// setter order, the geometry published in the hero record, the view's three
+// zones on both axes (play's rule), building the map image from cells and
+// drawing the view.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -14,6 +15,7 @@
 #include "screen.h"
 #include "testutil.h"
 #include "tiles.h"
+#include "view.h"
 
 namespace {
 
@@ -137,21 +139,18 @@ TEST(BGEntity, CellOwnsTheDescriptorItIsGiven) {
 
 class Viewport : public ::testing::Test {
   protected:
-    void SetUp() override { bg.set_drux_info(&rec); }
     // The view of a mw by mh cell map with the hero at map pixel (ax, ay).
     void view(int mw, int mh, int ax, int ay) {
-        bg.set_size(640, 480, mw, mh, tile_size, 0, 0);
+        set_play_area(&rec, 640, 480, mw, mh, tile_size, 0, 0);
         rec.drux_ax = ax;
         rec.drux_ay = ay;
-        bg.initialize();
+        update_view(&rec);
     }
     drux_info rec{};
-    BGDraw bg;
 };
 
-TEST_F(Viewport, SetSizePublishesTheGeometry) {
-    bg.set_size(640, 480, 40, 30, tile_size, 3, 4);
-    EXPECT_EQ(bg.get_tilesize(), tile_size);
+TEST_F(Viewport, SetPlayAreaPublishesTheGeometry) {
+    set_play_area(&rec, 640, 480, 40, 30, tile_size, 3, 4);
     EXPECT_EQ(rec.tilesize, tile_size);
     EXPECT_EQ(rec.win_width, 640);
     EXPECT_EQ(rec.win_height, 480);
@@ -168,12 +167,12 @@ TEST_F(Viewport, SetSizePublishesTheGeometry) {
     EXPECT_EQ(rec.win_width_in_tiles, 20);
     EXPECT_EQ(rec.win_height_in_tiles, 15);
 
-    bg.set_size(650, 481, 10, 10, tile_size, 0, 0);
+    set_play_area(&rec, 650, 481, 10, 10, tile_size, 0, 0);
     EXPECT_EQ(rec.win_width_in_tiles, 21);
     EXPECT_EQ(rec.win_height_in_tiles, 16);
     EXPECT_EQ(rec.center_x, 325);
 
-    bg.set_char_position(7, 2);
+    place_hero(&rec, 7, 2);
     EXPECT_EQ(rec.drux_ax, 224);
     EXPECT_EQ(rec.drux_ay, 64);
 }
@@ -221,10 +220,6 @@ TEST_F(Viewport, ZonesOnBothAxes) {
         EXPECT_EQ(rec.tile_stop_y, c.tey);
         EXPECT_EQ(rec.tile_ax_in_win, c.offx);
         EXPECT_EQ(rec.tile_ay_in_win, c.offy);
-        EXPECT_EQ(bg.get_tile_start_x(), c.tsx);
-        EXPECT_EQ(bg.get_tile_stop_y(), c.tey);
-        EXPECT_EQ(bg.get_map_offset_x(), c.offx);
-        EXPECT_EQ(bg.get_map_offset_y(), c.offy);
     }
 }
 
@@ -258,7 +253,17 @@ class Drawing : public ::testing::Test {
         ASSERT_NE(screen.get_screen(), nullptr);
         load_colour_kinds(tiles);
         bg.set_display(screen);
-        bg.set_drux_info(&rec);
+    }
+    // The level's play area, as the game sets it, and the map renderer's cell size.
+    void area(int mw, int mh, int cx, int cy) {
+        set_play_area(&rec, 640, 480, mw, mh, tile_size, cx, cy);
+        bg.set_tilesize(tile_size);
+    }
+    // The view placed for the hero and drawn.
+    void show() { show(bg); }
+    void show(BGDraw& b) {
+        update_view(&rec);
+        b.draw_view(rec.win_ax, rec.win_ay);
     }
     SDL_Surface* win() { return screen.get_screen(); }
     Uint16 colour(int i) { return mapped(win(), kColours[i]); }
@@ -273,7 +278,7 @@ class Drawing : public ::testing::Test {
 TEST_F(Drawing, MapIsBuiltFromTheTopLeftSquareOfEachCellsImage) {
     // Six different kinds in a 3 by 2 grid, stored row by row.
     std::vector<BGEntity> cells = make_grid(tiles, 3, 2, [](int x, int y) { return y * 3 + x; });
-    bg.set_size(640, 480, 3, 2, tile_size, 0, 0);
+    area(3, 2, 0, 0);
     bg.set_background(cells.data(), 3, 2, 16);
     SDL_Surface* map = bg.get_map();
     ASSERT_NE(map, nullptr);
@@ -299,7 +304,7 @@ TEST_F(Drawing, CellWithoutAnImageIsReportedAndTheRestIsBuilt) {
     BGEntity empty;  // a kind the catalogue never filled
     fill_cell(empty, tiles, 1, 1, 100, 1, 0);
     cells[3] = std::move(empty);
-    bg.set_size(640, 480, 2, 2, tile_size, 0, 0);
+    area(2, 2, 0, 0);
     testing::internal::CaptureStdout();
     bg.set_background(cells.data(), 2, 2, 16);
     fflush(stdout);
@@ -317,9 +322,9 @@ TEST_F(Drawing, CellWithoutAnImageIsReportedAndTheRestIsBuilt) {
 TEST_F(Drawing, ViewShowsTheMapFromTheWindowOrigin) {
     std::vector<BGEntity> cells =
         make_grid(tiles, 40, 30, [](int x, int y) { return (x + y) % 2; });
-    bg.set_size(640, 480, 40, 30, tile_size, 20, 15);
+    area(40, 30, 20, 15);
     bg.set_background(cells.data(), 40, 30, 16);
-    bg.initialize();
+    show();
     ASSERT_EQ(rec.win_ax, 336);
     ASSERT_EQ(rec.win_ay, 256);
     // Window x 0 is map x 336: column 10 up to window x 15, then column 11.
@@ -330,8 +335,8 @@ TEST_F(Drawing, ViewShowsTheMapFromTheWindowOrigin) {
     EXPECT_EQ(pixel(win(), 0, 32), colour(1));  // cell 10,9
     EXPECT_EQ(pixel(win(), 639, 479), colour(0));
 
-    bg.set_char_position(0, 0);
-    bg.initialize();
+    place_hero(&rec, 0, 0);
+    show();
     EXPECT_EQ(rec.win_ax, 0);
     EXPECT_EQ(pixel(win(), 0, 0), colour(0));
     EXPECT_EQ(pixel(win(), 32, 0), colour(1));
@@ -341,16 +346,16 @@ TEST_F(Drawing, ViewShowsTheMapFromTheWindowOrigin) {
 TEST_F(Drawing, SmallMapInTheFarZoneSitsAtTheWindowsFarSide) {
     std::vector<BGEntity> big =
         make_grid(tiles, 40, 30, [](int x, int y) { return 2 + (x + y) % 2; });
-    bg.set_size(640, 480, 40, 30, tile_size, 0, 0);
+    area(40, 30, 0, 0);
     bg.set_background(big.data(), 40, 30, 16);
-    bg.initialize();
+    show();
     ASSERT_EQ(pixel(win(), 100, 100), colour(2));  // the screen is full of the big map
 
     std::vector<BGEntity> cells =
         make_grid(tiles, 15, 10, [](int x, int y) { return (x + y) % 2; });
-    bg.set_size(640, 480, 15, 10, tile_size, 14, 9);
+    area(15, 10, 14, 9);
     bg.set_background(cells.data(), 15, 10, 16);
-    bg.initialize();
+    show();
     ASSERT_EQ(rec.win_ax, -160);
     ASSERT_EQ(rec.win_ay, -160);
     EXPECT_EQ(pixel(win(), 100, 100), 0);  // left of and above the map: black
@@ -363,8 +368,8 @@ TEST_F(Drawing, SmallMapInTheFarZoneSitsAtTheWindowsFarSide) {
     EXPECT_EQ(rec.drux_x + rec.win_ax, 14 * tile_size);
     EXPECT_EQ(rec.drux_y + rec.win_ay, 9 * tile_size);
 
-    bg.set_char_position(0, 0);
-    bg.initialize();
+    place_hero(&rec, 0, 0);
+    show();
     EXPECT_EQ(pixel(win(), 0, 0), colour(0));
     EXPECT_EQ(pixel(win(), 500, 100), 0);  // right of the map: black
     EXPECT_EQ(pixel(win(), 100, 400), 0);  // below it
@@ -373,9 +378,9 @@ TEST_F(Drawing, SmallMapInTheFarZoneSitsAtTheWindowsFarSide) {
 TEST_F(Drawing, CopiesShareTheMapAndDeleteMapReleasesItForAll) {
     BGDraw early = bg;  // a copy from before any map: it sees the maps built later
     std::vector<BGEntity> cells = make_grid(tiles, 2, 2, [](int, int) { return 4; });
-    bg.set_size(640, 480, 2, 2, tile_size, 0, 0);
+    area(2, 2, 0, 0);
     bg.set_background(cells.data(), 2, 2, 16);
-    bg.initialize();
+    show();
     ASSERT_NE(bg.get_map(), nullptr);
     EXPECT_EQ(early.get_map(), bg.get_map());
 
@@ -383,7 +388,7 @@ TEST_F(Drawing, CopiesShareTheMapAndDeleteMapReleasesItForAll) {
     EXPECT_EQ(copy.get_map(), bg.get_map());
     screen.blank(makerect(0, 0, 640, 480));
     rec.drux_ax = 32;
-    copy.initialize();  // draws through the same display and record
+    show(copy);  // draws through the same display and record
     EXPECT_EQ(pixel(win(), 0, 0), colour(4));
     EXPECT_EQ(pixel(win(), 63, 63), colour(4));
     EXPECT_EQ(pixel(win(), 64, 0), 0);
@@ -396,7 +401,7 @@ TEST_F(Drawing, CopiesShareTheMapAndDeleteMapReleasesItForAll) {
     // No map: the window is cleared and the copy reports the missing source.
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
-    copy.initialize();
+    show(copy);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Screen::blit_map source surface is null!!!\n");
@@ -408,12 +413,12 @@ TEST_F(Drawing, CopiesShareTheMapAndDeleteMapReleasesItForAll) {
 TEST_F(Drawing, TallestMapThatFitsIsBuilt) {
     // 1023 rows of 32 pixels: 32736, the last whole row under 32768.
     std::vector<BGEntity> cells = make_grid(tiles, 1, 1023, [](int, int y) { return y % 6; });
-    bg.set_size(640, 480, 1, 1023, tile_size, 0, 1022);
+    area(1, 1023, 0, 1022);
     bg.set_background(cells.data(), 1, 1023, 16);
     ASSERT_NE(bg.get_map(), nullptr);
     EXPECT_EQ(bg.get_map()->h, 32736);
     EXPECT_EQ(pixel(bg.get_map(), 0, 32735), mapped(bg.get_map(), kColours[1022 % 6]));
-    bg.initialize();
+    show();
     EXPECT_EQ(rec.win_ay, 32736 - 480);
     EXPECT_EQ(rec.drux_y, 448);
     EXPECT_EQ(pixel(win(), 0, 479), colour(1022 % 6));
@@ -425,10 +430,8 @@ TEST(BGDrawDeath, MapBeyond32767PixelsIsRefused) {
     const struct { int w, h; } cases[] = {{1024, 1}, {1, 1024}, {5000, 5000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + " by " + std::to_string(c.h));
-        drux_info rec{};
         BGDraw bg;
-        bg.set_drux_info(&rec);
-        bg.set_size(640, 480, c.w, c.h, tile_size, 0, 0);
+        bg.set_tilesize(tile_size);
         std::vector<BGEntity> cells(1);
         EXPECT_EXIT(bg.set_background(cells.data(), c.w, c.h, 16), ::testing::ExitedWithCode(1),
                     "^Map of [0-9]+ by [0-9]+ cells is too large[^\n]*\n$");
@@ -437,10 +440,8 @@ TEST(BGDrawDeath, MapBeyond32767PixelsIsRefused) {
 
 TEST(BGDrawDeath, MapImageThatCannotBeMadeEndsWithStatus1) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    drux_info rec{};
     BGDraw bg;
-    bg.set_drux_info(&rec);
-    bg.set_size(640, 480, 2, 2, tile_size, 0, 0);
+    bg.set_tilesize(tile_size);
     std::vector<BGEntity> cells(4);
     // No surface has 99 bits per pixel: the library refuses to make it.
     EXPECT_EXIT(bg.set_background(cells.data(), 2, 2, 99), ::testing::ExitedWithCode(1),

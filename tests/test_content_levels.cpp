@@ -405,7 +405,7 @@ TEST(ShippedLevels, TheGameLoaderTakesThem) {
         list.set_tiles(w.tiles);
         Player player;
         ::Level level;
-        level.load_file(lv.file, &rec, w.tiles, list, player, w.screen);
+        level.load_file(lv.file, &rec, w.tiles, list, player);
         EXPECT_EQ(level.map_width, lv.width);
         EXPECT_EQ(level.map_height, lv.height);
         EXPECT_EQ(level.char_x, lv.start_x);

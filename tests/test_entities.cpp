@@ -134,12 +134,13 @@ TEST(EntityBase, DestroyingAnEntityLeavesItsKindsImages) {
 
 struct HeroRig {
     drux_info r = geometry();
+    DrawList drawn;
     Player p;
     HeroRig() {
         p.set_drux_info(&r);
         p.set_index(tile_kind::hero);
         p.set_tiledata(*world().tiles.get_tiledata(tile_kind::hero));
-        p.set_screen(world().screen);
+        p.set_draw_list(&drawn);
         r.direction = DIR_S;
     }
 };

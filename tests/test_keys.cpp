@@ -271,6 +271,59 @@ TEST(KeyTaps, ATapBetweenTwoFramesCountsOnceAndAHeldKeyAsHeld) {
     }
 }
 
+// Two arrows of one tap, a frame falling between their presses or their
+// releases: one diagonal, once. Keys held without presses, and single
+// arrows, keep the rules above.
+TEST(KeyTaps, TwoArrowsSplitByAFrameMakeOneDiagonal) {
+    struct ChordFrame {
+        std::vector<int> presses, held, seen;
+        bool completed;  // the chord's first arrow came alone a frame early
+    };
+    struct Case {
+        const char* name;
+        std::vector<ChordFrame> frames;
+    };
+    const int U = SDLK_UP, D = SDLK_DOWN, R = SDLK_RIGHT, L = SDLK_LEFT;
+    const std::vector<Case> cases = {
+        {"both pressed and let go between frames",
+         {{{U, R}, {}, {U, R}, false}, {{}, {}, {}, false}}},
+        {"both held at the sample", {{{U, R}, {U, R}, {U, R}, false}, {{}, {}, {}, false}}},
+        {"the sample between the presses, the first let go before the next",
+         {{{U}, {U}, {U}, false}, {{R}, {}, {U, R}, true}, {{}, {}, {}, false}}},
+        {"the sample between the presses, both held at the next",
+         {{{U}, {U}, {U}, false}, {{R}, {U, R}, {U, R}, true}, {{}, {}, {}, false}}},
+        {"the sample between the releases: the last arrow gives nothing",
+         {{{U, R}, {U, R}, {U, R}, false}, {{}, {R}, {}, false}, {{}, {}, {}, false}}},
+        {"split at both ends",
+         {{{D}, {D}, {D}, false}, {{L}, {D, L}, {D, L}, true}, {{}, {L}, {}, false}}},
+        {"a last arrow still held after that is held",
+         {{{U, R}, {U, R}, {U, R}, false}, {{}, {R}, {}, false}, {{}, {R}, {R}, false}}},
+        // Single arrows keep their rules.
+        {"one arrow, then the opposite one", {{{U}, {U}, {U}, false}, {{D}, {}, {D}, false}}},
+        {"one arrow held, then another pressed: no chord",
+         {{{}, {U}, {U}, false}, {{R}, {U, R}, {U, R}, false}}},
+        {"an arrow held two frames before the other",
+         {{{U}, {U}, {U}, false}, {{}, {U}, {U}, false}, {{R}, {U, R}, {U, R}, false}}},
+        {"a pair held, then one let go: the other goes on",
+         {{{}, {U, R}, {U, R}, false}, {{}, {U}, {U}, false}}},
+        {"a chord held for two frames, then one let go",
+         {{{U, R}, {U, R}, {U, R}, false}, {{}, {U, R}, {U, R}, false}, {{}, {U}, {U}, false}}},
+    };
+    for (const Case& c : cases) {
+        KeyTaps taps;
+        int n = 0;
+        for (const ChordFrame& f : c.frames) {
+            for (int sym : f.presses) taps.press(sym);
+            std::vector<Uint8> state(SDLK_LAST, 0);
+            for (int sym : f.held) state[sym] = 1;
+            FrameKeys k = taps.sample(sample_frame_keys(state.data(), SDLK_LAST, KMOD_NONE));
+            EXPECT_EQ(frame_keys_of(k), f.seen) << c.name << ", frame " << n;
+            EXPECT_EQ(taps.completed_chord(), f.completed) << c.name << ", frame " << n;
+            ++n;
+        }
+    }
+}
+
 // A scripted clock and keyboard in place of SDL.
 class FakeInput : public Input {
   public:

@@ -19,7 +19,7 @@ struct Loaded {
         world();  // the scratch directory with the catalogue
         set_start_values(&rec);
         write_file(file, text);
-        level.load_file(file, &rec, world().tiles, list, player, world().screen);
+        level.load_file(file, &rec, world().tiles, list, player);
     }
     FGEntity* at(int k) { return list.get_entity(k); }
 };
@@ -205,7 +205,7 @@ TEST(LevelFile, TeardownThenTheNextLevel) {
     write_file("maps/level2.ppm",
                "3 2\n2 1\nsecond.mod\n0 0 0 1 0 0\n1 0 0 1 0 0\n2 0 0 1 0 0\n"
                "0 1 0 1 0 0\n1 1 0 1 0 0\n2 1 0 1 0 0\n");
-    level.load(1, &rec, world().tiles, list, player, world().screen);
+    level.load(1, &rec, world().tiles, list, player);
     EXPECT_EQ(list.node_count, 2);
     level.teardown();
     EXPECT_EQ(list.node_count, 0);
@@ -215,7 +215,7 @@ TEST(LevelFile, TeardownThenTheNextLevel) {
     EXPECT_EQ(level.input_state, 0);
     EXPECT_EQ(level.bgm_file, "first.mod");  // kept until the next file sets it
     EXPECT_EQ(level.map_width, 4);
-    level.load(2, &rec, world().tiles, list, player, world().screen);
+    level.load(2, &rec, world().tiles, list, player);
     EXPECT_EQ(level.map_width, 3);
     EXPECT_EQ(level.map_height, 2);
     EXPECT_EQ(level.char_x, 2);
@@ -232,11 +232,11 @@ TEST(LevelFile, EachLevelGetsAFreshHeroCopy) {
     FGEntityList list;
     Player player;
     write_file("maps/level1.ppm", small({}));
-    level.load(1, &rec, world().tiles, list, player, world().screen);
+    level.load(1, &rec, world().tiles, list, player);
     list.get_player().static_redraw_cycle(-1, 1);  // an attack under way
     ASSERT_EQ(list.get_player().get_phase(), 1);
     level.teardown();
-    level.load(1, &rec, world().tiles, list, player, world().screen);
+    level.load(1, &rec, world().tiles, list, player);
     EXPECT_EQ(list.get_player().get_phase(), 0);
     EXPECT_EQ(list.get_player().get_current_frame(), 0);
     level.teardown();
@@ -267,7 +267,7 @@ TEST_F(LevelFileDeath, CannotBeOpened) {
             Level level;
             FGEntityList list;
             Player player;
-            level.load(77, &rec, world().tiles, list, player, world().screen);
+            level.load(77, &rec, world().tiles, list, player);
         },
         ::testing::ExitedWithCode(1), "maps/level77.ppm: cannot open the level file\n");
 }

@@ -58,6 +58,7 @@ TEST(OptionsMenu, LeftRightAndEnterChangeTheLitSetting) {
         {SettingKey::fullscreen, {K::enter, K::right}, {"on", "off"}, {true, true}},
         {SettingKey::pacing, {K::right, K::enter}, {"classic", "even"}, {true, true}},
         {SettingKey::pause_on_focus_loss, {K::left, K::enter}, {"off", "on"}, {true, true}},
+        {SettingKey::corner_assist, {K::enter, K::left}, {"off", "on"}, {true, true}},
     };
     for (const Case& c : cases) {
         const int row = static_cast<int>(c.key);

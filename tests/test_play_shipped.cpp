@@ -51,14 +51,11 @@ TEST(ShippedLevelsPlay, TenThousandTurnsStandingStill) {
     BGDraw bgdraw;
     list.set_tiles(w.tiles);
     bgdraw.set_display(w.screen);
-    bgdraw.set_drux_info(&rec);
     int played = 0;
     for (int n = 1; std::ifstream(get_level_filename(n)).good(); ++n) {
         SCOPED_TRACE(get_level_filename(n));
-        level.load(n, &rec, w.tiles, list, player, w.screen);
-        show_level(bgdraw, level);
-        list.set_screen(w.screen);
-        list.set_background_draw(bgdraw);
+        level.load(n, &rec, w.tiles, list, player);
+        show_level(bgdraw, level, rec);
         rec.hitpoints = 200;
         rec.dead = 0;
         for (int t = 0; t < 10000; ++t) {
@@ -81,6 +78,60 @@ TEST(ShippedLevelsPlay, TenThousandTurnsStandingStill) {
         ++played;
     }
     EXPECT_GE(played, 7);
+}
+
+// Places of the campaign where a player snags without corner assist: the
+// hero a few pixels off the way, pushing along it. With the assist he gets
+// through; without it every push is stopped.
+TEST(ShippedLevelsPlay, CornerAssistGetsTheHeroThroughWhereHeSnagged) {
+    if (!shipped_data_present()) GTEST_SKIP() << "no built game data in " << GAME_DIR;
+    ShippedWorld& w = shipped();
+    struct Place {
+        const char* what;
+        int level, x, y, dir;
+        bool (*through)(int x, int y);
+    };
+    const Place places[] = {
+        // Level 1: 2 pixels below the iron door's row (column 15, row 1),
+        // flush west of its wall; the door opens with the key he carries.
+        {"level 1, the iron door", 1, 14 * 32, 34, DIR_E, [](int x, int) { return x > 14 * 32; }},
+        // Level 2: under the tombstone at column 19 of row 11, his square 6
+        // pixels into its column, pushing north past its east side.
+        {"level 2, a tombstone", 2, 20 * 32 - 6, 12 * 32, DIR_N,
+         [](int, int y) { return y < 12 * 32; }},
+        // Level 3: under the rock at column 10 of row 13, 5 pixels into it.
+        {"level 3, a rock corner", 3, 11 * 32 - 5, 14 * 32, DIR_N,
+         [](int, int y) { return y < 14 * 32; }},
+    };
+    for (const Place& c : places) {
+        for (bool assist : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (assist ? ", assist" : ", classic"));
+            drux_info rec{};
+            set_start_values(&rec);
+            Level level;
+            FGEntityList list;
+            Player player;
+            BGDraw bgdraw;
+            list.set_tiles(w.tiles);
+            bgdraw.set_display(w.screen);
+            level.load(c.level, &rec, w.tiles, list, player);
+            show_level(bgdraw, level, rec);
+            list.set_corner_assist(assist);
+            rec.keys = 1;
+            rec.drux_ax = c.x;
+            rec.drux_ay = c.y;
+            rec.direction = c.dir;
+            bool through = false;
+            // 40 turns: the slide, and a door's 32 turns of opening.
+            for (int t = 0; t < 40 && !through; ++t) {
+                rec.hitpoints = 200;
+                list.test(c.dir, 0);
+                through = c.through(rec.drux_ax, rec.drux_ay);
+            }
+            EXPECT_EQ(through, assist);
+            level.teardown();
+        }
+    }
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ TEST(QuitSignal, EachSignalBecomesOneQuitEventAndIsRecorded) {
         std::raise(sig);  // the handler only notes it; the process goes on
         ::testing::internal::CaptureStderr();
         {
-            Recorder rec(live, "s.rec", FramePacing::even);
+            Recorder rec(live, "s.rec", FramePacing::even, true);
             ASSERT_TRUE(rec.ok()) << rec.error();
             ASSERT_EQ(rec.poll_event(&event), 1);
             EXPECT_EQ(event.type, SDL_QUIT);

@@ -197,7 +197,7 @@ TEST_F(Recording, PlaybackGivesTheGameWhatTheLiveSourceGaveWhileRecording) {
     fill_fake(live);
     Seen recorded;
     {
-        Recorder rec(live, "s.rec", FramePacing::even);
+        Recorder rec(live, "s.rec", FramePacing::even, true);
         ASSERT_TRUE(rec.ok()) << rec.error();
         recorded = play_session(rec);
         EXPECT_TRUE(rec.finish(0)) << rec.error();
@@ -236,7 +236,7 @@ TEST_F(Recording, PlaybackGivesTheGameWhatTheLiveSourceGaveWhileRecording) {
 TEST_F(Recording, TheFileIsOneLinePerAnswerAfterTheVersionLine) {
     FakeInput live;
     fill_fake(live);
-    Recorder rec(live, "s.rec", FramePacing::even);
+    Recorder rec(live, "s.rec", FramePacing::even, true);
     play_session(rec);
     EXPECT_TRUE(rec.finish(3));
     rec.finish(0);  // only the first end counts
@@ -244,6 +244,7 @@ TEST_F(Recording, TheFileIsOneLinePerAnswerAfterTheVersionLine) {
     const std::string expected =
         "quendrik-session 3\n"
         "pacing even\n"
+        "corner_assist on\n"
         "# recorded by quendrik " QUENDRIK_VERSION
         "\n"
         "pump\nkeys 32=2 273 275\nmod 256\npad -32768 -20000 4 2147483777\n"
@@ -320,9 +321,49 @@ TEST_F(Recording, AVersionOneFileHasNoPadAndAVersionTwoFileMustGiveIt) {
     EXPECT_FALSE(now.get_pad_state().present);
     EXPECT_TRUE(now.at_end());
 
-    Recorder rec(idle, "r.rec", FramePacing::even);
+    Recorder rec(idle, "r.rec", FramePacing::even, true);
     rec.open_pad();
     EXPECT_EQ(idle.pads_opened, 1);  // recording opens the live pad
+}
+
+TEST_F(Recording, TheCornerAssistIsNamedAfterThePacingAndOffWhenNotNamed) {
+    struct Case {
+        const char* text;
+        bool assist;
+    };
+    const Case cases[] = {
+        {"quendrik-session 3\npacing even\ncorner_assist on\nmod 1\nend 0\n", true},
+        {"quendrik-session 3\npacing even\n# a remark\ncorner_assist off\nmod 1\nend 0\n", false},
+        // Sessions from before the assist name none and play the classic rule.
+        {"quendrik-session 3\npacing even\nmod 1\nend 0\n", false},
+        {"quendrik-session 2\npacing classic\nmod 1\nend 0\n", false},
+        {"quendrik-session 1\nmod 1\nend 0\n", false},
+    };
+    for (const Case& c : cases) {
+        write_file("s.rec", c.text);
+        FakeInput idle;
+        Playback play(idle);
+        std::string error;
+        ASSERT_TRUE(play.load("s.rec", &error)) << error;
+        EXPECT_EQ(play.corner_assist(), c.assist) << c.text;
+        EXPECT_EQ(play.get_mod_state(), KMOD_LSHIFT) << c.text;
+        EXPECT_TRUE(play.at_end()) << c.text;
+    }
+    // Recorded both ways, it reads back as recorded.
+    for (bool on : {false, true}) {
+        FakeInput live;
+        {
+            Recorder rec(live, "r.rec", FramePacing::classic, on);
+            rec.pump_events();  // a session that asked nothing is not kept
+            EXPECT_TRUE(rec.finish(0));
+        }
+        FakeInput idle;
+        Playback play(idle);
+        std::string error;
+        ASSERT_TRUE(play.load("r.rec", &error)) << error;
+        EXPECT_EQ(play.corner_assist(), on);
+        EXPECT_EQ(play.pacing(), FramePacing::classic);
+    }
 }
 
 TEST_F(Recording, TheRecordedPacingAndSeedDriveTheGame) {
@@ -365,6 +406,12 @@ TEST_F(Recording, AnUnusableFileIsRefusedWithItsLine) {
         {"quendrik-session 2\npacing fast\nend 0\n",
          "2: the second line must name the pacing: \"pacing even\" or \"pacing classic\""},
         {"quendrik-session 2\npacing even\npacing even\nend 0\n", "3: unknown entry \"pacing\""},
+        {"quendrik-session 3\npacing even\ncorner_assist yes\nend 0\n",
+         "3: \"corner_assist\" takes on or off"},
+        {"quendrik-session 3\npacing even\ncorner_assist\nend 0\n",
+         "3: \"corner_assist\" takes on or off"},
+        {"quendrik-session 3\npacing even\nmod 0\ncorner_assist on\nend 0\n",
+         "4: unknown entry \"corner_assist\""},
         {"quendrik-session 2\npacing even\nevent active 2 1\nend 0\n",
          "3: bad focus event: \"event active 2 1\""},
         {"quendrik-session x\n", "1: bad version \"x\""},
@@ -377,8 +424,8 @@ TEST_F(Recording, AnUnusableFileIsRefusedWithItsLine) {
         {"quendrik-session 1\nkeys 32=0\n", "2: bad key value \"32=0\""},
         {"quendrik-session 1\njump 3\n", "2: unknown entry \"jump\""},
         {"quendrik-session 1\npump 1\n", "2: \"pump\" takes nothing"},
-        {"quendrik-session 3\npacing even\nfocus-pause maybe\nend 0\n",
-         "3: \"focus-pause\" takes on or off"},
+        {"quendrik-session 3\npacing even\npause_on_focus_loss maybe\nend 0\n",
+         "3: \"pause_on_focus_loss\" takes on or off"},
         {"quendrik-session 1\nevent\n", "2: \"event\" needs a kind"},
         {"quendrik-session 1\nevent keydown 13 0 0\n", "2: bad event: \"event keydown 13 0 0\""},
         {"quendrik-session 1\nevent keydown 13 0 0 256\n",
@@ -434,12 +481,12 @@ TEST_F(Recording, TheFocusPauseIsNamedWhenOff) {
         FakeInput live;
         live.times = {1234567};
         {
-            Recorder rec(live, "s.rec", FramePacing::even, pause);
+            Recorder rec(live, "s.rec", FramePacing::even, true, pause);
             rec.get_time();
             ASSERT_TRUE(rec.finish(0));
         }
         const std::string file = read_file("s.rec");
-        EXPECT_EQ(file.find("\nfocus-pause off\n") != std::string::npos, !pause) << file;
+        EXPECT_EQ(file.find("\npause_on_focus_loss off\n") != std::string::npos, !pause) << file;
         FakeInput idle;
         Playback play(idle);
         std::string error;
@@ -546,7 +593,7 @@ TEST_F(Recording, MissingOrUnwritableFilesAreNamed) {
     EXPECT_FALSE(play.load("absent.rec", &error));
     EXPECT_EQ(error.rfind("absent.rec: cannot read the session:", 0), 0u) << error;
 
-    Recorder rec(live, "no/such/dir/s.rec", FramePacing::even);
+    Recorder rec(live, "no/such/dir/s.rec", FramePacing::even, true);
     EXPECT_FALSE(rec.ok());
     EXPECT_EQ(rec.error().rfind("no/such/dir/s.rec: cannot write the session:", 0), 0u)
         << rec.error();
@@ -563,7 +610,7 @@ TEST_F(Recording, ASessionThatCannotBeWrittenInFullIsReported) {
     FakeInput live;
     live.ticks = {1, 2};
     ::testing::internal::CaptureStderr();
-    Recorder rec(live, "/dev/full", FramePacing::even);
+    Recorder rec(live, "/dev/full", FramePacing::even, true);
     std::string at_once = ::testing::internal::GetCapturedStderr();
     ASSERT_TRUE(rec.ok()) << rec.error();
     EXPECT_EQ(at_once, said + "\n");
@@ -591,7 +638,7 @@ TEST_F(Recording, AnEarlierSessionStaysUntilTheNewOneEnds) {
         write_file("s.rec", "an earlier session\n");
         FakeInput live;
         live.ticks = {1, 2};
-        Recorder rec(live, "s.rec", FramePacing::even);
+        Recorder rec(live, "s.rec", FramePacing::even, true);
         ASSERT_TRUE(rec.ok()) << rec.error();
         for (int i = 0; i < c.questions; ++i) rec.get_ticks();
         EXPECT_EQ(read_file("s.rec"), "an earlier session\n") << c.what << ": replaced in play";
@@ -617,7 +664,7 @@ TEST_F(Recording, ACutRecordingPlaysBackToTheCut) {
     FakeInput live;
     live.ticks = {5, 6};
     {
-        Recorder rec(live, "cut.rec", FramePacing::even);
+        Recorder rec(live, "cut.rec", FramePacing::even, true);
         rec.get_ticks();
         rec.get_ticks();
         EXPECT_TRUE(rec.cut("display-lost", 74));
@@ -635,9 +682,10 @@ TEST_F(Recording, ACutRecordingPlaysBackToTheCut) {
     EXPECT_EQ(play.get_ticks(), 5u);
     EXPECT_EQ(play.get_ticks(), 6u);
     EXPECT_TRUE(play.at_end());
-    // Line 6: the version, the pacing, the remark, two ticks, then the cut.
+    // Line 7: the version, the pacing, the corner assist, the remark, two
+    // ticks, then the cut.
     EXPECT_EXIT(play.get_ticks(), ::testing::ExitedWithCode(74),
-                "cut.rec:6: the recording was cut here: the display connection was lost");
+                "cut.rec:7: the recording was cut here: the display connection was lost");
 }
 
 using RecordingDeathTest = Recording;

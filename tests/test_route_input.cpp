@@ -124,7 +124,13 @@ TEST(RouteInput, APageCutsAHoldOrAWaitShortAndAWaitOnAPageCountsItsPasses) {
         << error;
     frame(r);
     frame(r);
-    EXPECT_EQ(page_pass(r), -1);  // an exit's page came up: the hold ends
+    // An exit's page came up: the hold ends, and the page hears Right let go.
+    SDL_Event e{};
+    ASSERT_EQ(r.poll_event(&e), 1);
+    EXPECT_EQ(e.type, SDL_KEYUP);
+    EXPECT_EQ(e.key.keysym.sym, SDLK_RIGHT);
+    r.delay(40);
+    EXPECT_EQ(page_pass(r), -1);
     EXPECT_EQ(page_pass(r), SDLK_SPACE);
     frame(r);
     EXPECT_EQ(page_pass(r), -1);  // the wait ends with the page

@@ -32,6 +32,7 @@ TEST(SettingsFile, GoodLinesSetTheirKeys) {
     want.fullscreen = true;
     want.classic_pacing = true;
     want.pause_on_focus_loss = false;
+    want.corner_assist = false;
     std::vector<std::string> warnings;
     const Settings got = parse(
         "# a comment\n"
@@ -43,7 +44,8 @@ TEST(SettingsFile, GoodLinesSetTheirKeys) {
         "   # an indented comment\n"
         "fullscreen = on\r\n"
         "pacing = classic\n"
-        "pause_on_focus_loss = off",  // no line end at the end
+        "pause_on_focus_loss = off\n"
+        "corner_assist = off",  // no line end at the end
         &warnings);
     EXPECT_TRUE(warnings.empty()) << warnings.front();
     EXPECT_EQ(got, want);
@@ -62,6 +64,7 @@ TEST(SettingsFile, EmptyTextGivesTheDefaults) {
     EXPECT_FALSE(d.fullscreen);
     EXPECT_FALSE(d.classic_pacing);
     EXPECT_TRUE(d.pause_on_focus_loss);
+    EXPECT_TRUE(d.corner_assist);
     EXPECT_TRUE(d.keep_recordings);
 }
 
@@ -95,6 +98,7 @@ Settings changed_settings() {
     s.fullscreen = true;
     s.classic_pacing = true;
     s.pause_on_focus_loss = false;
+    s.corner_assist = false;
     s.keep_recordings = false;
     return s;
 }
@@ -124,36 +128,39 @@ TEST(SettingsFile, ABadLineWarnsOnceAndGivesTheDefault) {
     const int full = static_cast<int>(SettingKey::fullscreen);
     const int pacing = static_cast<int>(SettingKey::pacing);
     const int focus = static_cast<int>(SettingKey::pause_on_focus_loss);
+    const int assist = static_cast<int>(SettingKey::corner_assist);
     const int keep = static_cast<int>(SettingKey::keep_recordings);
     const std::vector<Case> cases = {
         {"music_volume = 11", music,
-         "cfg:9: music_volume takes a number from 0 to 10, not \"11\"; using 10"},
+         "cfg:10: music_volume takes a number from 0 to 10, not \"11\"; using 10"},
         {"music_volume = -1", music,
-         "cfg:9: music_volume takes a number from 0 to 10, not \"-1\"; using 10"},
+         "cfg:10: music_volume takes a number from 0 to 10, not \"-1\"; using 10"},
         {"music_volume = 5 # quiet", music,
-         "cfg:9: music_volume takes a number from 0 to 10, not \"5 # quiet\"; using 10"},
+         "cfg:10: music_volume takes a number from 0 to 10, not \"5 # quiet\"; using 10"},
         {"music_volume =", music,
-         "cfg:9: music_volume takes a number from 0 to 10, not \"\"; using 10"},
+         "cfg:10: music_volume takes a number from 0 to 10, not \"\"; using 10"},
         {"music_volume = 99999999999999999999", music,
-         "cfg:9: music_volume takes a number from 0 to 10, not \"99999999999999999999\"; "
+         "cfg:10: music_volume takes a number from 0 to 10, not \"99999999999999999999\"; "
          "using 10"},
         {"effects_volume = 2.5", effects,
-         "cfg:9: effects_volume takes a number from 0 to 10, not \"2.5\"; using 10"},
-        {"sound = yes", sound, "cfg:9: sound takes on or off, not \"yes\"; using on"},
+         "cfg:10: effects_volume takes a number from 0 to 10, not \"2.5\"; using 10"},
+        {"sound = yes", sound, "cfg:10: sound takes on or off, not \"yes\"; using on"},
         {"scale = 0", scale,
-         "cfg:9: scale takes auto or a number from 1 to 8, not \"0\"; using auto"},
+         "cfg:10: scale takes auto or a number from 1 to 8, not \"0\"; using auto"},
         {"scale = 9", scale,
-         "cfg:9: scale takes auto or a number from 1 to 8, not \"9\"; using auto"},
-        {"fullscreen = ON", full, "cfg:9: fullscreen takes on or off, not \"ON\"; using off"},
-        {"pacing = fast", pacing, "cfg:9: pacing takes even or classic, not \"fast\"; using even"},
+         "cfg:10: scale takes auto or a number from 1 to 8, not \"9\"; using auto"},
+        {"fullscreen = ON", full, "cfg:10: fullscreen takes on or off, not \"ON\"; using off"},
+        {"pacing = fast", pacing, "cfg:10: pacing takes even or classic, not \"fast\"; using even"},
         {"pause_on_focus_loss = 1", focus,
-         "cfg:9: pause_on_focus_loss takes on or off, not \"1\"; using on"},
+         "cfg:10: pause_on_focus_loss takes on or off, not \"1\"; using on"},
+        {"corner_assist = classic", assist,
+         "cfg:10: corner_assist takes on or off, not \"classic\"; using on"},
         {"keep_recordings = no", keep,
-         "cfg:9: keep_recordings takes on or off, not \"no\"; using on"},
-        {"volume = 3", -1, "cfg:9: unknown setting \"volume\"; ignored"},
-        {"Music_Volume = 3", -1, "cfg:9: unknown setting \"Music_Volume\"; ignored"},
-        {"= 3", -1, "cfg:9: unknown setting \"\"; ignored"},
-        {"music_volume 3", -1, "cfg:9: not a \"key = value\" line; ignored"},
+         "cfg:10: keep_recordings takes on or off, not \"no\"; using on"},
+        {"volume = 3", -1, "cfg:10: unknown setting \"volume\"; ignored"},
+        {"Music_Volume = 3", -1, "cfg:10: unknown setting \"Music_Volume\"; ignored"},
+        {"= 3", -1, "cfg:10: unknown setting \"\"; ignored"},
+        {"music_volume 3", -1, "cfg:10: not a \"key = value\" line; ignored"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> warnings;

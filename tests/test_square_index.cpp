@@ -65,19 +65,6 @@ std::string state_of(Play& p) {
     return s;
 }
 
-// A digest of the window's pixels.
-std::uint64_t window_digest() {
-    SDL_Surface* s = world().screen.get_screen();
-    std::uint64_t h = 1469598103934665603ull;
-    SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y) {
-        const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
-        for (int x = 0; x < s->w * 2; ++x) h = (h ^ row[x]) * 1099511628211ull;
-    }
-    SDL_UnlockSurface(s);
-    return h;
-}
-
 // The hero's keys on turn t: a walk round the room with the staff swung now
 // and then, and some turns standing.
 void keys_for(int t, int& dir, int& phase) {
@@ -100,9 +87,9 @@ void expect_same_games(const std::string& level, int turns, int hero_hp = 100000
         int dir, phase;
         keys_for(t, dir, phase);
         indexed.turn(dir, phase);
-        const std::uint64_t indexed_picture = window_digest();
+        const std::string indexed_picture = describe(indexed.drawn());
         plain.turn(dir, phase);
-        const std::uint64_t plain_picture = window_digest();
+        const std::string plain_picture = describe(plain.drawn());
         ASSERT_EQ(state_of(indexed), state_of(plain)) << "after turn " << t;
         ASSERT_EQ(indexed_picture, plain_picture) << "picture after turn " << t;
     }

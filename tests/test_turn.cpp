@@ -323,7 +323,7 @@ TEST(TurnAttack, TwoMonstersKilledByOneStrike) {
     EXPECT_EQ(p.rec.hitpoints, hp);
     EXPECT_EQ(p.rec.score, 0);  // killing gives no score
     // Not drawn either: their square shows the floor.
-    EXPECT_EQ(pixel(4 * tile_size + 16, 3 * tile_size + 16), image_id(kFloor, 0));
+    EXPECT_EQ(top_at(p.drawn(), 4 * tile_size + 16, 3 * tile_size + 16), nullptr);
 }
 
 TEST(TurnAttack, StrikeDestroysAGenerator) {
@@ -356,29 +356,71 @@ TEST(TurnDrawing, BottomToTop) {
     Play p(level_text(walled_room(10, 8), 3, 3,
                       {entity(5, 3, tile_kind::key), entity(5, 3, tile_kind::treasure_first, 5)}));
     p.turn(DIR_NONE);
-    // The map where nothing stands, the later item over the earlier, the hero
-    // on top of everything.
-    EXPECT_EQ(pixel(7 * tile_size + 5, 5 * tile_size + 5), image_id(kFloor, 0));
-    EXPECT_EQ(pixel(5, 5), image_id(kWall, 0));
-    EXPECT_EQ(pixel(5 * tile_size + 5, 3 * tile_size + 5), image_id(tile_kind::treasure_first, 0));
-    EXPECT_EQ(pixel(3 * tile_size + 5, 3 * tile_size + 5), image_id(tile_kind::hero, DIR_S * 3));
+    // First the whole view from the window's origin on the map; then the map
+    // where nothing stands, the later item over the earlier, the hero on top
+    // of everything.
+    const DrawList& list = p.drawn();
+    ASSERT_FALSE(list.entries.empty());
+    const DrawEntry& view = list.entries.front();
+    EXPECT_EQ(view.what, DrawWhat::background);
+    EXPECT_EQ(view.map_x, p.rec.win_ax);
+    EXPECT_EQ(view.map_y, p.rec.win_ay);
+    EXPECT_EQ(view.dest.w, 640);
+    EXPECT_EQ(view.dest.h, 480);
+    EXPECT_EQ(top_at(list, 7 * tile_size + 5, 5 * tile_size + 5), nullptr);
+    const DrawEntry* items = top_at(list, 5 * tile_size + 5, 3 * tile_size + 5);
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->kind, tile_kind::treasure_first);
+    EXPECT_EQ(items->frame, 0);
+    EXPECT_EQ(items->map_x, 5 * tile_size);
+    const DrawEntry* hero = top_at(list, 3 * tile_size + 5, 3 * tile_size + 5);
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->what, DrawWhat::hero);
+    EXPECT_EQ(hero->kind, tile_kind::hero);
+    EXPECT_EQ(hero->frame, DIR_S * 3);
+    EXPECT_EQ(hero->id, hero_id);
+    EXPECT_EQ(&list.entries.back(), hero);  // the overlay, last of all
     // A monster is drawn by direction and frame.
     Play q(level_text(walled_room(10, 8), 3, 3, {entity(6, 5, kPlain, 0, 50)}));
     q.turn(DIR_NONE);
     q.turn(DIR_NONE);
     Character* m = q.monster(0);
-    const int slot = m->direction * 3 + m->current_frame;
-    // update_frame ran after the draw; recover the drawn frame from the pixel.
-    const Uint16 drawn = pixel(m->box.x + 16, m->box.y + 16);
-    bool matches = false;
-    for (int f = 0; f < 3; ++f) matches |= drawn == image_id(kPlain, m->direction * 3 + f);
-    EXPECT_TRUE(matches) << "slot " << slot << " pixel " << drawn;
+    const DrawEntry* drawn = top_at(q.drawn(), m->box.x + 16, m->box.y + 16);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->kind, kPlain);
+    EXPECT_EQ(drawn->map_x, m->box.x);
+    EXPECT_EQ(drawn->map_y, m->box.y);
+    EXPECT_EQ(drawn->id, m->draw_id);
+    // update_frame ran after the draw: the drawn frame is one of the direction's.
+    EXPECT_EQ(drawn->frame / 3, m->direction);
 }
 
 TEST(TurnDrawing, HeroOverlayCoversAMonsterOnHisSquare) {
     Play p(level_text(walled_room(10, 8), 3, 3, {entity(3, 3, kPlain, 0, 50)}));
     p.turn(DIR_NONE);
-    EXPECT_EQ(pixel(3 * tile_size + 16, 3 * tile_size + 16), image_id(tile_kind::hero, DIR_S * 3));
+    const DrawEntry* top = top_at(p.drawn(), 3 * tile_size + 16, 3 * tile_size + 16);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->what, DrawWhat::hero);
+    EXPECT_EQ(top->frame, DIR_S * 3);
+}
+
+TEST(TurnDrawing, EachTurnDrawsAfreshAndKeepsWhoIsWho) {
+    // Two monsters; the list holds one turn's picture, each monster under the
+    // same identity from turn to turn, none of them the hero's.
+    Play p(level_text(walled_room(12, 8), 2, 2,
+                      {entity(8, 5, kPlain, 0, 50), entity(9, 6, kSlow, 0, 50)}));
+    p.turn(DIR_NONE);
+    const std::size_t size = p.drawn().entries.size();
+    const std::uint32_t a = p.monster(0)->draw_id, b = p.monster(1)->draw_id;
+    EXPECT_NE(a, b);
+    EXPECT_NE(a, hero_id);
+    EXPECT_NE(b, hero_id);
+    p.turn(DIR_E);
+    EXPECT_EQ(p.drawn().entries.size(), size);
+    EXPECT_EQ(p.monster(0)->draw_id, a);
+    int seen = 0;
+    for (const DrawEntry& e : p.drawn().entries) seen += (e.id == a) + (e.id == b) * 10;
+    EXPECT_EQ(seen, 11) << describe(p.drawn());
 }
 
 // ---------------------------------------------------------------- endurance

@@ -3,8 +3,10 @@
 namespace {
 
 const char* const labels[OptionsMenu::row_count] = {
-    "Music volume", "Effects volume",      "Sound",           "Window scale",        "Fullscreen",
-    "Frame pacing", "Pause on focus loss", "Keep recordings", "Watch the last game", "Back",
+    "Music volume",        "Effects volume", "Sound",
+    "Window scale",        "Fullscreen",     "Frame pacing",
+    "Pause on focus loss", "Corner assist",  "Keep recordings",
+    "Watch the last game", "Back",
 };
 
 bool step_number(int* value, int lo, int hi, int direction) {
@@ -46,6 +48,9 @@ bool OptionsMenu::step(SettingKey key, int direction) {
             return true;
         case SettingKey::pause_on_focus_loss:
             current.pause_on_focus_loss = !current.pause_on_focus_loss;
+            return true;
+        case SettingKey::corner_assist:
+            current.corner_assist = !current.corner_assist;
             return true;
         case SettingKey::keep_recordings:
             current.keep_recordings = !current.keep_recordings;

@@ -39,6 +39,9 @@ class OptionsMenu {
     OptionsStep press(OptionsKey k);
 
     const Settings& settings() const { return current; }
+    // The settings as they became outside the page (F11 switched
+    // fullscreen); the highlight stays where it is.
+    void show(const Settings& s) { current = s; }
     int selected() const { return row; }
 
     // "Music volume", ..., "Watch the last game", "Back".

@@ -5,8 +5,8 @@
 namespace {
 
 const char* const key_names[setting_key_count] = {
-    "music_volume", "effects_volume",      "sound",           "scale", "fullscreen",
-    "pacing",       "pause_on_focus_loss", "keep_recordings",
+    "music_volume", "effects_volume",      "sound",         "scale",           "fullscreen",
+    "pacing",       "pause_on_focus_loss", "corner_assist", "keep_recordings",
 };
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
@@ -76,6 +76,9 @@ bool read_value(SettingKey key, const std::string& v, Settings* s, const char** 
         case SettingKey::pause_on_focus_loss:
             *wanted = "on or off";
             return read_switch(v, &s->pause_on_focus_loss);
+        case SettingKey::corner_assist:
+            *wanted = "on or off";
+            return read_switch(v, &s->corner_assist);
         case SettingKey::keep_recordings:
             *wanted = "on or off";
             return read_switch(v, &s->keep_recordings);
@@ -91,7 +94,7 @@ bool Settings::operator==(const Settings& o) const {
     return music_volume == o.music_volume && effects_volume == o.effects_volume &&
            sound == o.sound && scale == o.scale && fullscreen == o.fullscreen &&
            classic_pacing == o.classic_pacing && pause_on_focus_loss == o.pause_on_focus_loss &&
-           keep_recordings == o.keep_recordings;
+           corner_assist == o.corner_assist && keep_recordings == o.keep_recordings;
 }
 
 const char* setting_key_name(SettingKey key) { return key_names[static_cast<int>(key)]; }
@@ -119,6 +122,9 @@ void copy_setting(SettingKey key, const Settings& from, Settings* to) {
         case SettingKey::pause_on_focus_loss:
             to->pause_on_focus_loss = from.pause_on_focus_loss;
             break;
+        case SettingKey::corner_assist:
+            to->corner_assist = from.corner_assist;
+            break;
         case SettingKey::keep_recordings:
             to->keep_recordings = from.keep_recordings;
             break;
@@ -141,6 +147,8 @@ std::string setting_value_text(SettingKey key, const Settings& s) {
             return s.classic_pacing ? "classic" : "even";
         case SettingKey::pause_on_focus_loss:
             return switch_text(s.pause_on_focus_loss);
+        case SettingKey::corner_assist:
+            return switch_text(s.corner_assist);
         case SettingKey::keep_recordings:
             return switch_text(s.keep_recordings);
     }
@@ -201,6 +209,7 @@ std::string format_settings(const Settings& s) {
         "#   fullscreen                    on or off\n"
         "#   pacing                        even (50 ms frames) or classic\n"
         "#   pause_on_focus_loss           on or off\n"
+        "#   corner_assist                 on (slide onto a way a push just misses) or off\n"
         "#   keep_recordings               on (every game kept, the newest 20) or off\n";
     for (int k = 0; k < setting_key_count; ++k) {
         const SettingKey key = static_cast<SettingKey>(k);

@@ -1,6 +1,7 @@
 // The player's settings: the two volumes, sound on or off, how the game is
 // shown (window scale, fullscreen), how frames are paced, whether losing
-// the window's focus pauses the game, and whether every game is kept. Read from and written to a
+// the window's focus pauses the game, the corner assist of movement, and
+// whether every game is kept. Read from and written to a
 // plain text file of "key = value" lines; nothing here touches the disk or SDL.
 #ifndef QUENDRIK_SETTINGS_H
 #define QUENDRIK_SETTINGS_H
@@ -22,6 +23,9 @@ struct Settings {
     bool fullscreen = false;
     bool classic_pacing = false;  // frames in pairs after a 100 ms sleep; else even 50 ms frames
     bool pause_on_focus_loss = true;
+    // A straight push stopped a few pixels short of a way slides the hero
+    // onto it (off: the classic rule of movement, exactly).
+    bool corner_assist = true;
     bool keep_recordings = true;  // every game played is recorded and the newest kept
 
     bool operator==(const Settings& o) const;
@@ -37,12 +41,13 @@ enum class SettingKey {
     fullscreen,
     pacing,
     pause_on_focus_loss,
+    corner_assist,
     keep_recordings,
 };
-constexpr int setting_key_count = 8;
+constexpr int setting_key_count = 9;
 
 // "music_volume", "effects_volume", "sound", "scale", "fullscreen",
-// "pacing", "pause_on_focus_loss", "keep_recordings".
+// "pacing", "pause_on_focus_loss", "corner_assist", "keep_recordings".
 const char* setting_key_name(SettingKey key);
 
 // Copies the one setting `key` from `from` into `to`.

@@ -13,6 +13,7 @@
 #include "fatal.h"
 #include "frame.h"
 #include "frame_digest.h"
+#include "image_file.h"
 #include "palette.h"
 
 namespace {
@@ -32,7 +33,7 @@ const char* const blue_font_file = "font/24P_Copperplate_Blue.png";
 // A strip font from an image file; null (nothing drawn, width 0) when the
 // image cannot be loaded.
 std::shared_ptr<SFont_Font> load_strip_font(const char* file) {
-    SDL_Surface* image = IMG_Load(file);
+    SDL_Surface* image = load_image_file(file);
     if (!image) fprintf(stderr, "Can't load font image %s: %s\n", file, IMG_GetError());
     return std::shared_ptr<SFont_Font>(SFont_InitFont(image), SFont_FreeFont);
 }
@@ -410,7 +411,7 @@ int Screen::configure(int w, int h, int d, const DisplayChoice& choice) {
     if (!win->picture) video_failure("Unable to set 640x480 video: ");
     desktop_area(&win->desktop_w, &win->desktop_h);
     // The icon goes to the window when it opens; a missing one is no loss.
-    if (SDL_Surface* icon = IMG_Load(icon_file)) {
+    if (SDL_Surface* icon = load_image_file(icon_file)) {
         SDL_WM_SetIcon(icon, nullptr);
         SDL_FreeSurface(icon);
     }

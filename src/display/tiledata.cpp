@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "image_file.h"
 #include "misc.h"
 
 // The kind's own descriptor, with the storage its name points into.
@@ -52,7 +53,7 @@ int Tiledata::load_image(int img_index, const std::string& filename) {
         IMG_SetError("image slot %d is outside the kind's %d slots", img_index, get_num_images());
         return 0;
     }
-    SDL_Surface* image = IMG_Load(filename.c_str());
+    SDL_Surface* image = load_image_file(filename);
     if (!image) return 0;
     tile->slots[img_index].reset(image);
     return 1;

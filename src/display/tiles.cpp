@@ -5,10 +5,10 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "fatal.h"
+#include "file_read.h"
 #include "misc.h"
 
 namespace {
@@ -63,8 +63,12 @@ Tiles::Tiles() = default;
 
 void Tiles::load_tileimages(const std::string& filename) {
     tilefile_name = filename;
-    std::ifstream in(filename, std::ios::binary);
-    if (!in) return;
+    std::string text, why;
+    // No catalogue (or one that cannot be taken) is an empty one.
+    const FileRead r = read_regular_file(filename, FileKind::catalogue, &text, &why);
+    if (r == FileRead::refused) fprintf(stderr, "%s: %s\n", filename.c_str(), why.c_str());
+    if (r != FileRead::ok) return;
+    std::istringstream in(text);
 
     std::string line;
     int line_number = 0;

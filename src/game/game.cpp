@@ -17,6 +17,7 @@
 #include "menu.h"
 #include "options_page.h"
 #include "pad.h"
+#include "painter.h"
 #include "palette.h"
 #include "player.h"
 #include "scores.h"
@@ -27,6 +28,7 @@
 #include "sound.h"
 #include "stats.h"
 #include "tiles.h"
+#include "view.h"
 #include "xdg.h"
 
 Game::Game(const RunSettings& run_settings)
@@ -65,6 +67,7 @@ void Game::start_up() {
     pinfo.reset(new drux_info());
     tiles.reset(new Tiles());
     fge_list.reset(new FGEntityList());
+    fge_list->set_corner_assist(settings.live.corner_assist);
     player.reset(new Player());
     stats.reset(new Stats());
     bgdraw.reset(new BGDraw());
@@ -77,6 +80,7 @@ void Game::start_up() {
     screen.reset(new Screen());
     std::atexit(SDL_Quit);
     if (!screen->configure(640, 480, 16, display_choice)) fatal_exit(1);
+    painter.reset(new Painter(*screen, *bgdraw, *tiles, *stats));
     // SDL has its window: from here a lost display ends the game at once.
     watch_display_connection();
     input().open_pad();
@@ -90,10 +94,10 @@ void Game::start_up() {
     sound->play_bgm();
     fge_list->set_sound(sound.get());
 
-    scroll_win.reset(new Scroll(*screen, sound.get()));
-    help_win.reset(new Help(*screen, sound.get(), *tiles));
-    menu.reset(new Menu(*screen, sound.get()));
-    options_page.reset(new OptionsPage(*screen, sound.get()));
+    scroll_win.reset(new Scroll(*screen, sound.get(), &held_keys));
+    help_win.reset(new Help(*screen, sound.get(), *tiles, &held_keys));
+    menu.reset(new Menu(*screen, sound.get(), &held_keys));
+    options_page.reset(new OptionsPage(*screen, sound.get(), &held_keys));
 }
 
 void Game::load_sound_bank() {
@@ -105,8 +109,7 @@ void Game::load_sound_bank() {
 }
 
 void Game::start_level() {
-    level.load(pinfo->level, pinfo.get(), *tiles, *fge_list, *player, *screen);
-    fge_list->set_screen(*screen);
+    level.load(pinfo->level, pinfo.get(), *tiles, *fge_list, *player);
     sound->load_bgm(level.bgm_file);
     sound->play_bgm();
     stats->set_drux_info(pinfo.get());
@@ -118,18 +121,21 @@ void Game::start_level() {
     if (first_time) {
         scroll_win->load_data();
         bgdraw->set_display(*screen);
-        bgdraw->set_drux_info(pinfo.get());
     }
 
-    bgdraw->set_size(640, 480, level.map_width, level.map_height, tile_size, level.char_x,
-                     level.char_y);
+    set_play_area(pinfo.get(), 640, 480, level.map_width, level.map_height, tile_size, level.char_x,
+                  level.char_y);
+    bgdraw->set_tilesize(tile_size);
     bgdraw->set_background(level.bge.get(), level.map_width, level.map_height, 16);
-    bgdraw->initialize();
-    fge_list->set_background_draw(*bgdraw);
+    // The level's first picture: its map alone, around the hero's start.
+    update_view(pinfo.get());
+    bgdraw->draw_view(pinfo->win_ax, pinfo->win_ay);
     screen->update_screen();
+    fge_list->draw_list().scene += 1;
 
     if (first_time) {
-        SDL_EventState(SDL_KEYUP, SDL_IGNORE);
+        // Key releases stay: a page knows from them that a key held as it
+        // opened has been let go.
         SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
         SDL_EventState(SDL_MOUSEBUTTONDOWN, SDL_IGNORE);
         SDL_EventState(SDL_MOUSEBUTTONUP, SDL_IGNORE);
@@ -176,6 +182,7 @@ void Game::set_pause(int on) {
 void Game::take_events() {
     const bool count_taps = frame_pacing() == FramePacing::even;
     while (input().poll_event(&event)) {
+        held_keys.take(event);
         if (event.type == SDL_QUIT) {
             leaving = true;
         } else if (is_display_toggle(event)) {
@@ -219,6 +226,9 @@ void Game::change_setting(const Settings& live, SettingKey key) {
             break;
         case SettingKey::pause_on_focus_loss:
             break;  // read at every focus loss
+        case SettingKey::corner_assist:
+            fge_list->set_corner_assist(live.corner_assist);
+            break;
         case SettingKey::keep_recordings:
             if (settings.keep_changed) settings.keep_changed(live.keep_recordings);
             break;
@@ -242,6 +252,8 @@ void Game::frame_loop() {
     while (done == 0 && menu_loop == 0 && !leaving) {
         if (!played && settings.first_frame) settings.first_frame();
         played = true;
+        DrawList& frame = fge_list->draw_list();
+        frame.clear();
         input().pump_events();
         // With even frames the presses made since the last frame are read
         // first, so a key tapped between two frames is not lost.
@@ -250,6 +262,7 @@ void Game::frame_loop() {
         if (leaving) return;
         int numkeys = 0;
         const Uint8* keys = input().get_key_state(&numkeys);
+        held_keys.sample(keys, numkeys);
         SDLMod mkeys = input().get_mod_state();
         // The pad's stick, D-pad and buttons count as the keys they stand for.
         const PadState pad = input().get_pad_state();
@@ -281,21 +294,32 @@ void Game::frame_loop() {
         phase = r.phase;
 
         if (pause == 0 && help == 0) {
+            // A chord whose first arrow came a frame early: that frame's
+            // turn toward the lone arrow is taken back, so the diagonal
+            // steps as it would have from the facing before.
+            if (even && taps.completed_chord() && last_turn.only_turned)
+                pinfo->direction = last_turn.facing_before;
+            last_turn.facing_before = pinfo->direction;
+            const int x = pinfo->drux_ax, y = pinfo->drux_ay;
             fge_list->test(direction, phase);
+            last_turn.only_turned = pinfo->direction != last_turn.facing_before &&
+                                    pinfo->drux_ax == x && pinfo->drux_ay == y;
             fge_list->spawn();
         } else if (help == 1) {
+            last_turn.only_turned = false;
             if (pause) save_frame();
             if (!go_on(help_win->help(0))) return;  // nothing more is drawn
             help = 0;
             if (pause) restore_frame();
         } else {
+            last_turn.only_turned = false;
             // Drawn over the last frame, which is not redrawn while paused.
-            screen->write("PAUSED", 320 - screen->textwidth("PAUSED", 6) / 2, 240, palette::green,
-                          6);
+            frame.add(DrawWhat::paused);
         }
         if (r.menu) menu_loop = 3;
 
-        stats->update();
+        frame.add(DrawWhat::status_line);
+        painter->paint(frame);
         screen->update_screen();
         // Pending events are dropped, all but a quit request (the window's
         // close button, or a quit signal), which ends the game in order, and
@@ -419,6 +443,7 @@ void Game::shutdown() {
     shut_down = true;
     set_event_watch(nullptr);
     shots.reset();
+    painter.reset();
     fge_list.reset();
     bgdraw.reset();
     level.bge.reset();

@@ -21,6 +21,7 @@ class FGEntityList;
 class Help;
 class Menu;
 class OptionsPage;
+class Painter;
 class Player;
 class Screen;
 class Screenshots;
@@ -96,6 +97,7 @@ class Game {
     std::unique_ptr<Stats> stats;
     std::unique_ptr<BGDraw> bgdraw;
     std::unique_ptr<Screen> screen;
+    std::unique_ptr<Painter> painter;  // draws the frame's draw list on the screen
     std::unique_ptr<Sound> sound;
     std::unique_ptr<Scroll> scroll_win;
     std::unique_ptr<Help> help_win;
@@ -105,6 +107,14 @@ class Game {
     Level level;  // the loader's values and the current grid
     DisplayChoice display_choice;
     KeyTaps taps;
+    // What the frame loop and the pages know to be held, for the pages.
+    HeldKeys held_keys;
+    // What the last turn of play did to the hero's facing: whether it only
+    // turned him (no step), and the facing he had before it.
+    struct LastTurn {
+        bool only_turned = false;
+        int facing_before = 0;
+    } last_turn;
     bool focus_lost = false;
     bool played = false;  // a frame of play has run
     RunSettings settings;

@@ -5,10 +5,9 @@
 #include <string>
 
 #include "frame.h"
-#include "input.h"
 #include "keys.h"
 #include "misc.h"
-#include "pad.h"
+#include "page_loop.h"
 #include "palette.h"
 #include "screen.h"
 #include "sound.h"
@@ -41,7 +40,8 @@ const char* const Help::story[Help::story_lines] = {
 const int Help::story_y[Help::story_lines] = {48,  64,  80,  96,  112, 144, 160,
                                               176, 192, 208, 240, 256, 288};
 
-Help::Help(Screen& scr, Sound* snd, Tiles& t) : screen(&scr), sound(snd), tiles(&t) {}
+Help::Help(Screen& scr, Sound* snd, Tiles& t, HeldKeys* kb)
+    : screen(&scr), sound(snd), tiles(&t), keyboard(kb) {}
 
 void Help::pause_sound() {
     if (sound) sound->pause_all();
@@ -82,28 +82,9 @@ void Help::picture_row(const char* label, int first, int last, int image, int li
 }
 
 PageEnd Help::wait_for_space() {
-    bool space = false;
-    PageKeys keys(input().get_pad_state());
-    while (!space) {
-        if (input().poll_event(&event)) {
-            switch (keys.read(event)) {
-                case PAGE_SPACE:
-                case PAGE_CONFIRM:
-                    space = true;
-                    break;
-                case PAGE_DISPLAY:
-                    screen->toggle_fullscreen();
-                    break;
-                case PAGE_ESCAPE:
-                case PAGE_QUIT:
-                    return PageEnd::leave;
-                default:
-                    break;
-            }
-        }
-        input().delay(40);
-    }
-    return PageEnd::go_on;
+    return PageLoop(*screen, keyboard).run([](PageKey k, const SDL_Event&) {
+        return k == PAGE_SPACE || k == PAGE_CONFIRM ? PageStep::close : PageStep::stay;
+    });
 }
 
 void Help::play_next_sample() {

@@ -12,6 +12,7 @@
 #include "page_end.h"
 #include "scores.h"
 
+class HeldKeys;
 class Screen;
 class Sound;
 class Tiles;
@@ -19,7 +20,8 @@ class Tiledata;
 
 class Help {
   public:
-    Help(Screen& scr, Sound* snd, Tiles& t);
+    // keyboard: the keys the game knows to be held (PageLoop); null for none.
+    Help(Screen& scr, Sound* snd, Tiles& t, HeldKeys* keyboard = nullptr);
 
     [[nodiscard]] PageEnd new_level(int level);
     // music 0: pause all sound first and resume it at the end; otherwise
@@ -57,10 +59,10 @@ class Help {
     void play_next_sample();
     std::string next_sample;
 
-    SDL_Event event{};
     Screen* screen;
     Sound* sound;
     Tiles* tiles;
+    HeldKeys* keyboard;
     Tiledata* tiledata = nullptr;
 };
 

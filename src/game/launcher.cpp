@@ -258,12 +258,13 @@ RunEnd run_once(const Options& o, RunKind kind, const std::string& file,
         s->watching = kind == RunKind::watch;
         s->playback->set_watching(s->watching);
         settings.live.classic_pacing = s->playback->pacing() == FramePacing::classic;
+        settings.live.corner_assist = s->playback->corner_assist();
         settings.live.pause_on_focus_loss = s->playback->pause_on_focus_loss();
         source = s->playback.get();
     } else {
-        s->recorder = std::make_unique<Recorder>(live ? *live : s->sdl, path,
-                                                 display_choice_of(settings.live).pacing,
-                                                 settings.live.pause_on_focus_loss);
+        s->recorder = std::make_unique<Recorder>(
+            live ? *live : s->sdl, path, display_choice_of(settings.live).pacing,
+            settings.live.corner_assist, settings.live.pause_on_focus_loss);
         if (!s->recorder->ok()) {
             if (!s->kept) {
                 std::fprintf(stderr, "%s\n", s->recorder->error().c_str());

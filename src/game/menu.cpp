@@ -7,10 +7,10 @@
 #include <string>
 
 #include "frame.h"
-#include "input.h"
+#include "image_file.h"
 #include "keys.h"
 #include "misc.h"
-#include "pad.h"
+#include "page_loop.h"
 #include "palette.h"
 #include "screen.h"
 #include "sound.h"
@@ -28,14 +28,14 @@ const char* const picture_files[4][2] = {
 };
 
 SDL_Surface* load_picture(const char* name) {
-    SDL_Surface* s = IMG_Load(name);
+    SDL_Surface* s = load_image_file(name);
     if (!s) std::fprintf(stderr, "Couldn't load tile %s: %s\n", name, IMG_GetError());
     return s;
 }
 
 }  // namespace
 
-Menu::Menu(Screen& scr, Sound* snd) : screen(&scr), sound(snd) {
+Menu::Menu(Screen& scr, Sound* snd, HeldKeys* kb) : screen(&scr), sound(snd), keyboard(kb) {
     // Until the pictures are loaded the buttons have their places but no size.
     for (int i = 0; i < 4; ++i) choice_rects[i] = makerect(300, 50 + 100 * i, 0, 0);
 }
@@ -120,7 +120,6 @@ int Menu::run(int start_selection) {
     screen->write(credit_line, 40, 20, palette::yellow, 1);
     screen->update_screen();
 
-    SDL_EventState(SDL_KEYUP, SDL_IGNORE);
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     SDL_EventState(SDL_MOUSEBUTTONDOWN, SDL_IGNORE);
     SDL_EnableKeyRepeat(0, 30);
@@ -137,25 +136,20 @@ int Menu::run(int start_selection) {
     if (current_selection < 0) current_selection = 0;
     if (current_selection > count - 1) current_selection = count - 1;
 
-    bool chosen = false;
-    PageKeys keys(input().get_pad_state());
-    while (!chosen) {
-        if (input().poll_event(&event)) {
-            PageKey k = keys.read(event);
-            if (k == PAGE_DOWN || k == PAGE_UP) {
-                if (k == PAGE_DOWN && current_selection < count - 1) ++current_selection;
-                if (k == PAGE_UP && current_selection > 0) --current_selection;
-                draw_buttons(count);
-                screen->update_screen();
-                if (sound) sound->play_sample_name(sfx);
-            } else if (k == PAGE_RETURN || k == PAGE_CONFIRM) {
-                chosen = true;
-            } else if (k == PAGE_DISPLAY) {
-                screen->toggle_fullscreen();
-            } else if (k == PAGE_ESCAPE || k == PAGE_QUIT) {
-                return LEAVE;
-            }
+    auto on_key = [&](PageKey k, const SDL_Event&) {
+        if (k == PAGE_DOWN || k == PAGE_UP) {
+            if (k == PAGE_DOWN && current_selection < count - 1) ++current_selection;
+            if (k == PAGE_UP && current_selection > 0) --current_selection;
+            draw_buttons(count);
+            screen->update_screen();
+            if (sound) sound->play_sample_name(sfx);
+        } else if (k == PAGE_RETURN || k == PAGE_CONFIRM) {
+            return PageStep::close;
         }
+        return PageStep::stay;
+    };
+    // The highlighted button pulses, one step a pass.
+    auto pulse = [&] {
         SDL_Surface* lit = menu_choices[current_selection][1].get();
         if (lit) {
             // Full alpha is a plain opaque blit (SDL's compatibility layer
@@ -168,8 +162,9 @@ int Menu::run(int start_selection) {
         }
         next_alpha(&current_alpha, &alpha_direction);
         screen->update_rect(choice_rects[current_selection]);
-        input().delay(40);
-    }
+    };
+    if (PageLoop(*screen, keyboard).run(on_key, PageLoop::Escape::leaves, pulse) == PageEnd::leave)
+        return LEAVE;
 
     if (sound) {
         if (current_selection == OPTIONS || current_selection == QUIT)

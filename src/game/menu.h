@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+class HeldKeys;
 class Screen;
 class Sound;
 
@@ -18,7 +19,8 @@ class Menu {
     // LEAVE: Escape or a closed window; the game ends in order.
     enum Choice { LEAVE = -1, NEW = 0, OPTIONS = 1, QUIT = 2, RESUME = 3 };
 
-    Menu(Screen& scr, Sound* snd);
+    // keyboard: the keys the game knows to be held (PageLoop); null for none.
+    Menu(Screen& scr, Sound* snd, HeldKeys* keyboard = nullptr);
     Menu(const Menu&) = delete;
     Menu& operator=(const Menu&) = delete;
 
@@ -49,9 +51,9 @@ class Menu {
     void draw_buttons(int count);
     void draw_picture(SDL_Surface* s, int x, int y);
 
-    SDL_Event event{};
     Screen* screen;
     Sound* sound;
+    HeldKeys* keyboard;
     int current_selection = 0;
     int current_alpha = 255;
     int alpha_direction = 0;

@@ -1,9 +1,7 @@
 #include "options_page.h"
 
-#include "frame.h"
-#include "input.h"
 #include "keys.h"
-#include "pad.h"
+#include "page_loop.h"
 #include "palette.h"
 #include "screen.h"
 #include "sound.h"
@@ -20,7 +18,7 @@ namespace {
 
 // Where the rows stand, and the columns of their labels and values.
 constexpr int title_y = 24;
-constexpr int first_row_y = 80;
+constexpr int first_row_y = 66;
 constexpr int row_height = 28;
 constexpr int label_x = 70;
 constexpr int value_x = 440;
@@ -30,7 +28,8 @@ constexpr int controls_line = 16;
 
 }  // namespace
 
-OptionsPage::OptionsPage(Screen& scr, Sound* snd) : screen(&scr), sound(snd) {}
+OptionsPage::OptionsPage(Screen& scr, Sound* snd, HeldKeys* kb)
+    : screen(&scr), sound(snd), keyboard(kb) {}
 
 void OptionsPage::draw(const OptionsMenu& m) {
     screen->blank(makerect(0, 0, screen->get_width(), screen->get_height()));
@@ -59,56 +58,57 @@ void OptionsPage::draw(const OptionsMenu& m) {
 PageEnd OptionsPage::run(Settings* live, const Apply& apply) {
     OptionsMenu m(*live);
     draw(m);
-    PageKeys keys(input().get_pad_state());
-    for (;;) {
-        if (input().poll_event(&event)) {
-            OptionsKey k;
-            bool known = true;
-            switch (keys.read(event)) {
-                case PAGE_UP:
-                    k = OptionsKey::up;
-                    break;
-                case PAGE_DOWN:
-                    k = OptionsKey::down;
-                    break;
-                case PAGE_LEFT:
-                    k = OptionsKey::left;
-                    break;
-                case PAGE_RIGHT:
-                    k = OptionsKey::right;
-                    break;
-                case PAGE_RETURN:
-                case PAGE_SPACE:
-                case PAGE_CONFIRM:  // the pad's A or Start
-                    k = OptionsKey::enter;
-                    break;
-                case PAGE_ESCAPE:
-                case PAGE_BACK:  // the pad's B
-                    k = OptionsKey::back;
-                    break;
-                case PAGE_QUIT:
-                    *live = m.settings();
-                    return PageEnd::leave;
-                default:
-                    known = false;
-                    k = OptionsKey::back;
-                    break;
+    bool watch = false;  // "Watch the last game" chosen
+    auto on_key = [&](PageKey key, const SDL_Event&) {
+        OptionsKey k;
+        switch (key) {
+            case PAGE_UP:
+                k = OptionsKey::up;
+                break;
+            case PAGE_DOWN:
+                k = OptionsKey::down;
+                break;
+            case PAGE_LEFT:
+                k = OptionsKey::left;
+                break;
+            case PAGE_RIGHT:
+                k = OptionsKey::right;
+                break;
+            case PAGE_RETURN:
+            case PAGE_SPACE:
+            case PAGE_CONFIRM:  // the pad's A or Start
+                k = OptionsKey::enter;
+                break;
+            case PAGE_ESCAPE:
+            case PAGE_BACK:  // the pad's B
+                k = OptionsKey::back;
+                break;
+            case PAGE_DISPLAY: {
+                // The loop has switched the window: the row follows it.
+                Settings now = m.settings();
+                now.fullscreen = screen->get_display_choice().fullscreen;
+                m.show(now);
+                *live = now;
+                draw(m);
+                return PageStep::stay;
             }
-            if (known) {
-                const OptionsStep step = m.press(k);
-                if (step.changed) {
-                    *live = m.settings();
-                    apply(*live, step.key);
-                    // The effects volume is heard at once.
-                    if (step.key == SettingKey::effects_volume && sound)
-                        sound->play_sample_name(sfx);
-                }
-                if (step.watch) return PageEnd::watch;
-                if (step.leave) return PageEnd::go_on;
-                // A new scale or fullscreen opens the window anew: draw it all.
-                if (step.changed || step.moved) draw(m);
-            }
+            default:
+                return PageStep::stay;
         }
-        input().delay(40);
-    }
+        const OptionsStep step = m.press(k);
+        if (step.changed) {
+            *live = m.settings();
+            apply(*live, step.key);
+            // The effects volume is heard at once.
+            if (step.key == SettingKey::effects_volume && sound) sound->play_sample_name(sfx);
+        }
+        if (step.watch) watch = true;
+        if (step.leave || step.watch) return PageStep::close;
+        // A new scale or fullscreen opens the window anew: draw it all.
+        if (step.changed || step.moved) draw(m);
+        return PageStep::stay;
+    };
+    const PageEnd end = PageLoop(*screen, keyboard).run(on_key, PageLoop::Escape::goes_back);
+    *live = m.settings();
+    return end == PageEnd::go_on && watch ? PageEnd::watch : end;
 }

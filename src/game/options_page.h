@@ -14,6 +14,7 @@
 #include "options_menu.h"
 #include "page_end.h"
 
+class HeldKeys;
 class Screen;
 class Sound;
 
@@ -23,10 +24,13 @@ class OptionsPage {
     // keeps it (the settings file); live holds every setting as it is now.
     using Apply = std::function<void(const Settings& live, SettingKey changed)>;
 
-    OptionsPage(Screen& scr, Sound* snd);
+    // keyboard: the keys the game knows to be held (PageLoop); null for none.
+    OptionsPage(Screen& scr, Sound* snd, HeldKeys* keyboard = nullptr);
 
     // Shows the page for *live until the player goes back (go_on) or closes
-    // the window (leave); *live then holds the settings as changed.
+    // the window (leave); *live then holds the settings as changed. F11 or
+    // Alt+Enter switch fullscreen here as on every page: the row shows it,
+    // and like F11 in play it is not kept in the settings file.
     PageEnd run(Settings* live, const Apply& apply);
 
     // Draws the whole page for m and presents it.
@@ -36,9 +40,9 @@ class OptionsPage {
     static const char* const controls[];
 
   private:
-    SDL_Event event{};
     Screen* screen;
     Sound* sound;
+    HeldKeys* keyboard;
     std::string sfx = "data/sounds/samples/shot.wav";
 };
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
+#include "file_read.h"
 #include "xdg.h"
 
 namespace {
@@ -34,8 +34,17 @@ Scores::Scores(std::string p) : path(std::move(p)) {}
 bool Scores::load() {
     entries.clear();
     if (path.empty()) return true;
-    std::ifstream in(path);
-    if (!in) return true;  // no scores yet
+    std::string file_text, why;
+    switch (read_regular_file(path, FileKind::scores, &file_text, &why)) {
+        case FileRead::ok:
+            break;
+        case FileRead::missing:
+            return true;  // no scores yet
+        case FileRead::refused:
+            std::fprintf(stderr, "%s: %s\n", path.c_str(), why.c_str());
+            return false;
+    }
+    std::istringstream in(file_text);
     std::string text;
     int line_no = 0;
     auto damaged = [&](const char* why) {

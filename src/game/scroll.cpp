@@ -1,13 +1,15 @@
 #include "scroll.h"
 
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
+#include "file_read.h"
 #include "frame.h"
 #include "input.h"
 #include "keys.h"
 #include "misc.h"
-#include "pad.h"
+#include "page_loop.h"
 #include "palette.h"
 #include "screen.h"
 #include "sound.h"
@@ -21,7 +23,7 @@ const char* const short_footer_text = "Press Enter to leave";
 
 }  // namespace
 
-Scroll::Scroll(Screen& scr, Sound* snd) : screen(&scr), sound(snd) {}
+Scroll::Scroll(Screen& scr, Sound* snd, HeldKeys* kb) : screen(&scr), sound(snd), keyboard(kb) {}
 
 std::vector<std::string> Scroll::read_sayings(std::istream& in) {
     std::vector<std::string> sayings;
@@ -41,8 +43,13 @@ std::vector<std::string> Scroll::read_sayings(std::istream& in) {
 }
 
 void Scroll::load_data() {
-    std::ifstream in("data/druxism.txt", std::ios::binary);
-    if (!in) return;
+    const std::string name = "data/druxism.txt";
+    std::string text, why;
+    // Without sayings the scrolls say nothing.
+    const FileRead r = read_regular_file(name, FileKind::sayings, &text, &why);
+    if (r == FileRead::refused) std::fprintf(stderr, "%s: %s\n", name.c_str(), why.c_str());
+    if (r != FileRead::ok) return;
+    std::istringstream in(text);
     for (std::string& s : read_sayings(in)) {
         druxism.push_back(std::move(s));
         ++num_entries;
@@ -122,39 +129,16 @@ PageEnd Scroll::display() {
     draw_page(0, page_length, scrolls);
 
     int s = 0;
-    bool close = false;
-    PageKeys keys(input().get_pad_state());
-    while (!close) {
-        int delta = 0;
-        if (input().poll_event(&event)) {
-            switch (keys.read(event)) {
-                case PAGE_DOWN:
-                    delta = 1;
-                    break;
-                case PAGE_UP:
-                    delta = -1;
-                    break;
-                case PAGE_RETURN:
-                case PAGE_CONFIRM:
-                    close = true;
-                    break;
-                case PAGE_DISPLAY:
-                    screen->toggle_fullscreen();
-                    break;
-                case PAGE_ESCAPE:
-                case PAGE_QUIT:
-                    return PageEnd::leave;
-                default:
-                    break;
-            }
-        }
+    const PageEnd end = PageLoop(*screen, keyboard).run([&](PageKey k, const SDL_Event&) {
+        if (k == PAGE_RETURN || k == PAGE_CONFIRM) return PageStep::close;
+        const int delta = k == PAGE_DOWN ? 1 : k == PAGE_UP ? -1 : 0;
         if (delta != 0 && scrolls) {
             s = scroll_to(s, delta, num_lines, page_length);
             screen->blank(whole);
             draw_page(s, page_length, true);
         }
-        input().delay(40);
-    }
-    if (sound) sound->stop_all();
-    return PageEnd::go_on;
+        return PageStep::stay;
+    });
+    if (end == PageEnd::go_on && sound) sound->stop_all();
+    return end;
 }

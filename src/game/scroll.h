@@ -13,6 +13,7 @@
 
 #include "page_end.h"
 
+class HeldKeys;
 class Screen;
 class Sound;
 
@@ -20,7 +21,8 @@ class Scroll {
   public:
     static const int line_length = 60;
 
-    Scroll(Screen& scr, Sound* snd);
+    // keyboard: the keys the game knows to be held (PageLoop); null for none.
+    Scroll(Screen& scr, Sound* snd, HeldKeys* keyboard = nullptr);
 
     // Appends the sayings of "data/druxism.txt"; a missing file adds none.
     void load_data();
@@ -45,9 +47,9 @@ class Scroll {
   private:
     void draw_page(int first, int page_length, bool long_footer);
 
-    SDL_Event event{};
     Screen* screen;
     Sound* sound;
+    HeldKeys* keyboard;
     int num_entries = 0;
     std::vector<std::string> druxism;
     std::vector<std::string> plines;

@@ -101,15 +101,89 @@ void KeyTaps::press(int sym) {
     if (was_held && !*was_held) *frame_key(tapped, sym) = true;
 }
 
+namespace {
+
+constexpr int arrow_syms[] = {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT};
+
+// Left and Right cross Up and Down.
+bool crosses(int a, int b) {
+    const bool a_vertical = a == SDLK_UP || a == SDLK_DOWN;
+    const bool b_vertical = b == SDLK_UP || b == SDLK_DOWN;
+    return a_vertical != b_vertical;
+}
+
+int arrow_count(FrameKeys& k) {
+    int n = 0;
+    for (int sym : arrow_syms) n += *frame_key(k, sym) ? 1 : 0;
+    return n;
+}
+
+// The one arrow of k, or 0 when it has none or several.
+int only_arrow(FrameKeys& k) {
+    if (arrow_count(k) != 1) return 0;
+    for (int sym : arrow_syms)
+        if (*frame_key(k, sym)) return sym;
+    return 0;
+}
+
+}  // namespace
+
 FrameKeys KeyTaps::sample(const FrameKeys& held) {
     FrameKeys k = held;
     for (int sym : {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT, SDLK_SPACE, SDLK_p, SDLK_TAB,
                     SDLK_F1, SDLK_ESCAPE})
         if (*frame_key(tapped, sym)) *frame_key(k, sym) = true;
+
+    // Two arrows of one chord split by this sample's predecessor.
+    chord_completed = false;
+    bool pair_begun_here = false;
+    if (lone_fresh) {
+        for (int sym : arrow_syms) {
+            if (!crosses(sym, lone_fresh) || !*frame_key(tapped, sym)) continue;
+            // Only the pair: an opposite arrow held as well is no chord.
+            FrameKeys all = k;
+            *frame_key(all, lone_fresh) = true;
+            if (arrow_count(all) != 2) break;
+            *frame_key(k, lone_fresh) = true;
+            chord_completed = true;
+            pair_begun_here = true;
+            break;
+        }
+    } else if (has_fresh_pair && arrow_count(tapped) == 0) {
+        const int alone = only_arrow(k);
+        if (alone && *frame_key(fresh_pair, alone)) *frame_key(k, alone) = false;
+    }
+
+    // What this sample leaves for the next one.
+    const int alone = only_arrow(k);
+    lone_fresh = alone && *frame_key(tapped, alone) ? alone : 0;
+    has_fresh_pair = false;
+    if (arrow_count(k) == 2 && !lone_fresh) {
+        bool all_pressed = true;
+        for (int sym : arrow_syms)
+            if (*frame_key(k, sym) && !*frame_key(tapped, sym)) all_pressed = false;
+        if (pair_begun_here || all_pressed) {
+            has_fresh_pair = true;
+            fresh_pair = FrameKeys();
+            for (int sym : arrow_syms) *frame_key(fresh_pair, sym) = *frame_key(k, sym);
+        }
+    }
     last = held;
     tapped = FrameKeys();
     return k;
 }
+
+void HeldKeys::sample(const Uint8* state, int numkeys) {
+    for (int sym = 0; sym < SDLK_LAST; ++sym) keys[sym] = ::held(state, numkeys, sym);
+}
+
+void HeldKeys::take(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return;
+    const int sym = event.key.keysym.sym;
+    if (sym >= 0 && sym < SDLK_LAST) keys[sym] = event.type == SDL_KEYDOWN;
+}
+
+bool HeldKeys::held(int sym) const { return sym >= 0 && sym < SDLK_LAST && keys[sym]; }
 
 bool is_display_toggle(const SDL_Event& event) {
     if (event.type != SDL_KEYDOWN) return false;

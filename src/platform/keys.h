@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <bitset>
+
 // The keys the frame loop looks at, taken from one keyboard sample. A key
 // counts as held only when its entry in the state array is exactly 1.
 struct FrameKeys {
@@ -49,6 +51,21 @@ FrameRequests frame_requests(const FrameKeys& k);
 // still in the event queue. Such a press counts as held in the next sample,
 // once. A key held at the previous sample gets nothing from its presses (the
 // key repeat sends them while it is held), so a held key acts as before.
+//
+// Two arrows tapped together make one diagonal, once, even when a frame
+// falls between their presses or their releases (fingers never land or lift
+// at the same instant):
+// - a chord split at its press: the previous sample gave one arrow alone,
+//   pressed since the sample before, and now the arrow across it is pressed:
+//   the two give the diagonal, though the first was let go, and
+//   completed_chord() tells the frame loop that the first arrow's sample was
+//   the chord's start (its turn is taken back);
+// - a chord split at its release: the previous sample gave a pair that began
+//   there with presses, and now one of the two is held alone with nothing
+//   pressed since: it gives nothing in this sample, and acts as held from
+//   the next if it is still held.
+// Only presses start either rule, so keys that are simply held (a route of
+// the golden sessions) play as before.
 class KeyTaps {
   public:
     // A key press taken from the event queue.
@@ -56,10 +73,34 @@ class KeyTaps {
     // The next sample: the keys tapped since the last one count as held.
     // Remembers what is held and forgets the taps.
     FrameKeys sample(const FrameKeys& held);
+    // The last sample completed a chord whose first arrow came alone in the
+    // sample before.
+    bool completed_chord() const { return chord_completed; }
 
   private:
-    FrameKeys last;    // what the previous sample held
-    FrameKeys tapped;  // pressed since, while not held then
+    FrameKeys last;        // what the previous sample held
+    FrameKeys tapped;      // pressed since, while not held then
+    int lone_fresh = 0;    // the previous sample gave only this arrow, newly pressed (0: none)
+    FrameKeys fresh_pair;  // the previous sample gave this pair, begun there with presses
+    bool has_fresh_pair = false;
+    bool chord_completed = false;
+};
+
+// The keys the game knows to be held. Each keyboard sample of the frame loop
+// says it whole; in between, and on the pages, which sample no keyboard, the
+// presses and releases taken from the queue keep it current.
+class HeldKeys {
+  public:
+    // A keyboard state array of numkeys entries: exactly what it holds (an
+    // entry of exactly 1).
+    void sample(const Uint8* keys, int numkeys);
+    // An event taken from the queue: a press holds its key, a release lets it
+    // go; other events change nothing.
+    void take(const SDL_Event& event);
+    bool held(int sym) const;
+
+  private:
+    std::bitset<SDLK_LAST> keys;
 };
 
 // F11, or Enter with an Alt key: fullscreen on or off, on every page and in play.

@@ -121,7 +121,7 @@ std::string pad_controls_text() {
     return text;
 }
 
-PageKeys::PageKeys(const PadState& now) {
+PageKeys::PageKeys(const PadState& now, const HeldKeys& keyboard) : held_at_open(keyboard) {
     if (!now.present) return;
     stick_x = now.x;
     stick_y = now.y;
@@ -153,6 +153,12 @@ PageKey PageKeys::read(const SDL_Event& event) {
                 return PAGE_CONFIRM;
             if (event.jbutton.button == PAD_B) return PAGE_BACK;
             return PAGE_OTHER;
+        case SDL_KEYUP:
+            held_at_open.take(event);
+            return PAGE_OTHER;
+        case SDL_KEYDOWN:
+            if (held_at_open.held(event.key.keysym.sym)) return PAGE_OTHER;
+            return page_key(event);
         default:
             return page_key(event);
     }

@@ -81,14 +81,19 @@ std::string pad_controls_text();
 class PageKeys {
   public:
     PageKeys() = default;
-    // Starts from the pad as the page opens: a stick or D-pad already held
-    // then (the hero walking north when Start opened the menu) moves nothing
-    // until it has come back and is pushed again, however the stick shakes.
-    explicit PageKeys(const PadState& now);
+    // Starts from the pad and the keyboard as the page opens: a stick or
+    // D-pad already held then (the hero walking north when Start opened the
+    // menu) moves nothing until it has come back and is pushed again, however
+    // the stick shakes; a key already held (an arrow held walking onto a
+    // scroll, Space held at the death) does nothing, its key repeat included,
+    // until it has been let go and pressed again.
+    explicit PageKeys(const PadState& now, const HeldKeys& keyboard = HeldKeys());
 
     PageKey read(const SDL_Event& event);
 
   private:
+    // The keys held as the page opened and not let go since.
+    HeldKeys held_at_open;
     // -1 up, 0 neither, 1 down, for the stick and the D-pad.
     int stick_x = 0;
     int stick_y = 0;

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "fatal.h"
+#include "file_read.h"
 #include "quit_signal.h"
 #include "recorder.h"
 
@@ -41,6 +42,11 @@ std::vector<std::string> split(const std::string& text) {
 Playback::Playback(Input& live_) : live(live_), key_state(SDLK_LAST, 0) {}
 
 bool Playback::load(const std::string& path, std::string* error) {
+    std::string why;
+    if (check_regular_file(path, FileKind::session, &why) != FileRead::ok) {
+        *error = path + ": cannot read the session: " + why;
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         *error = path + ": cannot read the session: " + std::strerror(errno);
@@ -56,9 +62,11 @@ bool Playback::parse(std::istream& in, const std::string& name, std::string* err
     std::string text;
     int line_no = 0;
     bool have_header = false;
-    bool want_pacing = false;  // a version 2 file names its rule next
+    bool want_pacing = false;      // a version 2 file names its rule next
+    bool may_name_assist = false;  // the line after the pacing may name the corner assist
     bool have_end = false;
     session_pacing = FramePacing::classic;
+    session_corner_assist = false;
     auto fail = [&](const std::string& why) {
         *error = name + ":" + std::to_string(line_no) + ": " + why;
         return false;
@@ -95,7 +103,17 @@ bool Playback::parse(std::istream& in, const std::string& name, std::string* err
                     "the second line must name the pacing: \"pacing even\" or "
                     "\"pacing classic\"");
             want_pacing = false;
+            may_name_assist = true;
             continue;
+        }
+        if (may_name_assist) {
+            may_name_assist = false;
+            if (w[0] == "corner_assist") {
+                if (w.size() != 2 || (w[1] != "on" && w[1] != "off"))
+                    return fail("\"corner_assist\" takes on or off");
+                session_corner_assist = w[1] == "on";
+                continue;
+            }
         }
         if (have_end) return fail("\"" + w[0] + "\" after the end line");
 
@@ -108,9 +126,9 @@ bool Playback::parse(std::istream& in, const std::string& name, std::string* err
                 return fail("bad number \"" + w[1] + "\" after \"" + word + "\"");
             return true;
         };
-        if (word == "focus-pause") {
+        if (word == "pause_on_focus_loss") {
             if (w.size() != 2 || (w[1] != "on" && w[1] != "off"))
-                return fail("\"focus-pause\" takes on or off");
+                return fail("\"pause_on_focus_loss\" takes on or off");
             focus_pause = w[1] == "on";
             continue;
         }

@@ -37,8 +37,11 @@ class Playback : public Input {
     // classic for a version 1 file.
     FramePacing pacing() const { return session_pacing; }
     // Whether the recorded game paused when the window lost the focus: yes
-    // unless its file says "focus-pause off".
+    // unless its file says "pause_on_focus_loss off".
     bool pause_on_focus_loss() const { return focus_pause; }
+    // Whether the session was played with corner assist: what the line after
+    // the pacing names, off for a file without it (made before the assist).
+    bool corner_assist() const { return session_corner_assist; }
 
     // No sleeping: the session runs as fast as the game can play it.
     void set_fast(bool f) { fast = f; }
@@ -109,6 +112,7 @@ class Playback : public Input {
     bool cut = false;         // cut by a lost display or window: a replay ends at the cut
     bool cut_window = false;  // cut by a destroyed window, not a lost connection
     FramePacing session_pacing = FramePacing::classic;
+    bool session_corner_assist = false;
     bool has_pad_lines = true;  // versions 1 and 2 have none
     bool focus_pause = true;
     std::vector<Uint8> key_state;

@@ -43,7 +43,7 @@ std::string format_event(const SDL_Event* event) {
     }
 }
 
-Recorder::Recorder(Input& source_, const std::string& path, FramePacing pacing,
+Recorder::Recorder(Input& source_, const std::string& path, FramePacing pacing, bool corner_assist,
                    bool pause_on_focus_loss)
     : source(source_), file_name(path) {
     std::string why;
@@ -53,7 +53,8 @@ Recorder::Recorder(Input& source_, const std::string& path, FramePacing pacing,
     }
     line(std::string(session_magic) + " " + std::to_string(session_version));
     line(std::string("pacing ") + pacing_name(pacing));
-    if (!pause_on_focus_loss) line("focus-pause off");
+    line(std::string("corner_assist ") + (corner_assist ? "on" : "off"));
+    if (!pause_on_focus_loss) line("pause_on_focus_loss off");
     line("# recorded by quendrik " QUENDRIK_VERSION);
     // The session starts with the game's first question.
     started = false;

@@ -41,7 +41,8 @@ class Recorder : public Input {
   public:
     // Passes every call on to source (not owned) and records the answers in
     // the file at path, after a line naming the pacing rule the session is
-    // played with. ok() tells whether the file could be begun.
+    // played with, and a line after it naming whether corner assist is on.
+    // ok() tells whether the file could be begun.
     //
     // The session is written to a temporary file beside path, which takes
     // path's place when the session ends or is cut (finish(), cut()). A
@@ -49,8 +50,8 @@ class Recorder : public Input {
     // anything: no window, no sound device) and a recording that could not be
     // written in full leave the old file at path as it was.
     // A game that does not pause when the window loses the focus says so in
-    // its file ("focus-pause off"), so that its replay does not pause either.
-    Recorder(Input& source, const std::string& path, FramePacing pacing,
+    // its file ("pause_on_focus_loss off"), so that its replay does not pause either.
+    Recorder(Input& source, const std::string& path, FramePacing pacing, bool corner_assist,
              bool pause_on_focus_loss = true);
     ~Recorder() override;
     Recorder(const Recorder&) = delete;

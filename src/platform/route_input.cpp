@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "fatal.h"
+#include "file_read.h"
 
 namespace {
 
@@ -81,11 +81,12 @@ const int max_idle = 3000;
 RouteInput::RouteInput() : key_state(SDLK_LAST, 0) {}
 
 bool RouteInput::load(const std::string& path, std::string* error) {
-    std::ifstream in(path);
-    if (!in) {
-        *error = path + ": cannot read the route: " + std::strerror(errno);
+    std::string text, why;
+    if (read_regular_file(path, FileKind::route, &text, &why) != FileRead::ok) {
+        *error = path + ": cannot read the route: " + why;
         return false;
     }
+    std::istringstream in(text);
     return parse(in, path, error);
 }
 
@@ -210,6 +211,21 @@ PadState RouteInput::get_pad_state() { return pad; }
 int RouteInput::poll_event(SDL_Event* event) {
     // The frame loop empties the queue after its turn: nothing for it.
     if (in_frame) return 0;
+    // The keys the frame loop saw held are let go as a page comes up: the
+    // page takes their releases first, one a pass, as from a player.
+    for (std::size_t k = 0; k < key_state.size(); ++k) {
+        if (!key_state[k]) continue;
+        key_state[k] = 0;
+        if (k == SDLK_LALT) mod = KMOD_NONE;
+        if (event) {
+            *event = SDL_Event();
+            event->type = SDL_KEYUP;
+            event->key.type = SDL_KEYUP;
+            event->key.state = SDL_RELEASED;
+            event->key.keysym.sym = static_cast<SDLKey>(k);
+        }
+        return 1;
+    }
     if (release_pending) {
         // A pressed D-pad or stick springs back before the next step.
         release_pending = false;

@@ -5,7 +5,8 @@
 //
 // Route lines ("#" starts a remark):
 //   hold KEY [KEY...] FRAMES   the frame loop sees these keys held for FRAMES frames,
-//                              or until a page comes up
+//                              or until a page comes up (the page then takes
+//                              their releases first)
 //   wait FRAMES                nothing held for FRAMES frames, or until a page
 //                              comes up; begun on a page, FRAMES passes of it
 //   press KEY                  the next page that reads a key gets this one

@@ -2,9 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
 #include "fatal.h"
+#include "file_read.h"
 
 int Sound::init_done = 0;
 bool Sound::silent_play = false;
@@ -13,8 +14,12 @@ void Sound::set_silent(bool on) { silent_play = on; }
 
 std::vector<std::string> read_samplelist(const std::string& filename) {
     std::vector<std::string> names;
-    std::ifstream in(filename, std::ios::binary);
-    if (!in) return names;
+    std::string text, why;
+    // No list (or one that cannot be taken) is a bank without samples.
+    const FileRead r = read_regular_file(filename, FileKind::sample_list, &text, &why);
+    if (r == FileRead::refused) std::fprintf(stderr, "%s: %s\n", filename.c_str(), why.c_str());
+    if (r != FileRead::ok) return names;
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -92,7 +97,11 @@ int Sound::load_bgm(const std::string& name) {
         return 1;
     }
     bgm.reset();  // halts the old music if it still plays
-    bgm.reset(Mix_LoadMUS(name.c_str()));
+    std::string why;
+    if (check_regular_file(name, FileKind::music, &why) == FileRead::refused)
+        SDL_SetError("%s", why.c_str());
+    else
+        bgm.reset(Mix_LoadMUS(name.c_str()));
     if (!bgm) {
         fprintf(stderr, "Couldn't load bgm %s: %s\n", name.c_str(), SDL_GetError());
         fail(1);
@@ -117,7 +126,12 @@ int Sound::load_sfx(const std::string& name) {
         sfx_loaded[i] = 1;
         return i;
     }
-    SDL_RWops* source = SDL_RWFromFile(name.c_str(), "rb");
+    std::string why;
+    SDL_RWops* source = nullptr;
+    if (check_regular_file(name, FileKind::sample, &why) == FileRead::refused)
+        SDL_SetError("%s", why.c_str());
+    else
+        source = SDL_RWFromFile(name.c_str(), "rb");
     Mix_Chunk* chunk = source ? Mix_LoadWAV_RW(source, 1) : nullptr;
     if (!chunk) {
         fprintf(stderr, "Couldn't load sample %s: %s\n", name.c_str(), SDL_GetError());

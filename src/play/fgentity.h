@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
 
 #include "frame.h"
@@ -79,6 +80,8 @@ class FGEntity {
     int num_frames_action = 0;
     int generator_flag = 0;
     FGEntityList* fge_list = nullptr;
+    // Who the entity is in the frames' draw lists, given by the list it joins.
+    std::uint32_t draw_id = 0;
     SDL_Rect box;
     SDL_Rect current_box;
     SDL_Rect portion_box;

@@ -4,7 +4,7 @@
 #include "sound.h"
 #include "tile_kinds.h"
 
-FGEntityList::FGEntityList() {}
+FGEntityList::FGEntityList() { frame.step_limit = play_rules::hero_step; }
 
 FGEntityList::~FGEntityList() {
     while (first) remove_node(first);
@@ -18,6 +18,7 @@ void FGEntityList::add_fgentity(FGEntity* fgentity) {
     n->index = fgentity->get_index();
     add_node(n);
     fgentity->set_fgentity_list(this);
+    fgentity->draw_id = next_draw_id++;
     node_count += 1;
     index += 1;
 }
@@ -61,11 +62,12 @@ void FGEntityList::delete_all() {
 }
 
 void FGEntityList::set_bgentity(BGEntity* bge) { bgentity = bge; }
-void FGEntityList::set_background_draw(BGDraw& bgd) { bgdraw = &bgd; }
-void FGEntityList::set_screen(Screen& s) { screen = &s; }
 void FGEntityList::set_sound(Sound* snd) { sound = snd; }
 void FGEntityList::set_tiles(Tiles& t) { tiles = &t; }
-void FGEntityList::set_player(Player& p) { player = p; }
+void FGEntityList::set_player(Player& p) {
+    player = p;
+    player.set_draw_list(&frame);
+}
 void FGEntityList::set_drux_info(drux_info* p) { pinfo = p; }
 
 FGEntity* FGEntityList::get_entity(int k) {

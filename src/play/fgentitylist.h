@@ -1,7 +1,8 @@
 // The play engine: every monster and item of the level in one chain, in the
 // order they were added, with what play needs around them (the cells, the
-// renderer, the hero sprite, the display, the sound manager, the catalogue and
-// the hero record). The hero is not in the chain; he is the player member.
+// hero sprite, the sound manager, the catalogue and the hero record). A turn
+// draws nothing: it says what the frame shows in the list's draw list. The
+// hero is not in the chain; he is the player member.
 #ifndef QUENDRIK_FGENTITYLIST_H
 #define QUENDRIK_FGENTITYLIST_H
 
@@ -11,13 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "draw_list.h"
 #include "fgentity.h"
 #include "misc.h"
 #include "player.h"
 
 class BGEntity;
-class BGDraw;
-class Screen;
 class Sound;
 class Tiles;
 
@@ -51,11 +51,10 @@ class FGEntityList {
     void delete_all();
 
     void set_bgentity(BGEntity* bge);
-    void set_background_draw(BGDraw& bgd);
-    void set_screen(Screen& s);
     void set_sound(Sound* snd);
     void set_tiles(Tiles& t);
-    // The list's player becomes a copy of p (display, tile data, counters).
+    // The list's player becomes a copy of p (tile data, counters), drawn into
+    // the list's draw list.
     void set_player(Player& p);
     void set_drux_info(drux_info* p);
 
@@ -73,11 +72,39 @@ class FGEntityList {
     // 1 unless some entity's map square lies within a tile of (chk_x, chk_y).
     int check_door_space(int chk_x, int chk_y);
 
+    // Corner assist, an addition (off, the hero's pushes follow the classic
+    // rule exactly): when a straight push of the hero is stopped outright by
+    // a wall or a blocking thing and a clear way lies at most corner_reach
+    // pixels to one side (a doorway he is not quite lined up with, the end
+    // of a wall, a monster's corner), he slides sideways onto it instead.
+    static constexpr int corner_reach = 8;  // a quarter of a tile
+    void set_corner_assist(bool on) { corner_assist = on; }
+    bool get_corner_assist() const { return corner_assist; }
+    // The slide for a push in dir from the hero's square at (x, y): the
+    // signed pixels along the other axis (slide_x or slide_y), both 0 when
+    // the push is clear already or no clear way lies within reach; the
+    // nearer way wins. A way is clear when
+    // the square beside him is free of walls and of everything that blocks,
+    // and a push of one pixel from there meets nothing that blocks but a
+    // door (a door he pushes against is knocked on and opens). Asks nothing
+    // of the entities: no door is knocked, no teleporter flagged.
+    void corner_slide(int dir, int x, int y, int& slide_x, int& slide_y);
+    // The hero's square at (x, y) lies inside the map as his steps keep it
+    // and overlaps no blocking cell and no entity that blocks (doors left out
+    // when doors_pass).
+    bool hero_square_free(int x, int y, bool doors_pass);
+
     // Lets generators whose countdown ran out place a monster next to them.
     void spawn();
     // One frame of play: dir the direction code or -1, phase 1 while the
-    // attack key is down.
+    // attack key is down. What it shows is appended to draw_list(), in the
+    // order it is to be drawn: the view, the hero, the entities in view in
+    // chain order, the hero again on top.
     void test(int dir, int phase);
+
+    // The frame's draw list: the game empties it at the start of a frame and
+    // the display draws it at the end.
+    DrawList& draw_list() { return frame; }
 
     // Called with the name of every sample the play logic plays (after it is
     // handed to the sound manager); empty by default. Tests and recorders
@@ -127,19 +154,22 @@ class FGEntityList {
     // or a trap used up, a door starting to open, a teleport.
     int activate_and_sound(FGEntity* e);
     void redraw_background();
+    // Everything within one cell of the hero acts on him (after he moved).
+    void touch_pass();
     void draw_entity(FGEntity* e);
 
     BGEntity* bgentity = nullptr;
-    BGDraw* bgdraw = nullptr;
     node* first = nullptr;
     int index = 0;
     Player player;
-    Screen* screen = nullptr;
+    DrawList frame;
+    std::uint32_t next_draw_id = hero_id + 1;
     Sound* sound = nullptr;
     Tiles* tiles = nullptr;
     drux_info* pinfo = nullptr;
     std::function<void(const std::string&)> sample_listener;
     bool use_square_index = true;
+    bool corner_assist = false;
     SquareIndex square_index;
 };
 

@@ -88,6 +88,54 @@ int FGEntityList::check_door_space(int chk_x, int chk_y) {
     return 1;
 }
 
+bool FGEntityList::hero_square_free(int x, int y, bool doors_pass) {
+    const int ts = pinfo->tilesize;
+    if (x <= 0 || y <= 0 || x + ts >= pinfo->map_width || y + ts >= pinfo->map_height) return false;
+    const int c0 = play_rules::floor_div(x, ts), c1 = play_rules::floor_div(x + ts - 1, ts);
+    const int r0 = play_rules::floor_div(y, ts), r1 = play_rules::floor_div(y + ts - 1, ts);
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c)
+            if (cell_blocks(c, r)) return false;
+    for (node* n = first; n; n = n->next) {
+        FGEntity* e = n->fgentity;
+        if (e->walkable != 0 || e->spacesaver != 0) continue;
+        if (doors_pass && tile_kind::is_door(e->get_index())) continue;
+        const SDL_Rect sq = e->map_square();
+        if (std::abs(sq.x - x) < ts && std::abs(sq.y - y) < ts) return false;
+    }
+    return true;
+}
+
+void FGEntityList::corner_slide(int dir, int x, int y, int& slide_x, int& slide_y) {
+    slide_x = slide_y = 0;
+    const DirectionStep push = direction_step(dir);
+    if ((push.dx == 0) == (push.dy == 0)) return;  // straight pushes only
+    // One pixel ahead of the square at (sx, sy): a clear way?
+    auto way_ahead = [&](int sx, int sy) {
+        return hero_square_free(sx + push.dx, sy + push.dy, true);
+    };
+    if (way_ahead(x, y)) return;  // stopped by nothing a slide would pass
+    // The sideways axis: x for a push north or south, y for east or west.
+    const int side_x = push.dx == 0 ? 1 : 0, side_y = push.dy == 0 ? 1 : 0;
+    // Each side is open up to where its squares stop being free. Walls and
+    // things are whole tiles and the reach is under half a tile, so the two
+    // sides never clear at the same distance.
+    bool open[2] = {true, true};
+    for (int d = 1; d <= corner_reach; ++d) {
+        for (int s = 0; s < 2; ++s) {
+            const int sign = s == 0 ? -1 : 1;
+            const int sx = x + sign * d * side_x, sy = y + sign * d * side_y;
+            if (open[s] && !hero_square_free(sx, sy, false)) open[s] = false;
+            if (open[s] && way_ahead(sx, sy)) {
+                slide_x = sign * d * side_x;
+                slide_y = sign * d * side_y;
+                return;
+            }
+        }
+        if (!open[0] && !open[1]) return;
+    }
+}
+
 int FGEntityList::check_fg_walkable(int dir, SDL_Rect char_box, int& move_x, int& move_y,
                                     int move_amt, int list_count) {
     const int ts = pinfo->tilesize;

@@ -1,29 +1,67 @@
 // One frame of play: the hero walks or strikes, items act, the dead leave,
-// monsters chase and strike, and everything is drawn.
+// monsters chase and strike, and everything is put in the draw list.
 #include <cstdlib>
 
-#include "bgdraw.h"
 #include "character.h"
 #include "fgentitylist.h"
 #include "fgentitylist_rules.h"
-#include "screen.h"
+#include "view.h"
 
+namespace {
+DrawRect draw_rect(const SDL_Rect& r) { return DrawRect{r.x, r.y, r.w, r.h}; }
+}  // namespace
+
+// The view follows the hero: it is placed anew and the whole window shows
+// the map from its origin.
 void FGEntityList::redraw_background() {
-    if (bgdraw) bgdraw->initialize();
+    if (!pinfo) return;
+    update_view(pinfo);
+    DrawEntry& v = frame.add(DrawWhat::background);
+    v.map_x = pinfo->win_ax;
+    v.map_y = pinfo->win_ay;
+    v.src = DrawRect{pinfo->win_ax, pinfo->win_ay, pinfo->win_width, pinfo->win_height};
+    v.dest = DrawRect{0, 0, pinfo->win_width, pinfo->win_height};
 }
 
 void FGEntityList::draw_entity(FGEntity* e) {
     const int slot =
         e->character ? e->direction * e->num_frames_action + e->current_frame : e->current_frame;
-    SDL_Surface* img = e->image(slot);
-    if (img && screen && e->current_box.w > 0 && e->current_box.h > 0)
-        screen->blit_part(img, e->portion_box, e->current_box);
+    if (!e->image(slot) || e->current_box.w <= 0 || e->current_box.h <= 0) return;
+    const SDL_Rect square = e->map_square();
+    DrawEntry& d = frame.add(DrawWhat::entity);
+    d.kind = e->get_index();
+    d.frame = slot;
+    d.map_x = square.x;
+    d.map_y = square.y;
+    d.dest = draw_rect(e->current_box);
+    d.src = draw_rect(e->portion_box);
+    d.id = e->draw_id;
+}
+
+// A slide is one turn's move at most: never longer than a step.
+static_assert(FGEntityList::corner_reach <= play_rules::hero_step, "a slide outruns a step");
+
+void FGEntityList::touch_pass() {
+    // Everything within one cell of the hero, diagonally too, on the cell
+    // rule of items.
+    const int tsize = pinfo->tilesize;
+    const int prx = pinfo->drux_ax, pry = pinfo->drux_ay;
+    for (node* n = first; n;) {
+        node* next = n->next;
+        FGEntity* e = n->fgentity;
+        const int ex = e->box.x * tsize, ey = e->box.y * tsize;
+        if (std::abs(ex - prx) <= tsize && std::abs(ey - pry) <= tsize) {
+            if (activate_and_sound(e)) remove_node(n);
+        }
+        n = next;
+    }
 }
 
 void FGEntityList::test(int dir, int phase) {
     const int tsize = pinfo->tilesize;
     int move_x = 0, move_y = 0;
 
+    frame.clear();  // the turn's picture is drawn whole
     player.update();
 
     // The hero: standing or attacking, walking, or blocked.
@@ -45,21 +83,19 @@ void FGEntityList::test(int dir, int phase) {
         if (room)
             room = check_fg_walkable(dir, player.current_box, move_x, move_y, play_rules::hero_step,
                                      play_rules::hero_list_position);
+        int slide_x = 0, slide_y = 0;
+        // A push he faces already and that is stopped outright may slide him
+        // onto a clear way beside it; turning always comes first.
+        if (!room && corner_assist && dir == pinfo->direction)
+            corner_slide(dir, pinfo->drux_ax, pinfo->drux_ay, slide_x, slide_y);
         if (room) {
             redraw_background();
             player.move(dir, move_x, move_y, phase);
-            // Touch pass: everything within one cell of the hero, diagonally
-            // too, on the cell rule of items.
-            const int prx = pinfo->drux_ax, pry = pinfo->drux_ay;
-            for (node* n = first; n;) {
-                node* next = n->next;
-                FGEntity* e = n->fgentity;
-                const int ex = e->box.x * tsize, ey = e->box.y * tsize;
-                if (std::abs(ex - prx) <= tsize && std::abs(ey - pry) <= tsize) {
-                    if (activate_and_sound(e)) remove_node(n);
-                }
-                n = next;
-            }
+            touch_pass();
+        } else if (slide_x != 0 || slide_y != 0) {
+            redraw_background();
+            player.slide(slide_x, slide_y, phase);
+            touch_pass();
         } else {
             redraw_background();
             player.static_redraw_cycle(dir, phase);

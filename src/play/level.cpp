@@ -5,15 +5,15 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
 #include "bgentity.h"
 #include "character.h"
 #include "fatal.h"
 #include "fgentitylist.h"
 #include "fgitem.h"
+#include "file_read.h"
 #include "player.h"
-#include "screen.h"
 #include "tile_kinds.h"
 #include "tiledata.h"
 #include "tiles.h"
@@ -67,22 +67,23 @@ bool Level::inside(int x, int y) const {
     return x >= 0 && y >= 0 && x < map_width && y < map_height;
 }
 
-void Level::load(int level_number, drux_info* rec, Tiles& t, FGEntityList& l, Player& p,
-                 Screen& d) {
-    load_file(get_level_filename(level_number), rec, t, l, p, d);
+void Level::load(int level_number, drux_info* rec, Tiles& t, FGEntityList& l, Player& p) {
+    load_file(get_level_filename(level_number), rec, t, l, p);
 }
 
-void Level::load_file(const std::string& name, drux_info* rec, Tiles& t, FGEntityList& l, Player& p,
-                      Screen& d) {
+void Level::load_file(const std::string& name, drux_info* rec, Tiles& t, FGEntityList& l,
+                      Player& p) {
     filename = name;
     record = rec;
     tiles = &t;
     list = &l;
     player = &p;
-    display = &d;
 
-    std::ifstream in(filename, std::ios::binary);
-    if (!in) fail(0, "cannot open the level file");
+    std::string text, why;
+    const FileRead r = read_regular_file(filename, FileKind::level, &text, &why);
+    if (r == FileRead::missing) fail(0, "cannot open the level file");
+    if (r == FileRead::refused) fail(0, "cannot read the level file: " + why);
+    std::istringstream in(text);
 
     std::string line;
     int line_number = 0;
@@ -158,7 +159,6 @@ void Level::start_line(const std::string& line, int line_number) {
     player->set_index(tile_kind::hero);
     player->set_tiledata(*tiles->get_tiledata(tile_kind::hero));
     player->set_location(char_x, char_y);
-    player->set_screen(*display);
     list->set_player(*player);
     list->set_drux_info(record);
 }

@@ -18,7 +18,6 @@
 
 class FGEntityList;
 class Player;
-class Screen;
 class Tiles;
 
 class Level {
@@ -29,11 +28,11 @@ class Level {
     Level& operator=(const Level&) = delete;
 
     // Loads level level_number from get_level_filename(level_number).
-    void load(int level_number, drux_info* record, Tiles& tiles, FGEntityList& list, Player& player,
-              Screen& display);
+    void load(int level_number, drux_info* record, Tiles& tiles, FGEntityList& list,
+              Player& player);
     // The same from a named file.
     void load_file(const std::string& filename, drux_info* record, Tiles& tiles, FGEntityList& list,
-                   Player& player, Screen& display);
+                   Player& player);
     // Ends the loaded level: the list is emptied (its entities destroyed), the
     // grid freed and the next file read from its map size line on. The hero
     // sprite, the hero record and the values below stay.
@@ -72,7 +71,6 @@ class Level {
     Tiles* tiles = nullptr;
     FGEntityList* list = nullptr;
     Player* player = nullptr;
-    Screen* display = nullptr;
     std::vector<char> cell_given;
 };
 

@@ -6,7 +6,7 @@ Player::Player() {}
 
 Player::~Player() = default;
 
-void Player::set_screen(Screen& s) { screen = &s; }
+void Player::set_draw_list(DrawList* list) { draw_list = list; }
 
 void Player::set_drux_info(drux_info* p) {
     record = p;
@@ -34,9 +34,14 @@ int Player::slot_for(int attack) const {
 void Player::draw(int attack) {
     const int slot = slot_for(attack);
     if (drawn_count < 4) drawn[drawn_count++] = slot;
-    SDL_Surface* img = image(slot);
-    if (!img || !screen) return;  // a kind without this image draws nothing
-    screen->blit(img, makerect(record->drux_x, record->drux_y, record->tilesize, record->tilesize));
+    if (!image(slot) || !draw_list) return;  // a kind without this image draws nothing
+    DrawEntry& e = draw_list->add(DrawWhat::hero);
+    e.kind = index;
+    e.frame = slot;
+    e.map_x = record->drux_ax;
+    e.map_y = record->drux_ay;
+    e.dest = DrawRect{record->drux_x, record->drux_y, record->tilesize, record->tilesize};
+    e.id = hero_id;
 }
 
 void Player::move(int dir, int move_x, int move_y, int phase) {
@@ -63,6 +68,16 @@ void Player::move(int dir, int move_x, int move_y, int phase) {
             if (record->drux_ay + move_y + ts < record->map_height) record->drux_ay += move_y;
         }
     }
+    redraw(phase);
+}
+
+void Player::slide(int by_x, int by_y, int phase) {
+    undo_move_x = record->drux_ax;
+    undo_move_y = record->drux_ay;
+    const int ts = record->tilesize;
+    const int x = record->drux_ax + by_x, y = record->drux_ay + by_y;
+    if (x > 0 && x + ts < record->map_width) record->drux_ax = x;
+    if (y > 0 && y + ts < record->map_height) record->drux_ay = y;
     redraw(phase);
 }
 

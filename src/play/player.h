@@ -1,10 +1,11 @@
 // The hero on screen: applies his steps to the hero record, keeps the walk
-// and staff-attack animation and draws him at his window position.
+// and staff-attack animation and puts him in the frame's draw list at his
+// window position.
 #ifndef QUENDRIK_PLAYER_H
 #define QUENDRIK_PLAYER_H
 
+#include "draw_list.h"
 #include "fgentity.h"
-#include "screen.h"
 
 class Player : public FGEntity {
   public:
@@ -13,8 +14,8 @@ class Player : public FGEntity {
     Player(const Player&) = default;
     Player& operator=(const Player&) = default;
 
-    // The sprite draws on s (the game's one display; not owned).
-    void set_screen(Screen& s);
+    // The sprite goes into list (the frame's; not owned).
+    void set_draw_list(DrawList* list);
     void set_drux_info(drux_info* p);
 
     // current_box takes the hero's map position; called first in every turn.
@@ -26,6 +27,10 @@ class Player : public FGEntity {
 
     // Turn or step (each axis on its own, strict map bounds), then redraw.
     void move(int dir, int move_x, int move_y, int phase);
+    // Corner assist: the hero, pushing the way he faces, is carried sideways
+    // by by_x and by_y (one of them 0) without turning, under the map-edge
+    // rule of a step, and his walk animates as a step's does.
+    void slide(int by_x, int by_y, int phase);
     // Draw and take one animation step.
     void redraw(int phase);
     // Turn if asked, draw, no animation step.
@@ -48,7 +53,7 @@ class Player : public FGEntity {
     void turn_to(int dir, int phase);
     void end_or_start_attack(int phase);
 
-    Screen* screen = nullptr;
+    DrawList* draw_list = nullptr;
     drux_info* record = nullptr;  // the hero record this sprite moves
     int num_frames_phase = 24;
     int attack_frames = 3;

@@ -12,10 +12,13 @@
 #include "geometry.h"
 #include "level.h"
 #include "misc.h"
+#include "painter.h"
 #include "player.h"
 #include "screen.h"
+#include "stats.h"
 #include "tile_kinds.h"
 #include "tiles.h"
+#include "view.h"
 
 namespace fuzz {
 
@@ -27,7 +30,9 @@ struct LevelWorld {
     FGEntityList list;
     Player player;
     BGDraw bgdraw;
+    Stats stats;
     std::unique_ptr<Screen> display;
+    std::unique_ptr<Painter> painter;
 };
 
 // Built once and kept for the run, as the game keeps its own.
@@ -55,7 +60,8 @@ void level_setup() {
     world->display = std::make_unique<Screen>();
     if (!world->display->configure(640, 480, 16)) std::abort();
     world->bgdraw.set_display(*world->display);
-    world->bgdraw.set_drux_info(&world->record);
+    world->painter =
+        std::make_unique<Painter>(*world->display, world->bgdraw, world->tiles, world->stats);
 }
 
 Outcome level_one(const uint8_t* data, size_t size) {
@@ -65,22 +71,23 @@ Outcome level_one(const uint8_t* data, size_t size) {
     set_start_values(&w.record);
     Level level;
     try {
-        level.load(1, &w.record, w.tiles, w.list, w.player, *w.display);
+        level.load(1, &w.record, w.tiles, w.list, w.player);
     } catch (const FatalExit& e) {
         out.fatal_status = e.status;
     }
     if (out.fatal_status < 0) {
-        w.list.set_screen(*w.display);
-        w.bgdraw.set_size(640, 480, level.map_width, level.map_height, tile_size, level.char_x,
-                          level.char_y);
+        set_play_area(&w.record, 640, 480, level.map_width, level.map_height, tile_size,
+                      level.char_x, level.char_y);
+        w.bgdraw.set_tilesize(tile_size);
         w.bgdraw.set_background(level.bge.get(), level.map_width, level.map_height, 16);
-        w.bgdraw.initialize();
-        w.list.set_background_draw(w.bgdraw);
+        update_view(&w.record);
+        w.bgdraw.draw_view(w.record.win_ax, w.record.win_ay);
         for (int f = 0; f < frames_played; ++f) {
             const int dir = (f / 3) % 9 - 1;  // none, then north clockwise to north-west
             const int phase = (f % 4 == 0) ? 1 : -1;
             w.list.test(dir, phase);
             w.list.spawn();
+            w.painter->paint(w.list.draw_list());
         }
     }
     level.teardown();

@@ -21,21 +21,26 @@ PRISTINE=$RUN
 # comes up and stays), "play" (the same, and the first level is then started
 # and played for a while) or "-" (not a case for this file). A sample list
 # cut in half ends in the middle of a sample's name, which cannot be loaded.
-#            name        path                            names                 missing empty trunc garbage huge  long
+# Three more damages are files that are no file at all or far too large: a
+# pipe nobody writes to ("fifo": it must not block the game), a link to
+# /dev/zero ("zero": it must not eat its memory) and a file grown past the
+# limit of its kind ("big", 40 MB); the game takes each as it takes a missing
+# file, with a line naming it.
+#            name        path                            names                 missing empty trunc garbage huge  long  fifo  zero  big
 CASES="
-tilefile     tilefile                         =                      fatal   fatal fatal fatal   fatal fatal
-level        maps/level1.ppm                  =                      fatal   fatal fatal fatal   fatal fatal
-fontdata     font/fontdata                    =                      plays   plays plays plays   plays plays
-stripfont    font/24P_Copperplate_Blue.png    =                      plays   plays plays plays   -     -
-samplelist   data/sounds/samples/samplelist   data/sounds/samples/   plays   plays fatal fatal   -     fatal
-sample       data/sounds/samples/chop.wav     =                      fatal   fatal plays fatal   -     -
-music        data/sounds/back2.mod            =                      fatal   fatal fatal fatal   -     -
-levelmusic   data/sounds/crypt.mod            =                      fatal   fatal fatal fatal   -     -
-tileimage    data/tiles/altar.gif             =                      fatal   fatal fatal fatal   -     -
-menupicture  data/menu/title.gif              =                      plays   plays plays plays   -     -
-sayings      data/druxism.txt                 =                      play    play  play  play    play  play
+tilefile     tilefile                         =                      fatal   fatal fatal fatal   fatal fatal fatal fatal fatal
+level        maps/level1.ppm                  =                      fatal   fatal fatal fatal   fatal fatal fatal fatal fatal
+fontdata     font/fontdata                    =                      plays   plays plays plays   plays plays plays plays plays
+stripfont    font/24P_Copperplate_Blue.png    =                      plays   plays plays plays   -     -     plays plays plays
+samplelist   data/sounds/samples/samplelist   data/sounds/samples/   plays   plays fatal fatal   -     plays plays plays plays
+sample       data/sounds/samples/chop.wav     =                      fatal   fatal plays fatal   -     -     fatal fatal fatal
+music        data/sounds/back2.mod            =                      fatal   fatal fatal fatal   -     -     fatal fatal fatal
+levelmusic   data/sounds/crypt.mod            =                      fatal   fatal fatal fatal   -     -     fatal fatal fatal
+tileimage    data/tiles/altar.gif             =                      fatal   fatal fatal fatal   -     -     fatal fatal fatal
+menupicture  data/menu/title.gif              =                      plays   plays plays plays   -     -     plays plays plays
+sayings      data/druxism.txt                 =                      play    play  play  play    play  play  play  play  play
 "
-DAMAGES="missing empty trunc garbage huge long"
+DAMAGES="missing empty trunc garbage huge long fifo zero big"
 
 # 2000 bytes of every value, NUL and line ends among them, the same each run.
 garbage() {
@@ -68,6 +73,9 @@ damage() {
             tail -n +2 "$f"
         } >"$f.long" && mv "$f.long" "$f"
         ;;
+    fifo) rm -f "$f" && mkfifo "$f" ;;
+    zero) ln -sf /dev/zero "$f" ;;
+    big) truncate -s 40M "$f" ;;
     esac
 }
 
@@ -148,9 +156,9 @@ run_case() {
     rm -rf "$dir"
 }
 
-while read -r name file names e_missing e_empty e_trunc e_garbage e_huge e_long; do
+while read -r name file names e_missing e_empty e_trunc e_garbage e_huge e_long e_fifo e_zero e_big; do
     [ -n "$name" ] || continue
-    expects=("$e_missing" "$e_empty" "$e_trunc" "$e_garbage" "$e_huge" "$e_long")
+    expects=("$e_missing" "$e_empty" "$e_trunc" "$e_garbage" "$e_huge" "$e_long" "$e_fifo" "$e_zero" "$e_big")
     i=0
     for kind in $DAMAGES; do
         e=${expects[$i]}

@@ -1,6 +1,6 @@
 // A small world for the play tests: a fixture catalogue of tiny images written
-// by the test, a headless display, and helpers that build level files from
-// ASCII maps and play them turn by turn.
+// by the test (no window: play draws nothing, it fills a draw list), and helpers that build level
+// files from ASCII maps and play them turn by turn.
 #ifndef QUENDRIK_ENGINE_FIXTURE_H
 #define QUENDRIK_ENGINE_FIXTURE_H
 
@@ -12,20 +12,19 @@
 #include <string>
 #include <vector>
 
-#include "bgdraw.h"
 #include "character.h"
+#include "draw_list.h"
 #include "fgentitylist.h"
 #include "fgitem.h"
 #include "geometry.h"
 #include "level.h"
-#include "level_view.h"
 #include "misc.h"
 #include "palette.h"
 #include "player.h"
-#include "screen.h"
 #include "testutil.h"
 #include "tile_kinds.h"
 #include "tiles.h"
+#include "view.h"
 
 namespace fixture {
 
@@ -39,8 +38,7 @@ constexpr int kSlow = tile_kind::monster_first + 2;    // intelligence 30
 constexpr int kPlain = tile_kind::monster_first + 4;   // intelligence 40, 24 images
 
 // Every image of the catalogue is one flat colour whose 16-bit 5-6-5 value
-// tells which kind and slot it is, so a pixel of the window shows what was
-// drawn there last.
+// tells which kind and slot it is.
 inline Uint16 image_id(int kind, int slot) { return static_cast<Uint16>(kind * 64 + slot + 1); }
 
 inline void write_image(const std::string& file, Uint16 id) {
@@ -54,11 +52,10 @@ inline void write_image(const std::string& file, Uint16 id) {
 }
 
 // The one world of a test program: the scratch directory with the
-// catalogue, the catalogue itself and the configured display.
+// catalogue and the catalogue itself.
 struct World {
     ScratchDir dir;
     Tiles tiles;
-    Screen screen;
 
     World() {
         struct Kind {
@@ -93,7 +90,6 @@ struct World {
         }
         write_file("tilefile", tilefile.str());
         tiles.load_tileimages("tilefile");
-        screen.configure(640, 480, 16);
     }
 };
 
@@ -103,14 +99,27 @@ inline World& world() {
     return w;
 }
 
-// The 16-bit pixel of the window at (x, y).
-inline Uint16 pixel(int x, int y) {
-    SDL_Surface* s = world().screen.get_screen();
-    if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return 0;
-    SDL_LockSurface(s);
-    Uint16 v = *reinterpret_cast<Uint16*>(static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 2);
-    SDL_UnlockSurface(s);
-    return v;
+// The entity or hero the draw list shows on top at window pixel (x, y), or
+// null where only the map shows.
+inline const DrawEntry* top_at(const DrawList& list, int x, int y) {
+    const DrawEntry* top = nullptr;
+    for (const DrawEntry& e : list.entries) {
+        if (e.what != DrawWhat::entity && e.what != DrawWhat::hero) continue;
+        if (x >= e.dest.x && x < e.dest.x + e.dest.w && y >= e.dest.y && y < e.dest.y + e.dest.h)
+            top = &e;
+    }
+    return top;
+}
+
+// Every entry of a draw list, one line each.
+inline std::string describe(const DrawList& list) {
+    std::ostringstream out;
+    for (const DrawEntry& e : list.entries)
+        out << static_cast<int>(e.what) << " kind " << e.kind << " frame " << e.frame << " at "
+            << e.map_x << "," << e.map_y << " dest " << e.dest.x << "," << e.dest.y << " "
+            << e.dest.w << "x" << e.dest.h << " src " << e.src.x << "," << e.src.y << " id " << e.id
+            << "\n";
+    return out.str();
 }
 
 // Builds a level file from an ASCII map: '.' floor, '#' wall; any other
@@ -152,14 +161,13 @@ inline std::vector<std::string> walled_room(int w, int h) {
     return rows;
 }
 
-// One level being played the way the game plays it: loaded, rendered, the
-// list configured; turn() runs the turn and then the spawner.
+// One level being played the way the game plays it: loaded, the view placed,
+// the list configured; turn() runs the turn and then the spawner.
 struct Play {
     drux_info rec{};
     Level level;
     FGEntityList list;
     Player player;
-    BGDraw bgdraw;
     std::vector<std::string> samples;
 
     explicit Play(const std::string& text, const std::string& file = "maps/test.ppm") {
@@ -167,12 +175,10 @@ struct Play {
         write_file(file, text);
         set_start_values(&rec);
         list.set_tiles(w.tiles);
-        level.load_file(file, &rec, w.tiles, list, player, w.screen);
-        bgdraw.set_display(w.screen);
-        bgdraw.set_drux_info(&rec);
-        show_level(bgdraw, level);
-        list.set_screen(w.screen);
-        list.set_background_draw(bgdraw);
+        level.load_file(file, &rec, w.tiles, list, player);
+        set_play_area(&rec, 640, 480, level.map_width, level.map_height, tile_size, level.char_x,
+                      level.char_y);
+        update_view(&rec);
         list.set_sample_listener([this](const std::string& s) { samples.push_back(s); });
     }
     ~Play() { level.teardown(); }
@@ -190,6 +196,7 @@ struct Play {
         for (const std::string& s : samples) n += (s == sample);
         return n;
     }
+    const DrawList& drawn() { return list.draw_list(); }
     FGEntity* at(int k) { return list.get_entity(k); }
     Character* monster(int k) { return dynamic_cast<Character*>(list.get_entity(k)); }
     FGItem* item(int k) { return dynamic_cast<FGItem*>(list.get_entity(k)); }
