@@ -425,9 +425,19 @@ TEST_F(Drawing, TallestMapThatFitsIsBuilt) {
     EXPECT_EQ(pixel(win(), 0, 0), colour((1022 - 14) % 6));
 }
 
+TEST_F(Drawing, WidestMapThatFitsIsBuilt) {
+    // 511 columns of 32 pixels: 16352, the last whole column under 16384.
+    std::vector<BGEntity> cells = make_grid(tiles, 511, 1, [](int x, int) { return x % 6; });
+    bg.set_size(640, 480, 511, 1, tile_size, 510, 0);
+    bg.set_background(cells.data(), 511, 1, 16);
+    ASSERT_NE(bg.get_map(), nullptr);
+    EXPECT_EQ(bg.get_map()->w, 16352);
+    EXPECT_EQ(pixel(bg.get_map(), 16351, 0), mapped(bg.get_map(), kColours[510 % 6]));
+}
+
 TEST(BGDrawDeath, MapBeyond32767PixelsIsRefused) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");  // earlier tests left SDL's threads running
-    const struct { int w, h; } cases[] = {{1024, 1}, {1, 1024}, {5000, 5000}};
+    const struct { int w, h; } cases[] = {{512, 1}, {1024, 1}, {1, 1024}, {5000, 5000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + " by " + std::to_string(c.h));
         BGDraw bg;

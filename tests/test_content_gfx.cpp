@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -86,6 +87,23 @@ TEST(GifWriter, RoundTripsThroughTheImageLoader) {
         if (transparent >= 0) {
             EXPECT_EQ(s->format->colorkey, raw_pixel(s.get(), 2, 0));
         }
+    }
+}
+
+// A picture the builder writes can be shared: its mode is the one the umask
+// gives, as for any other file (giflib alone would make it 0600).
+TEST(GifWriter, APictureHasTheModeTheUmaskGives) {
+    ScratchDir dir;
+    for (mode_t mask : {022, 027}) {
+        const mode_t old = umask(mask);
+        std::string err;
+        const bool written = qw::write_gif("m.gif", sample_gif(-1), &err);
+        umask(old);
+        ASSERT_TRUE(written) << err;
+        struct stat st;
+        ASSERT_EQ(stat("m.gif", &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask) << std::oct << mask;
+        std::remove("m.gif");
     }
 }
 

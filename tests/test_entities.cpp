@@ -509,6 +509,23 @@ TEST(Monster, DiagonalDetourTurnsFortyFiveDegrees) {
     EXPECT_EQ(my, d == DIR_S ? 5 : 0);
 }
 
+TEST(Monster, EveryDetourDirectionStepsItsOwnWay) {
+    // A detour's second side (the first did not move): the step follows the
+    // direction on both axes, diagonals included.
+    for (int d = DIR_N; d <= DIR_NW; ++d) {
+        MonsterRig g(kFast, 160, 160);
+        g.hero_at(600, 600);
+        g.m.random_count = 0;
+        g.m.still_stuck = 1;
+        g.m.stuck_dir = d;
+        g.m.dir_count = 0;
+        int mx = 0, my = 0;
+        EXPECT_EQ(g.m.find_dir(mx, my), d);
+        EXPECT_EQ(mx, 5 * direction_step(d).dx) << "direction " << d;
+        EXPECT_EQ(my, 5 * direction_step(d).dy) << "direction " << d;
+    }
+}
+
 TEST(Monster, DetourEndsOnceCloserThanWhereItBegan) {
     MonsterRig g(kFast, 5, 10);
     g.m.box = makerect(160, 320, tile_size, tile_size);

@@ -290,6 +290,11 @@ TEST_F(LevelFileDeath, MapSizeNotPositiveOrTooLarge) {
                 "maps/bad.ppm:1: map size 0 x 0 is not positive");
     EXPECT_EXIT(load_text("2000 10\n"), ::testing::ExitedWithCode(1),
                 "maps/bad.ppm:1: map size 2000 x 10 is larger than 1023 tiles");
+    // The map picture would be 16384 pixels wide, more than SDL makes; 1023
+    // cells down is 32736 pixels and is drawn.
+    EXPECT_EXIT(load_text("512 10\n"), ::testing::ExitedWithCode(1),
+                "maps/bad.ppm:1: map size 512 x 10 is wider than 511 cells, the widest map the "
+                "game can draw");
 }
 
 TEST_F(LevelFileDeath, PositionsOutsideTheMap) {

@@ -3,11 +3,13 @@
 // cannot be written.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,67 +29,178 @@ std::string slurp(const std::string& path) {
 struct ReadCase {
     const char* name;
     const char* text;  // nullptr: no file at all
-    bool good;
+    ScoresRead read;
     std::vector<ScoreEntry> best;
-    const char* message;  // on standard error ("" for none)
+    std::vector<const char*> said;  // the lines on standard error, each in order
 };
 
 const ReadCase kReadCases[] = {
     {"good, put in order",
      "# quendrik scores\n120 2\n5230 7\n\n900 3\r\n",
-     true,
+     ScoresRead::ok,
      {{5230, 7}, {900, 3}, {120, 2}},
-     ""},
-    {"missing file", nullptr, true, {}, ""},
-    {"empty file", "", true, {}, ""},
-    {"a word for a number", "5230 7\nlots 3\n", false, {}, "scores:2: damaged scores file"},
-    {"a third value", "5230 7 9\n", false, {}, "scores:1: damaged scores file"},
-    {"negative score", "-5 1\n", false, {}, "scores:1: damaged scores file"},
-    {"one value", "5230\n", false, {}, "scores:1: damaged scores file"},
+     {}},
+    {"missing file", nullptr, ScoresRead::ok, {}, {}},
+    {"empty file", "", ScoresRead::ok, {}, {}},
+    // Every score the game can make reads back: an int, below zero too.
+    {"the ends of an int",
+     "2147483647 1\n-2147483648 0\n-5 1\n1234567890 2147483647\n",
+     ScoresRead::ok,
+     {{2147483647, 1}, {1234567890, 2147483647}, {-5, 1}, {-2147483648, 0}},
+     {}},
+    {"a bad line among good ones",
+     "5230 7\nlots 3\n900 3\n",
+     ScoresRead::damaged,
+     {{5230, 7}, {900, 3}},
+     {"scores:2: damaged score line dropped"}},
+    {"a third value, one value, beyond an int, negative levels",
+     "5230 7 9\n5230\n2147483648 1\n10 -1\n77 1\n",
+     ScoresRead::damaged,
+     {{77, 1}},
+     {"scores:1: damaged", "scores:2: damaged", "scores:3: damaged", "scores:4: damaged"}},
     {"binary garbage",
      "\x7f"
      "ELF\x01\x02\n",
-     false,
+     ScoresRead::damaged,
      {},
-     "scores:1: damaged scores file"},
-    {"eleven scores",
+     {"scores:1: damaged score line dropped"}},
+    // After five lines the rest are counted in one.
+    {"eight bad lines",
+     "a\nb\nc\nd\ne\nf\ng\nh\n9 9\n",
+     ScoresRead::damaged,
+     {{9, 9}},
+     {"scores:1:", "scores:2:", "scores:3:", "scores:4:", "scores:5:",
+      "scores: 3 more damaged score lines dropped"}},
+    {"eleven scores: the ten best kept",
      "1 1\n2 1\n3 1\n4 1\n5 1\n6 1\n7 1\n8 1\n9 1\n10 1\n11 1\n",
-     false,
-     {},
-     "scores:11: damaged scores file"},
+     ScoresRead::ok,
+     {{11, 1}, {10, 1}, {9, 1}, {8, 1}, {7, 1}, {6, 1}, {5, 1}, {4, 1}, {3, 1}, {2, 1}},
+     {}},
 };
 
-TEST(Scores, ReadsGoodMissingAndDamagedFiles) {
+TEST(Scores, ReadsGoodMissingAndDamagedFilesKeepingEveryGoodLine) {
     for (const ReadCase& c : kReadCases) {
         SCOPED_TRACE(c.name);
         ScratchDir dir;
         if (c.text) write_file("scores", c.text);
         Scores s(dir.path() + "/scores");
         testing::internal::CaptureStderr();
-        EXPECT_EQ(s.load(), c.good);
+        EXPECT_EQ(s.load(), c.read);
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(s.best(), c.best);
-        if (*c.message) {
-            EXPECT_NE(err.find(c.message), std::string::npos) << err;
-            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one line: " << err;
-        } else {
-            EXPECT_EQ(err, "");
+        std::istringstream lines(err);
+        std::string line;
+        std::size_t n = 0;
+        while (std::getline(lines, line)) {
+            ASSERT_LT(n, c.said.size()) << "more lines than expected: " << err;
+            EXPECT_NE(line.find(c.said[n]), std::string::npos) << line;
+            ++n;
         }
+        EXPECT_EQ(n, c.said.size()) << err;
     }
 }
 
-TEST(Scores, ADamagedFileIsReplacedByTheNextWrite) {
+// A damaged table keeps its good lines through the next finished game.
+TEST(Scores, TheNextGameKeepsTheGoodLinesOfADamagedTable) {
     ScratchDir dir;
-    write_file("scores", "5230 seven\n");
+    write_file("scores", "5230 seven\n900 3\n");
     Scores s(dir.path() + "/scores");
     testing::internal::CaptureStderr();
-    s.load();
+    EXPECT_EQ(s.record({700, 4}), 1);
     testing::internal::GetCapturedStderr();
-    s.add({700, 4});
-    ASSERT_TRUE(s.save());
     Scores again(dir.path() + "/scores");
-    EXPECT_TRUE(again.load());
-    EXPECT_EQ(again.best(), (std::vector<ScoreEntry>{{700, 4}}));
+    EXPECT_EQ(again.load(), ScoresRead::ok);
+    EXPECT_EQ(again.best(), (std::vector<ScoreEntry>{{900, 3}, {700, 4}}));
+}
+
+// Every score the game makes is one its reader takes: the next game never
+// finds the table damaged by the last one.
+TEST(Scores, ScoresAtTheEndsOfAnIntGoThroughTheFile) {
+    ScratchDir dir;
+    for (ScoreEntry e :
+         {ScoreEntry{-2147483647 - 1, 0}, ScoreEntry{2147483647, 2147483647}, ScoreEntry{-1, 3}}) {
+        Scores s(dir.path() + "/scores");
+        testing::internal::CaptureStderr();
+        EXPECT_GE(s.record(e), 0) << e.score;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    }
+    Scores all(dir.path() + "/scores");
+    EXPECT_EQ(all.load(), ScoresRead::ok);
+    EXPECT_EQ(all.best(),
+              (std::vector<ScoreEntry>{{2147483647, 2147483647}, {-1, 3}, {-2147483647 - 1, 0}}));
+}
+
+// A table that cannot be read is left as it is; the score goes to standard
+// output instead.
+TEST(Scores, ATableThatCannotBeReadIsNeverReplaced) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {"a folder", [] { ASSERT_EQ(mkdir("scores", 0755), 0); }, "not a regular file (a folder)"},
+        {"a pipe", [] { ASSERT_EQ(mkfifo("scores", 0644), 0); }, "not a regular file (a pipe)"},
+        {"too large",
+         [] {
+             write_file("scores", "5 1\n");
+             ASSERT_EQ(truncate("scores", 1 << 20), 0);
+         },
+         "too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        c.make();
+        struct stat before;
+        ASSERT_EQ(lstat("scores", &before), 0);
+        Scores s(dir.path() + "/scores");
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(s.record({5230, 7}), Scores::not_kept);
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(out, "score not kept: 5230, 7 levels cleared\n");
+        const std::string head = dir.path() + "/scores: cannot be read (" + c.why;
+        const std::string tail = "; it is left as it is\n";
+        EXPECT_EQ(err.rfind(head, 0), 0u) << err;
+        ASSERT_GE(err.size(), tail.size()) << err;
+        EXPECT_EQ(err.substr(err.size() - tail.size()), tail) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        struct stat after;
+        ASSERT_EQ(lstat("scores", &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "replaced";
+        EXPECT_EQ(after.st_size, before.st_size);
+    }
+}
+
+// Two games finishing at once: each reads the table under the folder's lock,
+// so both scores are kept (without the lock one of them is lost whenever the
+// writes overlap).
+TEST(Scores, TwoGamesFinishingTogetherBothKeepTheirScores) {
+    ScratchDir dir;
+    const std::string path = dir.path() + "/scores";
+    for (int round = 0; round < 5; ++round) {
+        std::remove(path.c_str());
+        std::vector<pid_t> games;
+        for (int g = 0; g < 4; ++g) {
+            pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                Scores s(path);
+                _exit(s.record({1000 + round * 10 + g, 1}) >= 0 ? 0 : 1);
+            }
+            games.push_back(pid);
+        }
+        for (pid_t pid : games) {
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        Scores all(path);
+        EXPECT_EQ(all.load(), ScoresRead::ok);
+        EXPECT_EQ(all.best().size(), 4u) << "round " << round;
+    }
 }
 
 TEST(Scores, KeepsTheTenBestAndSaysWhereANewOneGoes) {
@@ -107,7 +220,7 @@ TEST(Scores, WritesAtomicallyIntoNewFoldersAndReadsBack) {
     ScratchDir dir;
     std::string path = dir.path() + "/data/quendrik/scores";
     Scores s(path);
-    ASSERT_TRUE(s.load());
+    ASSERT_EQ(s.load(), ScoresRead::ok);
     s.add({5230, 7});
     s.add({120, 2});
     ASSERT_TRUE(s.save());
@@ -135,7 +248,7 @@ TEST(Scores, AFolderThatCannotBeWrittenIsReportedAndTheOldFileKept) {
     write_file("locked/scores", "900 3\n");
     ASSERT_EQ(chmod((dir.path() + "/locked").c_str(), 0555), 0);
     Scores s(dir.path() + "/locked/scores");
-    ASSERT_TRUE(s.load());
+    ASSERT_EQ(s.load(), ScoresRead::ok);
     s.add({10, 1});
     testing::internal::CaptureStderr();
     EXPECT_FALSE(s.save());

@@ -303,4 +303,106 @@ TEST_F(SettingsOnDisk, AnUnwritableFolderKeepsTheOldFileAndSaysWhy) {
     chmod(folder.c_str(), 0755);
 }
 
+// A change on the options page rewrites only its own line.
+TEST(SettingsFile, AChangeRewritesOnlyItsOwnLine) {
+    Settings s;
+    s.music_volume = 4;
+    struct Case {
+        const char* what;
+        const char* before;
+        const char* after;
+    };
+    const std::vector<Case> cases = {
+        {"no file yet", "", "music_volume = 4\n"},
+        {"the key is there", "# mine\nscale = 3\nmusic_volume = 9\nodd line\n",
+         "# mine\nscale = 3\nmusic_volume = 4\nodd line\n"},
+        {"the last of two counts", "music_volume = 1\nmusic_volume=2\r\nsound = on\n",
+         "music_volume = 1\nmusic_volume = 4\r\nsound = on\n"},
+        {"only a comment names it", "# music_volume = 1\nsound = off",
+         "# music_volume = 1\nsound = off\nmusic_volume = 4\n"},
+        {"blanks around", "  music_volume\t=  7  \n", "music_volume = 4\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string after = set_setting_line(c.before, SettingKey::music_volume, s);
+        EXPECT_EQ(after, c.after) << c.what;
+        std::vector<std::string> warnings;
+        EXPECT_EQ(parse_settings(after, "f", &warnings).music_volume, 4) << c.what;
+    }
+}
+
+// Two games change different settings: both changes are kept, and so is
+// every line the player wrote.
+TEST_F(SettingsOnDisk, TwoGamesChangingDifferentSettingsKeepBoth) {
+    write_file("config/quendrik/settings", "# my own note\nsound = off\n");
+    const std::string path = settings_path();
+    Settings first = load_settings(path), second = load_settings(path);
+    first.music_volume = 3;
+    second.scale = 2;
+    std::string error;
+    ASSERT_TRUE(save_setting(path, SettingKey::music_volume, first, &error)) << error;
+    ASSERT_TRUE(save_setting(path, SettingKey::scale, second, &error)) << error;
+    const Settings now = load_settings(path);
+    EXPECT_EQ(now.music_volume, 3);
+    EXPECT_EQ(now.scale, 2);
+    EXPECT_FALSE(now.sound);
+    EXPECT_EQ(read_file(path), "# my own note\nsound = off\nmusic_volume = 3\nscale = 2\n");
+}
+
+// A settings file that cannot be read gives the defaults and is never
+// replaced by a change.
+TEST_F(SettingsOnDisk, AFileThatCannotBeReadIsNeverOverwritten) {
+    struct Case {
+        const char* what;
+        const char* make;  // shell, in the settings folder
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {"a folder", "mkdir settings", "not a regular file (a folder)"},
+        {"a pipe", "mkfifo settings", "not a regular file (a pipe)"},
+        {"too large", "printf 'sound = off\\n' > settings && truncate -s 1M settings",
+         "too large (1048576 bytes; the settings file is at most 65536)"},
+        {"a link to /dev/zero", "ln -s /dev/zero settings", "not a regular file (a device)"},
+    };
+    for (const Case& c : cases) {
+        const std::string folder = home + "/quendrik";
+        ASSERT_EQ(std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "' && cd '" +
+                               folder + "' && " + c.make)
+                                  .c_str()),
+                  0)
+            << c.what;
+        const std::string path = settings_path();
+        struct stat before;
+        ASSERT_EQ(lstat(path.c_str(), &before), 0);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(load_settings(path), Settings()) << c.what;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  path + ": cannot be read (" + c.why + "); using the default settings\n");
+        Settings changed;
+        changed.music_volume = 1;
+        std::string error;
+        EXPECT_FALSE(save_setting(path, SettingKey::music_volume, changed, &error)) << c.what;
+        EXPECT_EQ(error,
+                  path + ": cannot be read (" + c.why + "); the change is kept for this run only");
+        struct stat after;
+        ASSERT_EQ(lstat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.what << ": replaced";
+        EXPECT_EQ(after.st_size, before.st_size) << c.what;
+    }
+}
+
+// A file of garbage gets a handful of warnings and a count, not one a line.
+TEST_F(SettingsOnDisk, WarningsStopAfterAHandfulWithACount) {
+    std::string text;
+    for (int i = 0; i < 40; ++i) text += "garbage " + std::to_string(i) + "\n";
+    write_file("config/quendrik/settings", text);
+    testing::internal::CaptureStderr();
+    load_settings(settings_path());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 6) << err;
+    EXPECT_NE(err.find(settings_path() + ":5: not a \"key = value\" line"), std::string::npos);
+    EXPECT_EQ(err.find(settings_path() + ":6:"), std::string::npos) << err;
+    EXPECT_NE(err.find(settings_path() + ": 35 more lines not understood\n"), std::string::npos)
+        << err;
+}
+
 }  // namespace

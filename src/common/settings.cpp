@@ -197,6 +197,32 @@ Settings parse_settings(const std::string& text, const std::string& file_name,
     return s;
 }
 
+std::string set_setting_line(const std::string& text, SettingKey key, const Settings& s) {
+    const std::string line_text =
+        std::string(setting_key_name(key)) + " = " + setting_value_text(key, s);
+    // The last line that names the key is the one that counts.
+    std::size_t pos = 0, found_at = std::string::npos, found_end = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::string bare = trim(line);
+        const std::size_t eq = bare.find('=');
+        if (!bare.empty() && bare[0] != '#' && eq != std::string::npos &&
+            trim(bare.substr(0, eq)) == setting_key_name(key)) {
+            found_at = pos;
+            found_end = pos + line.size();
+        }
+        pos = end + 1;
+    }
+    if (found_at != std::string::npos)
+        return text.substr(0, found_at) + line_text + text.substr(found_end);
+    std::string out = text;
+    if (!out.empty() && out.back() != '\n') out += '\n';
+    return out + line_text + "\n";
+}
+
 std::string format_settings(const Settings& s) {
     std::string text =
         "# Quendrik's settings, written by the game when one changes on its Options\n"

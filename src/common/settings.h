@@ -69,6 +69,11 @@ Settings parse_settings(const std::string& text, const std::string& file_name,
 // order of SettingKey. parse_settings reads it back to s without a warning.
 std::string format_settings(const Settings& s);
 
+// The file's text with only key's line changed to s's value: the last line
+// that names the key (the one that counts) is rewritten, or the line is added
+// at the end; every other line, comments and unknown ones too, stays as it is.
+std::string set_setting_line(const std::string& text, SettingKey key, const Settings& s);
+
 // A volume step 0 .. 10 on the mixer's scale 0 .. 128 (levels outside are
 // cut to the range).
 int mixer_volume(int level);

@@ -33,10 +33,10 @@ void BGDraw::set_background(BGEntity* bge, int width, int height, int depth) {
     // Rectangles hold 16-bit coordinates: a bigger map would wrap around.
     long long wpix = static_cast<long long>(width) * tilesize;
     long long hpix = static_cast<long long>(height) * tilesize;
-    if (wpix > MAX_MAP_PIXELS || hpix > MAX_MAP_PIXELS) {
+    if (wpix > MAX_MAP_WIDTH_PIXELS || hpix > MAX_MAP_PIXELS) {
         fprintf(stderr,
-                "Map of %d by %d cells is too large: %lld by %lld pixels, at most %d each way\n",
-                width, height, wpix, hpix, MAX_MAP_PIXELS);
+                "Map of %d by %d cells is too large: %lld by %lld pixels, at most %d by %d\n",
+                width, height, wpix, hpix, MAX_MAP_WIDTH_PIXELS, MAX_MAP_PIXELS);
         SDL_Quit();
         fatal_exit(1);
     }

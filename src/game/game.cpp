@@ -238,7 +238,7 @@ void Game::change_setting(const Settings& live, SettingKey key) {
     copy_setting(key, live, &settings.saved);
     if (settings.path.empty()) return;
     std::string error;
-    if (!save_settings(settings.path, settings.saved, &error))
+    if (!save_setting(settings.path, key, settings.saved, &error))
         std::fprintf(stderr, "%s\n", error.c_str());
 }
 
@@ -342,12 +342,19 @@ constexpr const char* kDeathSample = "data/sounds/samples/death.wav";
 void Game::victory() {
     // Kept before the page shows: Escape there ends the game at once.
     Scores scores(Scores::default_path());
-    scores.load();
-    int place = scores.add(ScoreEntry{pinfo->score, levels_cleared});
-    // A game played back or watched shows its place but keeps nothing.
-    if (settings.keep_scores && !scores.save()) place = -2;
+    const ScoreEntry game{pinfo->score, levels_cleared};
+    int place;
+    if (settings.keep_scores) {
+        place = scores.record(game);
+    } else {
+        // A played-back session shows the table with its score but never
+        // writes the player's own.
+        scores.load();
+        place = scores.add(game);
+    }
     go_on(help_win->victory(pinfo->score, levels_cleared,
-                            place == -2 ? std::vector<ScoreEntry>{} : scores.best(), place));
+                            place == Scores::not_kept ? std::vector<ScoreEntry>{} : scores.best(),
+                            place));
 }
 
 bool Game::handle_requests() {

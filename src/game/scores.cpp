@@ -1,23 +1,35 @@
 #include "scores.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
+#include "atomic_file.h"
 #include "file_read.h"
+#include "standard_output.h"
 #include "xdg.h"
 
 namespace {
 
-// A whole non-negative number that fits an int.
-bool whole(const std::string& w, int* out) {
-    if (w.empty() || w.size() > 9) return false;
-    for (char c : w)
-        if (c < '0' || c > '9') return false;
-    *out = std::atoi(w.c_str());
+// A whole number in [lo, hi]: every score the game can make (an int, below
+// zero too) and every count of levels.
+bool whole(const std::string& w, long long lo, long long hi, int* out) {
+    std::size_t i = !w.empty() && w[0] == '-' ? 1 : 0;
+    if (i == w.size() || w.size() - i > 10) return false;
+    for (std::size_t j = i; j < w.size(); ++j)
+        if (w[j] < '0' || w[j] > '9') return false;
+    const long long v = std::strtoll(w.c_str(), nullptr, 10);
+    if (v < lo || v > hi) return false;
+    *out = static_cast<int>(v);
     return true;
 }
+
+bool better(const ScoreEntry& x, const ScoreEntry& y) { return x.score > y.score; }
+
+// Damaged lines said one by one up to this many; the rest are counted.
+constexpr int said_damaged_lines = 5;
 
 }  // namespace
 
@@ -31,28 +43,23 @@ std::string Scores::default_path() {
 
 Scores::Scores(std::string p) : path(std::move(p)) {}
 
-bool Scores::load() {
+ScoresRead Scores::load() {
     entries.clear();
-    if (path.empty()) return true;
+    if (path.empty()) return ScoresRead::ok;
     std::string file_text, why;
     switch (read_regular_file(path, FileKind::scores, &file_text, &why)) {
         case FileRead::ok:
             break;
         case FileRead::missing:
-            return true;  // no scores yet
+            return ScoresRead::ok;  // no scores yet
         case FileRead::refused:
-            std::fprintf(stderr, "%s: %s\n", path.c_str(), why.c_str());
-            return false;
+            std::fprintf(stderr, "%s: cannot be read (%s); it is left as it is\n", path.c_str(),
+                         why.c_str());
+            return ScoresRead::unreadable;
     }
     std::istringstream in(file_text);
     std::string text;
-    int line_no = 0;
-    auto damaged = [&](const char* why) {
-        std::fprintf(stderr, "%s:%d: damaged scores file (%s); it will be replaced\n", path.c_str(),
-                     line_no, why);
-        entries.clear();
-        return false;
-    };
+    int line_no = 0, damaged = 0;
     while (std::getline(in, text)) {
         ++line_no;
         if (!text.empty() && text.back() == '\r') text.pop_back();
@@ -60,21 +67,29 @@ bool Scores::load() {
         std::istringstream words(text);
         std::string a, b, extra;
         ScoreEntry e;
-        if (!(words >> a >> b) || (words >> extra) || !whole(a, &e.score) || !whole(b, &e.levels))
-            return damaged("a line is not a score and a number of levels");
-        if (entries.size() == kept) return damaged("more than ten scores");
+        if (!(words >> a >> b) || (words >> extra) || !whole(a, INT_MIN, INT_MAX, &e.score) ||
+            !whole(b, 0, INT_MAX, &e.levels)) {
+            if (++damaged <= said_damaged_lines)
+                std::fprintf(stderr,
+                             "%s:%d: damaged score line dropped (not a score and a number of "
+                             "levels); the good ones are kept\n",
+                             path.c_str(), line_no);
+            continue;
+        }
         entries.push_back(e);
     }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const ScoreEntry& x, const ScoreEntry& y) { return x.score > y.score; });
-    return true;
+    if (damaged > said_damaged_lines)
+        std::fprintf(stderr, "%s: %d more damaged score lines dropped\n", path.c_str(),
+                     damaged - said_damaged_lines);
+    // A table written by hand may hold more than ten: the best are kept.
+    std::stable_sort(entries.begin(), entries.end(), better);
+    if (entries.size() > kept) entries.resize(kept);
+    return damaged ? ScoresRead::damaged : ScoresRead::ok;
 }
 
 int Scores::add(ScoreEntry e) {
     // A new score goes after the equal ones already there.
-    auto at = std::upper_bound(
-        entries.begin(), entries.end(), e,
-        [](const ScoreEntry& x, const ScoreEntry& y) { return x.score > y.score; });
+    auto at = std::upper_bound(entries.begin(), entries.end(), e, better);
     int place = static_cast<int>(at - entries.begin());
     if (place >= static_cast<int>(kept)) return -1;
     entries.insert(at, e);
@@ -96,4 +111,34 @@ bool Scores::save() const {
         return false;
     }
     return true;
+}
+
+int Scores::record(ScoreEntry e) {
+    std::string error;
+    if (!path.empty() && !make_dirs(folder_of_scores(), &error))
+        std::fprintf(stderr, "%s\n", error.c_str());
+    // Held from the read to the rename: a game finishing at the same time
+    // reads this one's table only once it is in place.
+    FolderLock lock(path.empty() ? "./scores" : path);
+    if (load() == ScoresRead::unreadable || path.empty()) {
+        if (path.empty())
+            std::fprintf(stderr, "scores: neither XDG_DATA_HOME nor HOME is set; not kept\n");
+        std::printf("score not kept: %d, %d %s cleared\n", e.score, e.levels,
+                    e.levels == 1 ? "level" : "levels");
+        flush_standard_output();
+        return not_kept;
+    }
+    const int place = add(e);
+    if (!save()) {
+        std::printf("score not kept: %d, %d %s cleared\n", e.score, e.levels,
+                    e.levels == 1 ? "level" : "levels");
+        flush_standard_output();
+        return not_kept;
+    }
+    return place;
+}
+
+std::string Scores::folder_of_scores() const {
+    const std::string::size_type slash = path.rfind('/');
+    return slash == std::string::npos || slash == 0 ? std::string() : path.substr(0, slash);
 }

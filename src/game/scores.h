@@ -4,15 +4,25 @@
 // The file is plain text, one score a line, best first:
 //   # quendrik scores: score, then the levels cleared
 //   5230 7
-// A damaged file (a line that is not two whole numbers, or too many lines)
-// is reported once on standard error and replaced at the next write; a
-// missing file is an empty table. The file is written whole to a temporary
-// file beside it and renamed over it, so a crash never leaves half a table.
+// A damaged line (not a score and a number of levels) is reported on
+// standard error and dropped; the good lines are kept, and the next write
+// keeps them. A missing file is an empty table. A file that cannot be read
+// (not a regular file, too large, no permission) is never replaced: the new
+// score is printed on standard output instead. The file is written whole to
+// a temporary file beside it and renamed over it, so a crash never leaves
+// half a table, and a game holds its folder locked from its read to its
+// rename, so two games finishing together both keep their scores.
 #ifndef QUENDRIK_SCORES_H
 #define QUENDRIK_SCORES_H
 
 #include <string>
 #include <vector>
+
+enum class ScoresRead {
+    ok,          // read whole, or no file yet
+    damaged,     // damaged lines were reported and dropped; the good ones are in the table
+    unreadable,  // the file cannot be read: it must not be replaced
+};
 
 struct ScoreEntry {
     int score = 0;
@@ -30,9 +40,9 @@ class Scores {
 
     explicit Scores(std::string path);
 
-    // Reads the file. A damaged one is reported (one line, naming the file
-    // and line) and read as empty; returns false then.
-    bool load();
+    // Reads the file: each damaged line is reported (naming the file and
+    // line; after five, one line counts the rest) and dropped.
+    ScoresRead load();
     // Adds a finished game, best first, and keeps the ten best. Returns the
     // place it took (0 the best), or -1 when it did not make the table.
     int add(ScoreEntry e);
@@ -40,10 +50,20 @@ class Scores {
     // line on standard error; returns false.
     bool save() const;
 
+    // Keeps a finished game: reads the table afresh under the folder's lock,
+    // adds e and writes it back. Returns the place e took, -1 when it did not
+    // make the table, or not_kept when the table could not be read or
+    // written (said on standard error, and the score printed on standard
+    // output, "score not kept: 5230, 7 levels cleared").
+    static constexpr int not_kept = -2;
+    int record(ScoreEntry e);
+
     const std::vector<ScoreEntry>& best() const { return entries; }
     const std::string& file() const { return path; }
 
   private:
+    std::string folder_of_scores() const;
+
     std::string path;
     std::vector<ScoreEntry> entries;
 };

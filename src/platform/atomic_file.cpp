@@ -1,6 +1,7 @@
 #include "atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,13 @@ std::string temp_name(const std::string& target, unsigned attempt) {
     static unsigned count = 0;
     return target + "." + std::to_string(static_cast<long>(getpid())) + "-" +
            std::to_string(++count + attempt) + ".tmp";
+}
+
+std::string folder_of(const std::string& path) {
+    std::string::size_type slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
 }
 
 }  // namespace
@@ -106,4 +114,23 @@ void AtomicFile::discard() {
     fd = -1;
     if (!temp.empty()) unlink(temp.c_str());
     temp.clear();
+}
+
+FolderLock::FolderLock(const std::string& file_path) {
+    int f = ::open(folder_of(file_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (f < 0) return;
+    // 5 seconds in steps of 10 ms: another game writes a small file.
+    for (int tries = 0; tries < 500; ++tries) {
+        if (flock(f, LOCK_EX | LOCK_NB) == 0) {
+            fd = f;
+            return;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) break;
+        usleep(10000);
+    }
+    ::close(f);
+}
+
+FolderLock::~FolderLock() {
+    if (fd >= 0) ::close(fd);  // closing releases the lock
 }

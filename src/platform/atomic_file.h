@@ -55,4 +55,21 @@ class AtomicFile {
     int write_errno = 0;
 };
 
+// An exclusive lock on the folder of a kept file while it lives, so that two
+// games that read, change and write the same file (two finishing at once,
+// two options pages) take turns and neither loses the other's change. It
+// waits at most a few seconds for another holder; after that it goes on
+// without the lock (held() false) rather than hang the game.
+class FolderLock {
+  public:
+    explicit FolderLock(const std::string& file_path);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    bool held() const { return fd >= 0; }
+
+  private:
+    int fd = -1;
+};
+
 #endif

@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "bgdraw.h"
 #include "bgentity.h"
 #include "character.h"
 #include "fatal.h"
 #include "fgentitylist.h"
 #include "fgitem.h"
 #include "file_read.h"
+#include "geometry.h"
 #include "player.h"
 #include "tile_kinds.h"
 #include "tiledata.h"
@@ -139,6 +141,13 @@ void Level::size_line(const std::string& line, int line_number) {
         fail(line_number, "map size " + std::to_string(map_width) + " x " +
                               std::to_string(map_height) + " is larger than " +
                               std::to_string(kMaxMapTiles) + " tiles");
+    // The renderer draws the whole map into one picture, which SDL makes at
+    // most 16383 pixels wide: 511 cells across.
+    const int widest = BGDraw::MAX_MAP_WIDTH_PIXELS / tile_size;
+    if (map_width > widest)
+        fail(line_number, "map size " + std::to_string(map_width) + " x " +
+                              std::to_string(map_height) + " is wider than " +
+                              std::to_string(widest) + " cells, the widest map the game can draw");
     bge.reset(new BGEntity[static_cast<size_t>(map_width) * map_height]);
     cell_given.assign(static_cast<size_t>(map_width) * map_height, 0);
     list->set_bgentity(bge.get());

@@ -3,8 +3,9 @@
 # that names level 3 starts level 3 with its level-start page, and an exit to
 # level 0 shows the victory page with the score kept in the scores file;
 # Space there finishes the game with status 0 and no message. A second game
-# finds its scores file damaged: one line says so, the file is replaced, and
-# Escape on the victory page ends the game with status 0.
+# finds a damaged line in its scores file: one line says so, the line is
+# dropped and the good ones kept (here the one good line and this game's
+# score), and Escape on the victory page ends the game with status 0.
 . "$(dirname "$0")/lib.sh"
 
 write_level 1 data/sounds/crypt.mod 0 5 8 "8 8 195 3 0 0"
@@ -48,7 +49,7 @@ expect_exit 0
 [ ! -s "$WORK/game.err" ] || fail "messages on finishing: $(cat "$WORK/game.err")"
 
 # The second game, with a damaged scores file.
-printf '5230 seven\n' >"$scores"
+printf '5230 seven\n900 3\n' >"$scores"
 to_first_menu
 key Return
 wait_page story
@@ -66,10 +67,11 @@ wait_page play
 xdotool keydown Right
 wait_page victory
 xdotool keyup Right
-[ "$(grep -c 'damaged scores file' "$WORK/game.err")" = 1 ] ||
-    fail "the damaged scores file was not reported in one line: $(cat "$WORK/game.err")"
-[ "$(grep -vc '^#' "$scores")" = 1 ] && grep -qx '0 2' "$scores" ||
-    fail "the damaged scores file was not replaced: $(cat "$scores")"
+save_shot victory-kept
+[ "$(grep -c 'scores:1: damaged score line dropped' "$WORK/game.err")" = 1 ] ||
+    fail "the damaged line was not reported in one line: $(cat "$WORK/game.err")"
+[ "$(grep -vc '^#' "$scores")" = 2 ] && grep -qx '900 3' "$scores" && grep -qx '0 2' "$scores" ||
+    fail "the good line and this game's score were not kept: $(cat "$scores")"
 key Escape
 expect_exit 0
 pass

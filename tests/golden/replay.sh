@@ -47,6 +47,11 @@ if ! diff -u "$expected" "$work/out" >"$work/diff"; then
     echo "[$name] if a rule or the content changed on purpose, re-record with scripts/rerecord-goldens.sh $name" >&2
     exit 1
 fi
+# A played-back session never writes the player's best scores.
+if [ -e "$XDG_DATA_HOME/quendrik/scores" ]; then
+    echo "[$name] the replay wrote the scores file: $(cat "$XDG_DATA_HOME/quendrik/scores")" >&2
+    exit 1
+fi
 # Every presented picture as when the digests were recorded: the first one
 # that differs is named (its line number less one is its frame).
 if ! cmp -s "$frames" "$work/frames"; then

@@ -1,7 +1,11 @@
 #include "gif_writer.h"
 
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace qw {
@@ -43,9 +47,18 @@ bool write_gif(const std::string& path, const IndexedImage& img, std::string* er
         map->Colors[i] = c;
     }
 
+    // Made afresh here with the mode the umask gives (0644 under 022):
+    // giflib's own EGifOpenFileName makes every picture 0600, and a file that
+    // is only truncated keeps the mode it had.
+    unlink(path.c_str());
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return fail(error, path + ": cannot write: " + std::strerror(errno));
     int err = 0;
-    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &err);
-    if (!gif) return fail(error, path + ": cannot write: " + GifErrorString(err));
+    GifFileType* gif = EGifOpenFileHandle(fd, &err);  // closes fd with the file
+    if (!gif) {
+        close(fd);
+        return fail(error, path + ": cannot write: " + GifErrorString(err));
+    }
     EGifSetGifVersion(gif, true);
     bool ok = EGifPutScreenDesc(gif, img.width, img.height, bits, 0, map.get()) == GIF_OK;
     if (ok && img.transparent >= 0) {
