@@ -96,6 +96,37 @@ TEST(OptionsMenu, VolumesAndScaleStopAtTheirEnds) {
     EXPECT_EQ(m.row_value(static_cast<int>(SettingKey::scale)), "7");
 }
 
+// On a desktop where only scales up to 2 fit: Right stops at 2; a scale of 3
+// from the command line shows as too big, and Left brings it to 2.
+TEST(OptionsMenu, OnlyScalesThatFitTheDesktopAreOffered) {
+    struct Case {
+        int start;
+        std::vector<K> keys;
+        std::vector<std::string> shown;
+    };
+    const std::vector<Case> cases = {
+        {auto_scale, {K::right, K::right, K::right, K::left}, {"1", "2", "2", "1"}},
+        {2, {K::right, K::enter}, {"2", "2"}},
+        {3, {K::right, K::left, K::left}, {"3 too big", "2", "1"}},
+        {8, {K::left}, {"2"}},
+    };
+    const int row = static_cast<int>(SettingKey::scale);
+    for (const Case& c : cases) {
+        Settings s;
+        s.scale = c.start;
+        OptionsMenu m(s, 2);
+        for (int i = 0; i < row; ++i) m.press(K::down);
+        for (std::size_t i = 0; i < c.keys.size(); ++i) {
+            m.press(c.keys[i]);
+            EXPECT_EQ(m.row_value(row), c.shown[i]) << "from " << c.start << ", key " << i;
+        }
+    }
+    Settings big;
+    big.scale = 3;
+    EXPECT_EQ(OptionsMenu(big, 2).row_value(row), "3 too big");
+    EXPECT_EQ(OptionsMenu(big, 3).row_value(row), "3");
+}
+
 TEST(OptionsMenu, EscapeLeavesFromAnyRowAndEnterOnlyFromBack) {
     for (int row = 0; row < OptionsMenu::row_count; ++row) {
         OptionsMenu m = at_row(row);

@@ -31,16 +31,19 @@ class OptionsPageTest : public ::testing::Test {
 TEST_F(OptionsPageTest, EachChangeIsHandedOnAtOnceAndEscapeGoesBack) {
     OptionsPage page(d.screen(), nullptr);
     Settings live;
-    // Music down two, effects down one, to the scale row and up to 2, then
-    // fullscreen on with Enter, and Escape.
+    // Music down two, effects down one, to the scale row and up twice, then
+    // fullscreen on with Enter, and Escape. The scale goes no higher than the
+    // largest whose window fits the desktop.
+    const int fits = d.screen().largest_window_scale(640, 480);
     d.in.key(SDLK_LEFT).key(SDLK_LEFT).key(SDLK_DOWN).key(SDLK_LEFT);
     d.in.key(SDLK_DOWN).key(SDLK_DOWN).key(SDLK_RIGHT).key(SDLK_RIGHT);
     d.in.key(SDLK_DOWN).key(SDLK_RETURN).key(SDLK_a).key(SDLK_ESCAPE);
     EXPECT_EQ(page.run(&live, record()), PageEnd::go_on);
 
-    const std::vector<SettingKey> keys = {SettingKey::music_volume,   SettingKey::music_volume,
-                                          SettingKey::effects_volume, SettingKey::scale,
-                                          SettingKey::scale,          SettingKey::fullscreen};
+    std::vector<SettingKey> keys = {SettingKey::music_volume, SettingKey::music_volume,
+                                    SettingKey::effects_volume, SettingKey::scale};
+    if (fits >= 2) keys.push_back(SettingKey::scale);
+    keys.push_back(SettingKey::fullscreen);
     ASSERT_EQ(applied.size(), keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(applied[i].first, keys[i]) << i;
     EXPECT_EQ(applied[0].second.music_volume, 9);  // handed on with the new value
@@ -48,7 +51,7 @@ TEST_F(OptionsPageTest, EachChangeIsHandedOnAtOnceAndEscapeGoesBack) {
     Settings want;
     want.music_volume = 8;
     want.effects_volume = 9;
-    want.scale = 2;
+    want.scale = fits >= 2 ? 2 : 1;
     want.fullscreen = true;
     EXPECT_EQ(live, want);
     EXPECT_EQ(applied.back().second, want);

@@ -25,7 +25,10 @@ const char* OptionsMenu::row_label(int r) {
 
 std::string OptionsMenu::row_value(int r) const {
     if (r < 0 || r >= setting_key_count) return "";
-    return setting_value_text(static_cast<SettingKey>(r), current);
+    const SettingKey key = static_cast<SettingKey>(r);
+    std::string text = setting_value_text(key, current);
+    if (key == SettingKey::scale && current.scale > largest) text += " too big";
+    return text;
 }
 
 bool OptionsMenu::step(SettingKey key, int direction) {
@@ -36,7 +39,11 @@ bool OptionsMenu::step(SettingKey key, int direction) {
             return step_number(&current.effects_volume, 0, max_volume_level, direction);
         case SettingKey::scale:
             // auto comes before 1, so Left from 1 gives auto.
-            return step_number(&current.scale, auto_scale, max_settings_scale, direction);
+            if (direction < 0 && current.scale > largest) {
+                current.scale = largest;
+                return true;
+            }
+            return step_number(&current.scale, auto_scale, largest, direction);
         case SettingKey::sound:
             current.sound = !current.sound;
             return true;

@@ -29,13 +29,17 @@ class OptionsMenu {
     static constexpr int watch_row = setting_key_count;
     static constexpr int back_row = setting_key_count + 1;
 
-    explicit OptionsMenu(const Settings& s) : current(s) {}
+    // largest_scale: the largest window scale that fits the desktop; the
+    // page offers no larger one.
+    explicit OptionsMenu(const Settings& s, int largest_scale = max_settings_scale)
+        : current(s), largest(largest_scale) {}
 
     // Up and Down move between the rows and stop at the ends. Left and Right
-    // step a volume (0 to 10) or the scale (auto, 1 .. 8), stopping at the
-    // ends, and switch the other settings; Enter switches them too, on
-    // "Watch the last game" asks for it, and on "Back" leaves, as Escape
-    // does anywhere.
+    // step a volume (0 to 10) or the scale (auto, 1 .. the largest that
+    // fits), stopping at the ends (Left from a scale too large for the
+    // desktop, given on the command line, goes to the largest that fits),
+    // and switch the other settings; Enter switches them too, on "Watch the
+    // last game" asks for it, and on "Back" leaves, as Escape does anywhere.
     OptionsStep press(OptionsKey k);
 
     const Settings& settings() const { return current; }
@@ -46,8 +50,9 @@ class OptionsMenu {
 
     // "Music volume", ..., "Watch the last game", "Back".
     static const char* row_label(int row);
-    // The value as the page shows it: "7", "on", "auto", "even"; "" for the
-    // last two rows.
+    // The value as the page shows it: "7", "on", "auto", "even", "3 too big"
+    // (a scale whose window does not fit the desktop); "" for the last two
+    // rows.
     std::string row_value(int row) const;
 
   private:
@@ -55,6 +60,7 @@ class OptionsMenu {
     bool step(SettingKey key, int direction);
 
     Settings current;
+    int largest;
     int row = 0;
 };
 

@@ -496,6 +496,17 @@ void Screen::toggle_fullscreen() {
 
 int Screen::get_scale() const { return window ? window->scale : 1; }
 
+int Screen::largest_window_scale(int w, int h) const {
+    int dw = 0, dh = 0;
+    if (window) {
+        dw = window->desktop_w;
+        dh = window->desktop_h;
+    } else {
+        desktop_area(&dw, &dh);
+    }
+    return fitting_scale(w, h, dw, dh);
+}
+
 SDL_Rect Screen::picture_place() const {
     if (!window) return makerect(0, 0, width, height);
     return makerect(window->ox, window->oy, width * window->scale, height * window->scale);

@@ -62,6 +62,10 @@ class Screen : public Coolfont {
     // lies in the window (0, 0 except when fullscreen).
     int get_scale() const;
     SDL_Rect picture_place() const;
+    // The largest whole scale at which a window of the w by h picture fits
+    // the desktop's usable area (1 when none does): the desktop as it was
+    // when the window was first opened, or as it is now before that.
+    int largest_window_scale(int w, int h) const;
 
     int get_height() const { return height; }
     int get_width() const { return width; }

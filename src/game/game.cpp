@@ -79,6 +79,7 @@ void Game::start_up() {
 
     screen.reset(new Screen());
     std::atexit(SDL_Quit);
+    fit_saved_scale();
     if (!screen->configure(640, 480, 16, display_choice)) fatal_exit(1);
     painter.reset(new Painter(*screen, *bgdraw, *tiles, *stats));
     // SDL has its window: from here a lost display ends the game at once.
@@ -98,6 +99,22 @@ void Game::start_up() {
     help_win.reset(new Help(*screen, sound.get(), *tiles, &held_keys));
     menu.reset(new Menu(*screen, sound.get(), &held_keys));
     options_page.reset(new OptionsPage(*screen, sound.get(), &held_keys));
+}
+
+void Game::fit_saved_scale() {
+    // A saved scale whose window no longer fits (the desktop is smaller than
+    // when it was chosen) gives way to the largest that does, for this run;
+    // the file keeps it. A scale asked for on the command line is shown as
+    // asked.
+    const int fits = screen->largest_window_scale(640, 480);
+    Settings& live = settings.live;
+    if (settings.scale_given || live.scale == auto_scale || live.scale <= fits) return;
+    std::fprintf(stderr,
+                 "quendrik: the saved window scale %d is too big for this desktop; using scale "
+                 "%d\n",
+                 live.scale, fits);
+    live.scale = fits;
+    display_choice = display_choice_of(live);
 }
 
 void Game::load_sound_bank() {

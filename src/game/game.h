@@ -53,6 +53,8 @@ class Game {
   private:
     void start_up();
     void load_sound_bank();
+    // A saved window scale too big for the desktop falls back, with a line.
+    void fit_saved_scale();
     void start_level();
     // The menu, story and help before the first level; false when the
     // player left the game there.

@@ -210,7 +210,10 @@ RunEnd run_once(const Options& o, RunKind kind, const std::string& file,
     settings.keep_scores = !played_back;
     // The command line's choices are for this run only: live, never saved.
     if (o.no_sound) settings.live.sound = false;
-    if (o.scale_given) settings.live.scale = o.display.scale;
+    if (o.scale_given) {
+        settings.live.scale = o.display.scale;
+        settings.scale_given = true;
+    }
     if (o.window_given) settings.live.fullscreen = o.display.fullscreen;
     if (o.pacing_given) settings.live.classic_pacing = o.display.pacing == FramePacing::classic;
 

@@ -56,7 +56,8 @@ void OptionsPage::draw(const OptionsMenu& m) {
 }
 
 PageEnd OptionsPage::run(Settings* live, const Apply& apply) {
-    OptionsMenu m(*live);
+    // Only the scales whose window fits the desktop are offered.
+    OptionsMenu m(*live, screen->largest_window_scale(screen->get_width(), screen->get_height()));
     draw(m);
     bool watch = false;  // "Watch the last game" chosen
     auto on_key = [&](PageKey key, const SDL_Event&) {

@@ -31,6 +31,9 @@ struct RunSettings {
     // Called at the first frame of play: a run that ends without one (the
     // menu and its pages only) is not worth keeping.
     std::function<void()> first_frame;
+    // The scale was asked for on the command line: shown as asked, even when
+    // its window is larger than the desktop.
+    bool scale_given = false;
 };
 
 // The scale, window or fullscreen and pacing of s, as the display and the

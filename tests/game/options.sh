@@ -3,7 +3,8 @@
 # volume, the window scale and fullscreen changed there act at once (the
 # window changes size), reach the settings file (written whole, no temporary
 # file left), are in effect after a restart, and the command line overrides
-# the file for one run without being saved.
+# the file for one run without being saved. Only the scales whose window fits
+# the screen are offered, and a saved one that does not fit falls back.
 XVFB_SCREEN=1920x1080
 . "$(dirname "$0")/lib.sh"
 
@@ -54,6 +55,11 @@ key Down Down Right
 wait_geometry 1280 960
 wait_for "the options page at scale 2" options_rows
 expect_setting scale 2
+# Scale 3 would make a 1920x1440 window on this 1920x1080 screen: not offered.
+key Right
+sleep 0.5
+expect_setting scale 2
+wait_geometry 1280 960
 # Fullscreen: the whole screen, the picture at scale 2 in its middle.
 key Down Return
 wait_geometry 1920 1080
@@ -94,4 +100,18 @@ start_at 640 480 --window --scale 1
 key Down Down Return
 expect_exit 0
 cmp -s "$SETTINGS" "$WORK/settings.before" || fail "the command line's choices reached the file"
+
+# A saved scale too big for this screen (chosen on a larger one): the largest
+# that fits, one line saying so, and the file keeps the player's choice.
+sed -i 's/^scale = .*/scale = 3/; s/^fullscreen = .*/fullscreen = off/' "$SETTINGS"
+start_at 1280 960
+key Down Return
+wait_page options
+save_shot options-fallback
+key Escape
+wait_for "the menu after the options page" back_at_menu
+key Down Down Return
+expect_exit 0
+stderr_is "quendrik: the saved window scale 3 is too big for this desktop; using scale 2"
+expect_setting scale 3
 pass

@@ -48,9 +48,10 @@ log "the game watched showed the same $(wc -l <"$WORK/live.dig") pictures"
 to_first_menu
 key Down Return
 wait_page options
-# "Watch the last game" is the row above Back. This run never plays: it is
-# not kept, and the last game is the first one.
-key Down Down Down Down Down Down Down Down Return
+# "Watch the last game" is the row above Back, the last. This run never
+# plays: it is not kept, and the last game is the first one.
+to_options_row() { key Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down; key "$@"; }
+to_options_row Up Return
 wait_window
 wait_page menu
 # Space pauses: the game watched stays on its menu, which it left after a
@@ -98,7 +99,8 @@ expect_exit 0
 to_first_menu
 key Down Return
 wait_page options
-key Down Down Down Down Down Down Down Return
+# "Keep recordings" is the row above "Watch the last game".
+to_options_row Up Up Return
 sleep 0.5
 [ "$(setting keep_recordings)" = off ] || fail "the settings file has keep_recordings = $(setting keep_recordings)"
 key Escape

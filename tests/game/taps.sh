@@ -9,19 +9,16 @@
 
 REC=$WORK/taps.rec
 
-# chord_tap KEY KEY: both down, 30 ms, both up; then a quiet moment.
+# chord_tap KEY KEY: both down, 30 ms, both up (one xdotool run, so that no
+# process start stretches the tap); then a quiet moment.
 chord_tap() {
     game_running || fail "the game is gone before the chord $*"
-    xdotool keydown "$1" "$2"
-    sleep 0.03
-    xdotool keyup "$1" "$2"
+    xdotool keydown "$1" "$2" sleep 0.03 keyup "$1" "$2"
     sleep 0.25
 }
 one_tap() {
     game_running || fail "the game is gone before the tap $1"
-    xdotool keydown "$1"
-    sleep 0.03
-    xdotool keyup "$1"
+    xdotool keydown "$1" sleep 0.03 keyup "$1"
     sleep 0.25
 }
 field() { sed -n "s/^$1: //p" "$WORK/game.out"; }
