@@ -7,12 +7,43 @@
 # watching writes no settings. With "Keep recordings" off nothing is kept.
 . "$(dirname "$0")/lib.sh"
 
+# wait_other_window: the game opens its window anew (the watching begins or
+# ends): waits for a window other than the last one, and gives it the focus,
+# so that the keys typed go to it and not to the window going away.
+wait_other_window() {
+    local old=$WIN start=$SECONDS gone="" ids
+    WIN=""
+    while [ -z "$WIN" ] && [ $((SECONDS - start)) -lt "$TIMEOUT" ]; do
+        ids=$(xdotool search --onlyvisible --name '^Project Quendrik$' 2>/dev/null)
+        echo "$ids" | grep -qx "$old" || gone=1
+        # A new connection to the X server may be given the old window's id,
+        # and the new window may be up before a look finds the old one gone.
+        WIN=$(echo "$ids" | grep -vx "$old" | head -n 1)
+        if [ -z "$WIN" ] && { [ -n "$gone" ] || [ $((SECONDS - start)) -ge 3 ]; }; then
+            WIN=$(echo "$ids" | head -n 1)
+        fi
+        [ -n "$WIN" ] || sleep 0.05
+    done
+    [ -n "$WIN" ] || fail "the game did not open its window anew"
+    xdotool mousemove 320 240 >/dev/null 2>&1
+    xdotool windowfocus --sync "$WIN" >/dev/null 2>&1 || true
+}
 kept() { find "$SESSIONS" -maxdepth 1 -name '*.rec' 2>/dev/null | sort; }
 kept_count() { kept | grep -c . ; }
 setting() { sed -n "s/^$1 = //p" "$SETTINGS"; }
 
-# ---- a short game, kept
-to_first_play --frame-digests "$WORK/live.dig"
+# ---- a short game, kept; it stays three seconds on its first menu, so
+# that its watching below has a moment to pause there
+to_first_menu --frame-digests "$WORK/live.dig"
+sleep 3
+key Return
+wait_page story
+key space
+wait_page help
+key space
+wait_page levelstart
+key space
+wait_page play
 hold Right 1.0
 hold Down 0.5
 tap Escape
@@ -52,16 +83,25 @@ wait_page options
 # plays: it is not kept, and the last game is the first one.
 to_options_row() { key Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down; key "$@"; }
 to_options_row Up Return
-wait_window
+wait_other_window
 wait_page menu
-# Space pauses: the game watched stays on its menu, which it left after a
-# second or so when it was played.
+# Space pauses: the game watched stays on its first menu (no Resume button
+# at the bottom) longer than the three seconds it stayed there when it was
+# played, and the highlight stops pulsing.
 key space
-sleep 3
-wait_page menu
+sleep 4
+shoot && page_is menu && lacks lit 300 350 200 60 ||
+    fail "Space did not pause the watching on its first menu"
+cp "$SHOT" "$WORK/paused.png"
+sleep 0.5
+shoot
+[ "$(differs "$WORK/paused.png" "$SHOT")" = 0 ] || fail "the paused menu still moves"
 grep -qxF "Watching $FIRST" "$WORK/game.out" || fail "the watching did not name $FIRST"
 # Space goes on, and Right plays the rest 4 times as fast.
-key space Right
+sleep 0.5
+key space
+sleep 0.3
+key Right
 start=$(now_ms)
 for i in $(seq $((TIMEOUT * 10))); do
     grep -qx 'level reached: 1' "$WORK/game.out" && break
@@ -74,7 +114,7 @@ recorded=$(awk '/^delay/ {s += $2} END {print s}' "$FIRST")
 log "the game watched ($recorded ms of sleeps) played in $took ms"
 [ "$took" -lt $((recorded / 2)) ] || fail "Right did not play faster: $took ms of $recorded recorded"
 # The end of the game watched comes back to the menu of a game of one's own.
-wait_window
+wait_other_window
 wait_page menu
 [ -e "$SETTINGS" ] && fail "watching wrote a settings file"
 key Escape
@@ -86,8 +126,7 @@ start_game --replay-last
 wait_window
 wait_page menu
 key Escape
-sleep 1
-wait_window
+wait_other_window
 wait_page menu
 grep -q 'level reached' "$WORK/game.out" && fail "a watching stopped printed a hero record"
 # A menu of one's own: Down, Down, Return quits.
