@@ -428,7 +428,7 @@ TEST_F(Drawing, TallestMapThatFitsIsBuilt) {
 TEST_F(Drawing, WidestMapThatFitsIsBuilt) {
     // 511 columns of 32 pixels: 16352, the last whole column under 16384.
     std::vector<BGEntity> cells = make_grid(tiles, 511, 1, [](int x, int) { return x % 6; });
-    bg.set_size(640, 480, 511, 1, tile_size, 510, 0);
+    area(511, 1, 510, 0);
     bg.set_background(cells.data(), 511, 1, 16);
     ASSERT_NE(bg.get_map(), nullptr);
     EXPECT_EQ(bg.get_map()->w, 16352);

@@ -218,6 +218,25 @@ TEST_F(HelpTest, StoryHasThirteenLinesInFourParagraphsThatFit) {
         EXPECT_EQ(count_color(s, 0, y, 640, 1, palette::yellow), 0) << "row " << y;
 }
 
+// Below the classic legend, before the footer: two lines on where a strike
+// lands, each fitting the page.
+TEST_F(HelpTest, HelpPageSaysWhereAStrikeLands) {
+    d.in.key(SDLK_SPACE);
+    Help help(d.screen(), &test_sound(), tiles);
+    EXPECT_EQ(help.help(1), PageEnd::go_on);
+    SDL_Surface* s = d.surface();
+    const int ys[] = {396, 412};
+    for (int i = 0; i < Help::strike_help_lines; ++i) {
+        EXPECT_GT(count_color(s, 40, ys[i] + 1, 600, 1, palette::yellow), 0) << "line " << i;
+        EXPECT_LE(40 + d.screen().textwidth(Help::strike_help[i], 1), 640) << Help::strike_help[i];
+    }
+    // Nothing between them and the footer.
+    EXPECT_EQ(count_color(s, 0, 430, 640, 6, palette::yellow), 0);
+    const std::string all = std::string(Help::strike_help[0]) + Help::strike_help[1];
+    for (const char* word : {"ahead", "faces", "diagonally"})
+        EXPECT_NE(all.find(word), std::string::npos) << word;
+}
+
 TEST_F(HelpTest, DeathPageLines) {
     d.in.key(SDLK_SPACE);
     Help help(d.screen(), &test_sound(), tiles);

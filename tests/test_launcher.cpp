@@ -34,6 +34,7 @@ struct FakeGame {
     bool plays = false;     // reaches a frame of play
     int watch_on_play = 0;  // on this play (1 the first), asks to watch the last game
     DisplayChoice choice;
+    FramePacing pacing = FramePacing::even;
     RunSettings settings;  // what the launcher handed the game
 
     int run() {
@@ -58,6 +59,7 @@ struct FakeGame {
             static_cast<int>(args.size()) - 1, const_cast<char**>(args.data()),
             [this](const RunSettings& given) {
                 choice = display_choice_of(given.live);
+                pacing = pacing_of(given.live);
                 settings = given;
                 return run();
             },
@@ -93,6 +95,19 @@ TEST_F(Launcher, WithoutArgumentsTheGameJustPlays) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(g.played, 1);
     EXPECT_EQ(std::system("test \"$(ls -A)\" = tilefile"), 0) << "the game wrote files";
+}
+
+TEST_F(Launcher, WithoutAnyHomeNoSettingsFileIsReadOrWrittenAndTheReasonIsKept) {
+    const char* home = std::getenv("HOME");
+    const std::string old_home = home ? home : "";
+    unsetenv("HOME");
+    unsetenv("XDG_CONFIG_HOME");
+    FakeGame g;
+    EXPECT_EQ(g.launch_with({}), 0);
+    if (home) setenv("HOME", old_home.c_str(), 1);
+    EXPECT_TRUE(g.settings.path.empty()) << g.settings.path;
+    EXPECT_EQ(g.settings.no_file_reason, "neither XDG_CONFIG_HOME nor HOME is set");
+    EXPECT_EQ(g.settings.live, Settings());
 }
 
 TEST_F(Launcher, HelpVersionAndBadLinesDoNotPlay) {
@@ -162,7 +177,7 @@ TEST_F(Launcher, TheSettingsFileIsReadExceptForAPlayback) {
     EXPECT_EQ(shown.settings.live.scale, 4);
     EXPECT_EQ(shown.settings.saved.scale, 2);
     EXPECT_EQ(shown.choice.scale, 4);
-    EXPECT_EQ(shown.choice.pacing, FramePacing::classic);
+    EXPECT_EQ(shown.pacing, FramePacing::classic);
     write_file("config/quendrik/settings", "fullscreen = on\n");
     EXPECT_EQ(shown.launch_with({"--window", "--classic-pacing"}), 0);
     EXPECT_FALSE(shown.settings.live.fullscreen);
@@ -416,13 +431,13 @@ TEST_F(Launcher, TheDisplayChoiceAndThePacingReachTheGame) {
     EXPECT_EQ(plain.launch_with({"--scale", "3", "--fullscreen"}), 0);
     EXPECT_EQ(plain.choice.scale, 3);
     EXPECT_TRUE(plain.choice.fullscreen);
-    EXPECT_EQ(plain.choice.pacing, FramePacing::even);
+    EXPECT_EQ(plain.pacing, FramePacing::even);
 
     FakeGame classic;
     testing::internal::CaptureStdout();
     EXPECT_EQ(classic.launch_with({"--classic-pacing", "--record", "c.rec"}), 0);
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(classic.choice.pacing, FramePacing::classic);
+    EXPECT_EQ(classic.pacing, FramePacing::classic);
     EXPECT_EQ(read_file("c.rec").rfind("quendrik-session 3\npacing classic\n", 0), 0u);
 
     struct Case {
@@ -448,7 +463,7 @@ TEST_F(Launcher, TheDisplayChoiceAndThePacingReachTheGame) {
         testing::internal::CaptureStdout();
         EXPECT_EQ(replay.launch_with(args), 0) << c.file;
         testing::internal::GetCapturedStdout();
-        EXPECT_EQ(replay.choice.pacing, c.pacing) << c.file;
+        EXPECT_EQ(replay.pacing, c.pacing) << c.file;
     }
 }
 

@@ -24,7 +24,7 @@ TEST(Options, NoArgumentsPlayTheGameAsAlways) {
     EXPECT_EQ(o.display, DisplayChoice());
     EXPECT_EQ(o.display.scale, 0);  // the largest that fits
     EXPECT_FALSE(o.display.fullscreen);
-    EXPECT_EQ(o.display.pacing, FramePacing::even);
+    EXPECT_EQ(o.pacing, FramePacing::even);
 }
 
 TEST(Options, TheDisplayChoice) {
@@ -49,7 +49,7 @@ TEST(Options, TheDisplayChoice) {
         ASSERT_TRUE(parse(c.args, &o, &error)) << error;
         EXPECT_EQ(o.display.scale, c.scale) << c.args[0];
         EXPECT_EQ(o.display.fullscreen, c.fullscreen) << c.args[0];
-        EXPECT_EQ(o.display.pacing, c.pacing) << c.args[0];
+        EXPECT_EQ(o.pacing, c.pacing) << c.args[0];
     }
 }
 
@@ -84,6 +84,14 @@ TEST(Options, EachOptionIsRead) {
     EXPECT_TRUE(o.no_sound);
     ASSERT_TRUE(parse({"--no-sound", "--playback", "s.rec"}, &o, &error)) << error;
     EXPECT_TRUE(o.no_sound);
+
+    ASSERT_TRUE(parse({"--classic-motion"}, &o, &error)) << error;
+    EXPECT_TRUE(o.motion_given);
+    EXPECT_FALSE(o.smooth_motion);
+    ASSERT_TRUE(parse({"--smooth-motion", "--smooth-motion"}, &o, &error)) << error;
+    EXPECT_TRUE(o.motion_given && o.smooth_motion);
+    ASSERT_TRUE(parse({}, &o, &error)) << error;
+    EXPECT_FALSE(o.motion_given);
 
     ASSERT_TRUE(parse({"--help"}, &o, &error));
     EXPECT_TRUE(o.help);
@@ -125,6 +133,8 @@ TEST(Options, LinesThatMakeNoSenseAreRefused) {
         {{"--scale="}, "--scale takes a number from 1 to 8, not \"\""},
         {{"--window", "--fullscreen"}, "--window and --fullscreen do not go together"},
         {{"--classic-pacing=1"}, "--classic-pacing takes no value"},
+        {{"--smooth-motion", "--classic-motion"},
+         "--smooth-motion and --classic-motion do not go together"},
     };
     for (const Refused& c : cases) {
         Options o;

@@ -59,6 +59,8 @@ TEST(OptionsMenu, LeftRightAndEnterChangeTheLitSetting) {
         {SettingKey::pacing, {K::right, K::enter}, {"classic", "even"}, {true, true}},
         {SettingKey::pause_on_focus_loss, {K::left, K::enter}, {"off", "on"}, {true, true}},
         {SettingKey::corner_assist, {K::enter, K::left}, {"off", "on"}, {true, true}},
+        {SettingKey::smooth_motion, {K::right, K::enter}, {"off", "on"}, {true, true}},
+        {SettingKey::status_band, {K::right, K::enter}, {"off", "on"}, {true, true}},
     };
     for (const Case& c : cases) {
         const int row = static_cast<int>(c.key);
@@ -85,13 +87,13 @@ TEST(OptionsMenu, LeftRightAndEnterChangeTheLitSetting) {
 TEST(OptionsMenu, VolumesAndScaleStopAtTheirEnds) {
     Settings s;
     s.music_volume = 0;
-    s.scale = max_settings_scale;
+    s.scale = max_scale;
     OptionsMenu m = at_row(static_cast<int>(SettingKey::music_volume), s);
     EXPECT_FALSE(m.press(K::left).changed);
     EXPECT_EQ(m.settings().music_volume, 0);
     m = at_row(static_cast<int>(SettingKey::scale), s);
     EXPECT_FALSE(m.press(K::right).changed);
-    EXPECT_EQ(m.settings().scale, max_settings_scale);
+    EXPECT_EQ(m.settings().scale, max_scale);
     EXPECT_TRUE(m.press(K::left).changed);
     EXPECT_EQ(m.row_value(static_cast<int>(SettingKey::scale)), "7");
 }

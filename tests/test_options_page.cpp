@@ -16,8 +16,8 @@
 
 namespace {
 
-// Where the page writes its rows (scale 2 text, 28 pixels apart from y 66).
-int row_y(int row) { return 66 + 28 * row; }
+// Where the page writes its rows (scale 2 text, 24 pixels apart from y 60).
+int row_y(int row) { return 60 + 24 * row; }
 
 class OptionsPageTest : public ::testing::Test {
   protected:

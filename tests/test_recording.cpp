@@ -245,6 +245,7 @@ TEST_F(Recording, TheFileIsOneLinePerAnswerAfterTheVersionLine) {
         "quendrik-session 3\n"
         "pacing even\n"
         "corner_assist on\n"
+        "smooth_motion off\n"
         "# recorded by quendrik " QUENDRIK_VERSION
         "\n"
         "pump\nkeys 32=2 273 275\nmod 256\npad -32768 -20000 4 2147483777\n"
@@ -324,6 +325,46 @@ TEST_F(Recording, AVersionOneFileHasNoPadAndAVersionTwoFileMustGiveIt) {
     Recorder rec(idle, "r.rec", FramePacing::even, true);
     rec.open_pad();
     EXPECT_EQ(idle.pads_opened, 1);  // recording opens the live pad
+}
+
+TEST_F(Recording, SmoothMotionIsNamedBesideTheCornerAssistAndOffWhenNotNamed) {
+    struct Case {
+        const char* text;
+        bool smooth, assist;
+    };
+    const Case cases[] = {
+        {"quendrik-session 3\npacing even\ncorner_assist on\nsmooth_motion on\nmod 1\nend 0\n",
+         true, true},
+        {"quendrik-session 3\npacing even\nsmooth_motion on\ncorner_assist off\nmod 1\nend 0\n",
+         true, false},
+        {"quendrik-session 3\npacing even\ncorner_assist on\nsmooth_motion off\nmod 1\nend 0\n",
+         false, true},
+        // Sessions from before it name none: each turn's picture alone.
+        {"quendrik-session 3\npacing even\ncorner_assist on\nmod 1\nend 0\n", false, true},
+        {"quendrik-session 1\nmod 1\nend 0\n", false, false},
+    };
+    for (const Case& c : cases) {
+        write_file("s.rec", c.text);
+        FakeInput idle;
+        Playback play(idle);
+        std::string error;
+        ASSERT_TRUE(play.load("s.rec", &error)) << error;
+        EXPECT_EQ(play.smooth_motion(), c.smooth) << c.text;
+        EXPECT_EQ(play.corner_assist(), c.assist) << c.text;
+    }
+    // A recording names it, on or off.
+    for (bool smooth : {true, false}) {
+        FakeInput idle;
+        {
+            Recorder rec(idle, "m.rec", FramePacing::even, false, smooth);
+            rec.delay(5);
+            rec.finish(0);
+        }
+        const std::string text = read_file("m.rec");
+        EXPECT_NE(text.find(smooth ? "\nsmooth_motion on\n" : "\nsmooth_motion off\n"),
+                  std::string::npos)
+            << text;
+    }
 }
 
 TEST_F(Recording, TheCornerAssistIsNamedAfterThePacingAndOffWhenNotNamed) {
@@ -412,6 +453,10 @@ TEST_F(Recording, AnUnusableFileIsRefusedWithItsLine) {
          "3: \"corner_assist\" takes on or off"},
         {"quendrik-session 3\npacing even\nmod 0\ncorner_assist on\nend 0\n",
          "4: unknown entry \"corner_assist\""},
+        {"quendrik-session 3\npacing even\nsmooth_motion maybe\nend 0\n",
+         "3: \"smooth_motion\" takes on or off"},
+        {"quendrik-session 3\npacing even\nmod 0\nsmooth_motion on\nend 0\n",
+         "4: unknown entry \"smooth_motion\""},
         {"quendrik-session 2\npacing even\nevent active 2 1\nend 0\n",
          "3: bad focus event: \"event active 2 1\""},
         {"quendrik-session x\n", "1: bad version \"x\""},
@@ -481,7 +526,7 @@ TEST_F(Recording, TheFocusPauseIsNamedWhenOff) {
         FakeInput live;
         live.times = {1234567};
         {
-            Recorder rec(live, "s.rec", FramePacing::even, true, pause);
+            Recorder rec(live, "s.rec", FramePacing::even, true, false, pause);
             rec.get_time();
             ASSERT_TRUE(rec.finish(0));
         }
@@ -682,10 +727,10 @@ TEST_F(Recording, ACutRecordingPlaysBackToTheCut) {
     EXPECT_EQ(play.get_ticks(), 5u);
     EXPECT_EQ(play.get_ticks(), 6u);
     EXPECT_TRUE(play.at_end());
-    // Line 7: the version, the pacing, the corner assist, the remark, two
-    // ticks, then the cut.
+    // Line 8: the version, the pacing, the corner assist, smooth motion, the
+    // remark, two ticks, then the cut.
     EXPECT_EXIT(play.get_ticks(), ::testing::ExitedWithCode(74),
-                "cut.rec:7: the recording was cut here: the display connection was lost");
+                "cut.rec:8: the recording was cut here: the display connection was lost");
 }
 
 using RecordingDeathTest = Recording;

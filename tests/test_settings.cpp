@@ -33,6 +33,8 @@ TEST(SettingsFile, GoodLinesSetTheirKeys) {
     want.classic_pacing = true;
     want.pause_on_focus_loss = false;
     want.corner_assist = false;
+    want.smooth_motion = false;
+    want.status_band = false;
     std::vector<std::string> warnings;
     const Settings got = parse(
         "# a comment\n"
@@ -45,7 +47,9 @@ TEST(SettingsFile, GoodLinesSetTheirKeys) {
         "fullscreen = on\r\n"
         "pacing = classic\n"
         "pause_on_focus_loss = off\n"
-        "corner_assist = off",  // no line end at the end
+        "corner_assist = off\n"
+        "smooth_motion = off\n"
+        "status_band = off",  // no line end at the end
         &warnings);
     EXPECT_TRUE(warnings.empty()) << warnings.front();
     EXPECT_EQ(got, want);
@@ -65,6 +69,8 @@ TEST(SettingsFile, EmptyTextGivesTheDefaults) {
     EXPECT_FALSE(d.classic_pacing);
     EXPECT_TRUE(d.pause_on_focus_loss);
     EXPECT_TRUE(d.corner_assist);
+    EXPECT_TRUE(d.smooth_motion);
+    EXPECT_TRUE(d.status_band);
     EXPECT_TRUE(d.keep_recordings);
 }
 
@@ -88,7 +94,7 @@ TEST(SettingsFile, ValuesAtTheEndsOfTheirRanges) {
     }
 }
 
-// Settings away from every default, as the first eight lines of a file.
+// Settings away from every default, as the first ten lines of a file.
 Settings changed_settings() {
     Settings s;
     s.music_volume = 4;
@@ -99,6 +105,8 @@ Settings changed_settings() {
     s.classic_pacing = true;
     s.pause_on_focus_loss = false;
     s.corner_assist = false;
+    s.smooth_motion = false;
+    s.status_band = false;
     s.keep_recordings = false;
     return s;
 }
@@ -129,38 +137,43 @@ TEST(SettingsFile, ABadLineWarnsOnceAndGivesTheDefault) {
     const int pacing = static_cast<int>(SettingKey::pacing);
     const int focus = static_cast<int>(SettingKey::pause_on_focus_loss);
     const int assist = static_cast<int>(SettingKey::corner_assist);
+    const int smooth = static_cast<int>(SettingKey::smooth_motion);
+    const int band = static_cast<int>(SettingKey::status_band);
     const int keep = static_cast<int>(SettingKey::keep_recordings);
     const std::vector<Case> cases = {
         {"music_volume = 11", music,
-         "cfg:10: music_volume takes a number from 0 to 10, not \"11\"; using 10"},
+         "cfg:12: music_volume takes a number from 0 to 10, not \"11\"; using 10"},
         {"music_volume = -1", music,
-         "cfg:10: music_volume takes a number from 0 to 10, not \"-1\"; using 10"},
+         "cfg:12: music_volume takes a number from 0 to 10, not \"-1\"; using 10"},
         {"music_volume = 5 # quiet", music,
-         "cfg:10: music_volume takes a number from 0 to 10, not \"5 # quiet\"; using 10"},
+         "cfg:12: music_volume takes a number from 0 to 10, not \"5 # quiet\"; using 10"},
         {"music_volume =", music,
-         "cfg:10: music_volume takes a number from 0 to 10, not \"\"; using 10"},
+         "cfg:12: music_volume takes a number from 0 to 10, not \"\"; using 10"},
         {"music_volume = 99999999999999999999", music,
-         "cfg:10: music_volume takes a number from 0 to 10, not \"99999999999999999999\"; "
+         "cfg:12: music_volume takes a number from 0 to 10, not \"99999999999999999999\"; "
          "using 10"},
         {"effects_volume = 2.5", effects,
-         "cfg:10: effects_volume takes a number from 0 to 10, not \"2.5\"; using 10"},
-        {"sound = yes", sound, "cfg:10: sound takes on or off, not \"yes\"; using on"},
+         "cfg:12: effects_volume takes a number from 0 to 10, not \"2.5\"; using 10"},
+        {"sound = yes", sound, "cfg:12: sound takes on or off, not \"yes\"; using on"},
         {"scale = 0", scale,
-         "cfg:10: scale takes auto or a number from 1 to 8, not \"0\"; using auto"},
+         "cfg:12: scale takes auto or a number from 1 to 8, not \"0\"; using auto"},
         {"scale = 9", scale,
-         "cfg:10: scale takes auto or a number from 1 to 8, not \"9\"; using auto"},
-        {"fullscreen = ON", full, "cfg:10: fullscreen takes on or off, not \"ON\"; using off"},
-        {"pacing = fast", pacing, "cfg:10: pacing takes even or classic, not \"fast\"; using even"},
+         "cfg:12: scale takes auto or a number from 1 to 8, not \"9\"; using auto"},
+        {"fullscreen = ON", full, "cfg:12: fullscreen takes on or off, not \"ON\"; using off"},
+        {"pacing = fast", pacing, "cfg:12: pacing takes even or classic, not \"fast\"; using even"},
         {"pause_on_focus_loss = 1", focus,
-         "cfg:10: pause_on_focus_loss takes on or off, not \"1\"; using on"},
+         "cfg:12: pause_on_focus_loss takes on or off, not \"1\"; using on"},
         {"corner_assist = classic", assist,
-         "cfg:10: corner_assist takes on or off, not \"classic\"; using on"},
+         "cfg:12: corner_assist takes on or off, not \"classic\"; using on"},
+        {"smooth_motion = yes", smooth,
+         "cfg:12: smooth_motion takes on or off, not \"yes\"; using on"},
+        {"status_band = dark", band, "cfg:12: status_band takes on or off, not \"dark\"; using on"},
         {"keep_recordings = no", keep,
-         "cfg:10: keep_recordings takes on or off, not \"no\"; using on"},
-        {"volume = 3", -1, "cfg:10: unknown setting \"volume\"; ignored"},
-        {"Music_Volume = 3", -1, "cfg:10: unknown setting \"Music_Volume\"; ignored"},
-        {"= 3", -1, "cfg:10: unknown setting \"\"; ignored"},
-        {"music_volume 3", -1, "cfg:10: not a \"key = value\" line; ignored"},
+         "cfg:12: keep_recordings takes on or off, not \"no\"; using on"},
+        {"volume = 3", -1, "cfg:12: unknown setting \"volume\"; ignored"},
+        {"Music_Volume = 3", -1, "cfg:12: unknown setting \"Music_Volume\"; ignored"},
+        {"= 3", -1, "cfg:12: unknown setting \"\"; ignored"},
+        {"music_volume 3", -1, "cfg:12: not a \"key = value\" line; ignored"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> warnings;

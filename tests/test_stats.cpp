@@ -105,4 +105,44 @@ TEST(StatsDraw, ShadowThenTextColouredByHealth) {
     }
 }
 
+// With the band on, the frame under the line is darkened to a quarter of its
+// brightness, 4 pixels around the shadow and the text, and the text drawn
+// on it as before; outside the band the frame is untouched.
+TEST(StatsDraw, TheBandDarkensTheFrameBehindTheLineOnly) {
+    TestDisplay d;
+    const Uint16 grey = 0x8410;  // red 16, green 32, blue 16
+    const Uint16 dark = 0x2104;  // red 4, green 8, blue 4
+    drux_info info = start_record();
+    Stats stats;
+    stats.set_drux_info(&info);
+    stats.set_stats_display(d.screen());
+    const std::string line = Stats::format_line(info);
+    const int width = d.screen().textwidth(line.c_str(), 2);
+    const SDL_Rect band = stats.band_rect(width);
+    EXPECT_EQ(band.x, 6);
+    EXPECT_EQ(band.y, 6);
+    EXPECT_EQ(band.h, 32);
+    EXPECT_EQ(band.w, width + 10);
+    for (bool on : {true, false}) {
+        d.fill(grey);
+        stats.update(on);
+        SDL_Surface* s = d.surface();
+        const Uint16 under = on ? dark : grey;
+        // Inside the band's corners and edges, and between the glyphs (the
+        // test font's line is wider than the window: the band is cut there).
+        EXPECT_EQ(pixel(s, 6, 6), under) << on;
+        EXPECT_EQ(pixel(s, 6, 6 + band.h - 1), under) << on;
+        EXPECT_EQ(pixel(s, 639, 6 + band.h - 1), under) << on;
+        EXPECT_EQ(pixel(s, 12, 34), under) << on;
+        // Just outside it.
+        EXPECT_EQ(pixel(s, 5, 6), grey) << on;
+        EXPECT_EQ(pixel(s, 6, 5), grey) << on;
+        EXPECT_EQ(pixel(s, 6, 6 + band.h), grey) << on;
+        EXPECT_EQ(pixel(s, 639, 6 + band.h), grey) << on;
+        // The text and its shadow as ever.
+        EXPECT_EQ(pixel(s, 10, 10), 0) << on;
+        EXPECT_EQ(pixel(s, 12, 12), palette::yellow) << on;
+    }
+}
+
 }  // namespace

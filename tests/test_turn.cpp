@@ -326,6 +326,50 @@ TEST(TurnAttack, TwoMonstersKilledByOneStrike) {
     EXPECT_EQ(top_at(p.drawn(), 4 * tile_size + 16, 3 * tile_size + 16), nullptr);
 }
 
+// What a strike shows, and nothing else: the struck monster's entry carries
+// the flash for the turn of the strike and the next; a destroyed one leaves
+// a puff at its square for three turns. Hit points go as without them.
+TEST(TurnAttack, AStrikeFlashesAndADeathPuffs) {
+    auto flashes = [](const DrawList& list, std::uint32_t id) {
+        for (const DrawEntry& e : list.entries)
+            if (e.what == DrawWhat::entity && e.id == id)
+                return (e.effects & draw_effect::hit_flash) != 0;
+        return false;
+    };
+    auto puffs = [](const DrawList& list) {
+        std::vector<int> ages;
+        for (const DrawEntry& e : list.entries)
+            if (e.what == DrawWhat::puff) {
+                EXPECT_EQ(e.map_x, 4 * tile_size);
+                EXPECT_EQ(e.map_y, 3 * tile_size);
+                ages.push_back(e.frame);
+            }
+        return ages;
+    };
+    // 9 hit points: the first strike leaves 4, the second kills.
+    Play p(level_text(walled_room(10, 8), 3, 3, {entity(4, 3, kFast, 0, 9)}));
+    p.rec.direction = DIR_E;
+    const std::uint32_t id = p.at(0)->draw_id;
+    std::vector<bool> lit;
+    for (int t = 0; t < 8; ++t) {
+        p.turn(DIR_NONE, t == 0 ? 1 : 0);
+        lit.push_back(flashes(p.drawn(), id));
+        EXPECT_TRUE(puffs(p.drawn()).empty()) << t;
+    }
+    EXPECT_EQ(p.monster(0)->hitpoints, 4);
+    EXPECT_EQ(lit, (std::vector<bool>{false, false, false, false, true, true, false, false}));
+    // The second attack kills on its fifth turn: three turns of puff, growing
+    // older, then none.
+    std::vector<std::vector<int>> seen;
+    for (int t = 0; t < 9; ++t) {
+        p.turn(DIR_NONE, t == 0 ? 1 : 0);
+        seen.push_back(puffs(p.drawn()));
+    }
+    EXPECT_EQ(p.list.node_count, 0);
+    const std::vector<std::vector<int>> want = {{}, {}, {}, {}, {0}, {1}, {2}, {}, {}};
+    EXPECT_EQ(seen, want);
+}
+
 TEST(TurnAttack, StrikeDestroysAGenerator) {
     Play p(level_text(walled_room(10, 8), 3, 3, {entity(4, 3, tile_kind::generator, kFast, 5)}));
     p.rec.direction = DIR_E;

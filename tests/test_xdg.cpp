@@ -56,7 +56,11 @@ TEST(Xdg, BaseFoldersAndTheirDefaults) {
         {"/home/u/", "/cfg", "/dat", "/cfg", "/dat"},
         // An empty or relative value is ignored, as the XDG rules say.
         {"/home/u", "", "rel/data", "/home/u/.config", "/home/u/.local/share"},
-        {nullptr, nullptr, nullptr, "/.config", "/.local/share"},
+        // Without HOME (unset or empty) and without the variables there is
+        // no folder of the player's own: nothing is to be written.
+        {nullptr, nullptr, nullptr, "", ""},
+        {"", "", "", "", ""},
+        {nullptr, "/cfg", nullptr, "/cfg", ""},
         {"/", nullptr, nullptr, "/.config", "/.local/share"},
     };
     for (const BaseCase& c : cases) {
@@ -102,6 +106,28 @@ TEST(Xdg, ThePicturesFolderOfTheDesktopsList) {
     std::string sessions, error;
     ASSERT_TRUE(game_sessions_dir(&sessions, &error)) << error;
     EXPECT_EQ(sessions, dir.path() + "/state/quendrik/sessions");
+}
+
+TEST(Xdg, WithoutAnyHomeTheGameFilesHaveNoPlaceAndSayWhy) {
+    Env env;
+    env.set("HOME", nullptr);
+    env.set("XDG_CONFIG_HOME", "");
+    env.set("XDG_DATA_HOME", nullptr);
+    EXPECT_EQ(game_config_file("settings"), "");
+    EXPECT_EQ(game_data_file("scores"), "");
+    std::string dir = "unchanged", error;
+    EXPECT_FALSE(game_config_dir(&dir, &error));
+    EXPECT_EQ(error, "neither XDG_CONFIG_HOME nor HOME is set");
+    EXPECT_FALSE(game_data_dir(&dir, &error));
+    EXPECT_EQ(error, "neither XDG_DATA_HOME nor HOME is set");
+    env.set("XDG_STATE_HOME", nullptr);
+    EXPECT_FALSE(game_sessions_dir(&dir, &error));
+    EXPECT_EQ(error, "neither XDG_STATE_HOME nor HOME is set");
+    EXPECT_EQ(xdg_pictures_dir(), "");
+    EXPECT_EQ(dir, "unchanged");
+    env.set("HOME", "/home/u");
+    EXPECT_EQ(game_config_file("settings"), "/home/u/.config/quendrik/settings");
+    EXPECT_EQ(game_data_file("scores"), "/home/u/.local/share/quendrik/scores");
 }
 
 TEST(Xdg, TheGameFoldersAreMadeWhenMissing) {

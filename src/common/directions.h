@@ -45,6 +45,8 @@ constexpr DirectionStep direction_step(int d) {
             return {0, 0};
     }
 }
+// North-east, south-east, south-west and north-west.
+constexpr bool is_diagonal(int d) { return d >= 0 && d < direction_count && d % 2 == 1; }
 constexpr bool goes_north(int d) { return direction_step(d).dy < 0; }
 constexpr bool goes_south(int d) { return direction_step(d).dy > 0; }
 constexpr bool goes_east(int d) { return direction_step(d).dx > 0; }

@@ -19,6 +19,7 @@ enum class DrawWhat : std::uint8_t {
     hero,         // the hero's image at his window position
     status_line,  // the line of health, damage, keys, score and level
     paused,       // the word PAUSED in the middle of the picture
+    puff,         // a short puff where a monster or generator was destroyed
 };
 
 // Presentation extras an entry may carry. The turn never sets them and the
@@ -28,12 +29,17 @@ enum class DrawWhat : std::uint8_t {
 // sessions then change on purpose.
 namespace draw_effect {
 constexpr std::uint32_t none = 0;
-}
+// On the status line: a dark band behind it, so it reads over any floor.
+constexpr std::uint32_t status_band = 1u << 0;
+// On a monster or generator: struck by the hero's staff this turn or the
+// last, it shows its light copy.
+constexpr std::uint32_t hit_flash = 1u << 1;
+}  // namespace draw_effect
 
 struct DrawEntry {
     DrawWhat what = DrawWhat::background;
     int kind = 0;   // tile kind of an entity or the hero
-    int frame = 0;  // its image slot
+    int frame = 0;  // its image slot; a puff's age in turns
     // An entity's or the hero's square on the map, or the background's
     // origin (the map position of the window's top-left corner).
     int map_x = 0, map_y = 0;

@@ -3,10 +3,9 @@
 namespace {
 
 const char* const labels[OptionsMenu::row_count] = {
-    "Music volume",        "Effects volume", "Sound",
-    "Window scale",        "Fullscreen",     "Frame pacing",
-    "Pause on focus loss", "Corner assist",  "Keep recordings",
-    "Watch the last game", "Back",
+    "Music volume",    "Effects volume",      "Sound",         "Window scale",  "Fullscreen",
+    "Frame pacing",    "Pause on focus loss", "Corner assist", "Smooth motion", "Status line band",
+    "Keep recordings", "Watch the last game", "Back",
 };
 
 bool step_number(int* value, int lo, int hi, int direction) {
@@ -58,6 +57,12 @@ bool OptionsMenu::step(SettingKey key, int direction) {
             return true;
         case SettingKey::corner_assist:
             current.corner_assist = !current.corner_assist;
+            return true;
+        case SettingKey::smooth_motion:
+            current.smooth_motion = !current.smooth_motion;
+            return true;
+        case SettingKey::status_band:
+            current.status_band = !current.status_band;
             return true;
         case SettingKey::keep_recordings:
             current.keep_recordings = !current.keep_recordings;

@@ -31,7 +31,7 @@ class OptionsMenu {
 
     // largest_scale: the largest window scale that fits the desktop; the
     // page offers no larger one.
-    explicit OptionsMenu(const Settings& s, int largest_scale = max_settings_scale)
+    explicit OptionsMenu(const Settings& s, int largest_scale = max_scale)
         : current(s), largest(largest_scale) {}
 
     // Up and Down move between the rows and stop at the ends. Left and Right

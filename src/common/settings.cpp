@@ -5,8 +5,9 @@
 namespace {
 
 const char* const key_names[setting_key_count] = {
-    "music_volume", "effects_volume",      "sound",         "scale",           "fullscreen",
-    "pacing",       "pause_on_focus_loss", "corner_assist", "keep_recordings",
+    "music_volume",    "effects_volume",      "sound",         "scale",         "fullscreen",
+    "pacing",          "pause_on_focus_loss", "corner_assist", "smooth_motion", "status_band",
+    "keep_recordings",
 };
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
@@ -62,7 +63,7 @@ bool read_value(SettingKey key, const std::string& v, Settings* s, const char** 
                 s->scale = auto_scale;
                 return true;
             }
-            return read_number(v, 1, max_settings_scale, &s->scale);
+            return read_number(v, min_scale, max_scale, &s->scale);
         case SettingKey::fullscreen:
             *wanted = "on or off";
             return read_switch(v, &s->fullscreen);
@@ -79,6 +80,12 @@ bool read_value(SettingKey key, const std::string& v, Settings* s, const char** 
         case SettingKey::corner_assist:
             *wanted = "on or off";
             return read_switch(v, &s->corner_assist);
+        case SettingKey::smooth_motion:
+            *wanted = "on or off";
+            return read_switch(v, &s->smooth_motion);
+        case SettingKey::status_band:
+            *wanted = "on or off";
+            return read_switch(v, &s->status_band);
         case SettingKey::keep_recordings:
             *wanted = "on or off";
             return read_switch(v, &s->keep_recordings);
@@ -94,7 +101,8 @@ bool Settings::operator==(const Settings& o) const {
     return music_volume == o.music_volume && effects_volume == o.effects_volume &&
            sound == o.sound && scale == o.scale && fullscreen == o.fullscreen &&
            classic_pacing == o.classic_pacing && pause_on_focus_loss == o.pause_on_focus_loss &&
-           corner_assist == o.corner_assist && keep_recordings == o.keep_recordings;
+           corner_assist == o.corner_assist && smooth_motion == o.smooth_motion &&
+           status_band == o.status_band && keep_recordings == o.keep_recordings;
 }
 
 const char* setting_key_name(SettingKey key) { return key_names[static_cast<int>(key)]; }
@@ -125,6 +133,12 @@ void copy_setting(SettingKey key, const Settings& from, Settings* to) {
         case SettingKey::corner_assist:
             to->corner_assist = from.corner_assist;
             break;
+        case SettingKey::smooth_motion:
+            to->smooth_motion = from.smooth_motion;
+            break;
+        case SettingKey::status_band:
+            to->status_band = from.status_band;
+            break;
         case SettingKey::keep_recordings:
             to->keep_recordings = from.keep_recordings;
             break;
@@ -149,6 +163,10 @@ std::string setting_value_text(SettingKey key, const Settings& s) {
             return switch_text(s.pause_on_focus_loss);
         case SettingKey::corner_assist:
             return switch_text(s.corner_assist);
+        case SettingKey::smooth_motion:
+            return switch_text(s.smooth_motion);
+        case SettingKey::status_band:
+            return switch_text(s.status_band);
         case SettingKey::keep_recordings:
             return switch_text(s.keep_recordings);
     }
@@ -236,6 +254,8 @@ std::string format_settings(const Settings& s) {
         "#   pacing                        even (50 ms frames) or classic\n"
         "#   pause_on_focus_loss           on or off\n"
         "#   corner_assist                 on (slide onto a way a push just misses) or off\n"
+        "#   smooth_motion                 on (pictures between turns) or off\n"
+        "#   status_band                   on (a dark band behind the status line) or off\n"
         "#   keep_recordings               on (every game kept, the newest 20) or off\n";
     for (int k = 0; k < setting_key_count; ++k) {
         const SettingKey key = static_cast<SettingKey>(k);

@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "geometry.h"
+
 // Volumes run in steps from silent to full; the mixer's scale is 0 to 128.
 constexpr int max_volume_level = 10;
 // The window scale: 0 is "auto" (the largest that fits the desktop).
 constexpr int auto_scale = 0;
-constexpr int max_settings_scale = 8;
 
 struct Settings {
     int music_volume = max_volume_level;    // 0 .. 10
@@ -26,6 +27,13 @@ struct Settings {
     // A straight push stopped a few pixels short of a way slides the hero
     // onto it (off: the classic rule of movement, exactly).
     bool corner_assist = true;
+    // Pictures between turns at the display's rate, the view and everyone who
+    // walks placed between their turns (off: each turn's picture alone, as
+    // the classic game showed it). Presentation only: the turns are the same.
+    bool smooth_motion = true;
+    // A dark band behind the status line, so that it reads over any floor
+    // (off: the classic line drawn straight over the map).
+    bool status_band = true;
     bool keep_recordings = true;  // every game played is recorded and the newest kept
 
     bool operator==(const Settings& o) const;
@@ -42,12 +50,15 @@ enum class SettingKey {
     pacing,
     pause_on_focus_loss,
     corner_assist,
+    smooth_motion,
+    status_band,
     keep_recordings,
 };
-constexpr int setting_key_count = 9;
+constexpr int setting_key_count = 11;
 
 // "music_volume", "effects_volume", "sound", "scale", "fullscreen",
-// "pacing", "pause_on_focus_loss", "corner_assist", "keep_recordings".
+// "pacing", "pause_on_focus_loss", "corner_assist", "smooth_motion",
+// "status_band", "keep_recordings".
 const char* setting_key_name(SettingKey key);
 
 // Copies the one setting `key` from `from` into `to`.

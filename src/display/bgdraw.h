@@ -8,16 +8,16 @@
 
 #include <memory>
 
+#include "geometry.h"
+
 class Screen;
 class BGEntity;
 
 class BGDraw {
   public:
-    // The largest map image, in pixels each way, that 16-bit rectangles reach.
-    static const int MAX_MAP_PIXELS = 32767;
-    // The widest image SDL makes: a map picture 16384 pixels wide or more is
-    // refused ("Width or height is too large").
-    static const int MAX_MAP_WIDTH_PIXELS = 16383;
+    // The largest map picture each way, and the widest (common/geometry.h).
+    static const int MAX_MAP_PIXELS = max_map_pixels;
+    static const int MAX_MAP_WIDTH_PIXELS = max_map_width_pixels;
 
     BGDraw();
     // Copies share the map image (also the ones later levels build) and the

@@ -278,10 +278,14 @@ struct Screen::Window {
     std::string note;                      // shown over the picture, not drawn into it
     SDL_Surface* noted = nullptr;          // owned: the picture with the note, as presented
 
+    Window() = default;
     ~Window() {
         if (picture) SDL_FreeSurface(picture);
         if (noted) SDL_FreeSurface(noted);
     }
+    // It owns its picture: one window, never a copy that frees it twice.
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
 
     // Opens the window for the choice; false when SDL refuses the mode.
     bool open() {
@@ -430,6 +434,10 @@ void Screen::update_screen() {
     window->present(makerect(0, 0, width, height), true, noted_picture());
 }
 
+void Screen::show_picture() {
+    if (window) window->present(makerect(0, 0, width, height), true);
+}
+
 void Screen::update_rect(SDL_Rect dest) {
     if (!window) return;
     note_presented_picture(screen);
@@ -561,6 +569,30 @@ int Screen::blankblit(SDL_Surface* s, SDL_Rect dest) {
 void Screen::blank(SDL_Rect dest) {
     if (!screen) return;
     SDL_FillRect(screen, &dest, SDL_MapRGB(screen->format, 0, 0, 0));
+}
+
+void Screen::darken(SDL_Rect dest) {
+    if (!screen) return;
+    if (screen->format->BytesPerPixel != 2) {
+        blank(dest);
+        return;
+    }
+    const int x0 = dest.x < 0 ? 0 : dest.x, y0 = dest.y < 0 ? 0 : dest.y;
+    const int x1 = dest.x + dest.w > screen->w ? screen->w : dest.x + dest.w;
+    const int y1 = dest.y + dest.h > screen->h ? screen->h : dest.y + dest.h;
+    if (x1 <= x0 || y1 <= y0) return;
+    if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) < 0) return;
+    // Each of red, green and blue shifted down by two bits in its own field.
+    const Uint16 keep = static_cast<Uint16>(((screen->format->Rmask >> 2) & screen->format->Rmask) |
+                                            ((screen->format->Gmask >> 2) & screen->format->Gmask) |
+                                            ((screen->format->Bmask >> 2) & screen->format->Bmask));
+    for (int yy = y0; yy < y1; ++yy) {
+        Uint16* row =
+            reinterpret_cast<Uint16*>(static_cast<Uint8*>(screen->pixels) + yy * screen->pitch) +
+            x0;
+        for (int xx = x0; xx < x1; ++xx, ++row) *row = static_cast<Uint16>((*row >> 2) & keep);
+    }
+    if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
 }
 
 void Screen::write(const char* string, int x, int y, int color, int scale) {

@@ -38,9 +38,13 @@ class Screen : public Coolfont {
     // Makes the w by h picture at d bits per pixel and opens the window for
     // it as choice says (exit 1 with a message when it cannot). Returns 1.
     int configure(int w, int h, int d, const DisplayChoice& choice = DisplayChoice());
-    // Presents the picture, or only the part dest of it.
+    // Presents the picture, or only the part dest of it; each counts as a
+    // presented frame for the frame digests.
     void update_screen();
     void update_rect(SDL_Rect dest);
+    // Presents the whole picture as a picture between frames (smooth motion),
+    // which the frame digests do not count.
+    void show_picture();
 
     // A short line over the picture (the screenshot key's note), shown on
     // every frame presented until it is cleared; it is never drawn into the
@@ -84,6 +88,9 @@ class Screen : public Coolfont {
     int blankblit(SDL_Surface* s, SDL_Rect dest);  // blank(dest), then blit
     // Fills dest with black.
     void blank(SDL_Rect dest);
+    // Darkens dest of the picture to a quarter of its brightness (black on a
+    // picture that is not 16 bits deep); cut to the picture.
+    void darken(SDL_Rect dest);
 
     // Fixed-cell text: scale 1 without rounding, larger scales rounded.
     void write(const char* string, int x, int y, int color, int scale);

@@ -104,7 +104,7 @@ bool encode_png(const SDL_Surface* picture, int scale, std::string* png, std::st
 std::string screenshot_name(std::time_t t, int n) {
     std::tm local{};
     localtime_r(&t, &local);
-    char stamp[32];
+    char stamp[40];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
     std::string name = std::string("quendrik-") + stamp;
     if (n > 1) name += "-" + std::to_string(n);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "frame.h"
 #include "screen.h"
 
 Stats::Stats() = default;
@@ -25,9 +26,16 @@ std::string Stats::format_line(const drux_info& info) {
     return std::string(buf.data(), static_cast<size_t>(n));
 }
 
-void Stats::update() {
+SDL_Rect Stats::band_rect(int text_width) const {
+    // The glyphs are 11 cells high; the text lies 2 pixels below the shadow.
+    const int margin = 4, line_height = 11 * scale + 2;
+    return makerect(x - margin, y - margin, text_width + 2 + 2 * margin, line_height + 2 * margin);
+}
+
+void Stats::update(bool band) {
     if (!pinfo || !screen) return;
     stat_string = format_line(*pinfo);
+    if (band) screen->darken(band_rect(screen->textwidth(stat_string.c_str(), scale)));
     screen->write(stat_string.c_str(), x, y, color1, scale);
     int color = pinfo->hitpoints > 19 ? color2 : color4;
     screen->write(stat_string.c_str(), x + 2, y + 2, color, scale);

@@ -4,6 +4,8 @@
 #ifndef QUENDRIK_STATS_H
 #define QUENDRIK_STATS_H
 
+#include <SDL.h>
+
 #include <string>
 
 #include "misc.h"
@@ -16,8 +18,13 @@ class Stats {
     Stats();
     void set_stats_display(Screen& s);
     void set_drux_info(drux_info* p);
-    // Formats the line from the hero record and draws it over the frame.
-    void update();
+    // Formats the line from the hero record and draws it over the frame;
+    // with band, over a dark band the height of the line first (an addition:
+    // the classic line is drawn straight over the map).
+    void update(bool band = false);
+    // The band behind a line of text_width pixels: 4 pixels around the
+    // shadow and the text.
+    SDL_Rect band_rect(int text_width) const;
 
     // The line as update draws it, for any hero record.
     static std::string format_line(const drux_info& info);

@@ -10,6 +10,7 @@
 #include "fatal.h"
 #include "fgentitylist.h"
 #include "frame.h"
+#include "geometry.h"
 #include "help.h"
 #include "input.h"
 #include "keys.h"
@@ -20,6 +21,7 @@
 #include "painter.h"
 #include "palette.h"
 #include "player.h"
+#include "presenter.h"
 #include "scores.h"
 #include "screen.h"
 #include "screenshot.h"
@@ -62,7 +64,7 @@ bool Game::go_on(PageEnd end) {
 
 void Game::start_up() {
     set_input(&input());  // pacing goes through the input layer from here on
-    set_frame_pacing(display_choice.pacing);
+    set_frame_pacing(pacing_of(settings.live));
 
     pinfo.reset(new drux_info());
     tiles.reset(new Tiles());
@@ -80,8 +82,11 @@ void Game::start_up() {
     screen.reset(new Screen());
     std::atexit(SDL_Quit);
     fit_saved_scale();
-    if (!screen->configure(640, 480, 16, display_choice)) fatal_exit(1);
+    if (!screen->configure(window_width, window_height, window_depth, display_choice))
+        fatal_exit(1);
     painter.reset(new Painter(*screen, *bgdraw, *tiles, *stats));
+    presenter.reset(new Presenter(*screen, *painter));
+    presenter->set_smooth(settings.live.smooth_motion);
     // SDL has its window: from here a lost display ends the game at once.
     watch_display_connection();
     input().open_pad();
@@ -106,7 +111,7 @@ void Game::fit_saved_scale() {
     // when it was chosen) gives way to the largest that does, for this run;
     // the file keeps it. A scale asked for on the command line is shown as
     // asked.
-    const int fits = screen->largest_window_scale(640, 480);
+    const int fits = screen->largest_window_scale(window_width, window_height);
     Settings& live = settings.live;
     if (settings.scale_given || live.scale == auto_scale || live.scale <= fits) return;
     std::fprintf(stderr,
@@ -140,10 +145,10 @@ void Game::start_level() {
         bgdraw->set_display(*screen);
     }
 
-    set_play_area(pinfo.get(), 640, 480, level.map_width, level.map_height, tile_size, level.char_x,
-                  level.char_y);
+    set_play_area(pinfo.get(), window_width, window_height, level.map_width, level.map_height,
+                  tile_size, level.char_x, level.char_y);
     bgdraw->set_tilesize(tile_size);
-    bgdraw->set_background(level.bge.get(), level.map_width, level.map_height, 16);
+    bgdraw->set_background(level.bge.get(), level.map_width, level.map_height, window_depth);
     // The level's first picture: its map alone, around the hero's start.
     update_view(pinfo.get());
     bgdraw->draw_view(pinfo->win_ax, pinfo->win_ay);
@@ -238,14 +243,18 @@ void Game::change_setting(const Settings& live, SettingKey key) {
             screen->set_display_choice(display_choice);
             break;
         case SettingKey::pacing:
-            display_choice = display_choice_of(live);
-            set_frame_pacing(display_choice.pacing);
+            set_frame_pacing(pacing_of(live));
             break;
         case SettingKey::pause_on_focus_loss:
             break;  // read at every focus loss
         case SettingKey::corner_assist:
             fge_list->set_corner_assist(live.corner_assist);
             break;
+        case SettingKey::smooth_motion:
+            presenter->set_smooth(live.smooth_motion);
+            break;
+        case SettingKey::status_band:
+            break;  // read at every frame
         case SettingKey::keep_recordings:
             if (settings.keep_changed) settings.keep_changed(live.keep_recordings);
             break;
@@ -253,7 +262,12 @@ void Game::change_setting(const Settings& live, SettingKey key) {
     // Only the setting the player changed is kept: a choice of the command
     // line for this run stays out of the file.
     copy_setting(key, live, &settings.saved);
-    if (settings.path.empty()) return;
+    if (settings.path.empty()) {
+        if (!settings.no_file_reason.empty())
+            std::fprintf(stderr, "settings: %s; not kept\n", settings.no_file_reason.c_str());
+        settings.no_file_reason.clear();
+        return;
+    }
     std::string error;
     if (!save_setting(settings.path, key, settings.saved, &error))
         std::fprintf(stderr, "%s\n", error.c_str());
@@ -335,15 +349,23 @@ void Game::frame_loop() {
         }
         if (r.menu) menu_loop = 3;
 
-        frame.add(DrawWhat::status_line);
+        frame.add(DrawWhat::status_line).effects =
+            settings.live.status_band ? draw_effect::status_band : draw_effect::none;
         painter->paint(frame);
-        screen->update_screen();
+        presenter->show_frame(frame);
         // Pending events are dropped, all but a quit request (the window's
         // close button, or a quit signal), which ends the game in order, and
         // those take_events acts on.
         take_events();
         if (leaving) return;
+        // With smooth motion the pictures between this turn and the next come
+        // while the frame waits, 60 a second.
+        if (presenter->smooth())
+            set_sleep_pictures(
+                [this](Uint32 slept, Uint32 total) { presenter->between(slept, total); }, 60);
         wait_frame();
+        set_sleep_pictures(nullptr, 0);
+        presenter->finish_frame();
 
         handle_requests();
     }
@@ -467,6 +489,7 @@ void Game::shutdown() {
     shut_down = true;
     set_event_watch(nullptr);
     shots.reset();
+    presenter.reset();
     painter.reset();
     fge_list.reset();
     bgdraw.reset();

@@ -22,6 +22,7 @@ class Help;
 class Menu;
 class OptionsPage;
 class Painter;
+class Presenter;
 class Player;
 class Screen;
 class Screenshots;
@@ -32,8 +33,6 @@ class Tiles;
 
 class Game {
   public:
-    // choice: the scale, window or fullscreen and frame pacing to start with.
-    explicit Game(const DisplayChoice& choice = DisplayChoice());
     // settings: what the run plays with and the file it keeps them in.
     explicit Game(const RunSettings& settings = RunSettings());
     ~Game();
@@ -99,7 +98,8 @@ class Game {
     std::unique_ptr<Stats> stats;
     std::unique_ptr<BGDraw> bgdraw;
     std::unique_ptr<Screen> screen;
-    std::unique_ptr<Painter> painter;  // draws the frame's draw list on the screen
+    std::unique_ptr<Painter> painter;      // draws the frame's draw list on the screen
+    std::unique_ptr<Presenter> presenter;  // shows it, and the pictures between turns
     std::unique_ptr<Sound> sound;
     std::unique_ptr<Scroll> scroll_win;
     std::unique_ptr<Help> help_win;
@@ -129,7 +129,6 @@ class Game {
     int levels_cleared = 0;  // exits reached since the game began
     int direction = -1;
     int phase = -1;
-    int tile_size = 32;
     int NUM_SAMPLES = 0;
     SDL_Event event{};
     bool shut_down = false;

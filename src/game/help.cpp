@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frame.h"
+#include "geometry.h"
 #include "keys.h"
 #include "misc.h"
 #include "page_loop.h"
@@ -37,6 +38,11 @@ const char* const Help::story[Help::story_lines] = {
     "The scrolls he finds on the way hold entries from his log.",
 };
 
+const char* const Help::strike_help[Help::strike_help_lines] = {
+    "STRIKES: the staff lands one step ahead of him, the way he faces.",
+    "Face a monster to hit it, diagonally too; a struck one flashes.",
+};
+
 const int Help::story_y[Help::story_lines] = {48,  64,  80,  96,  112, 144, 160,
                                               176, 192, 208, 240, 256, 288};
 
@@ -67,7 +73,9 @@ void Help::picture(int index, int image, int x, int y) {
     if (!tiledata) return;
     SDL_Surface* s = tiledata->get_image(image);
     // A kind without that image leaves its place empty.
-    if (s) screen->blit_part(s, makerect(0, 0, 32, 32), makerect(x, y, 32, 32));
+    if (s)
+        screen->blit_part(s, makerect(0, 0, tile_size, tile_size),
+                          makerect(x, y, tile_size, tile_size));
 }
 
 void Help::picture_row(const char* label, int first, int last, int image, int line) {
@@ -149,6 +157,12 @@ PageEnd Help::help(int music) {
         x += screen->textwidth(p.measured, 1) + 12;
         picture(p.index, p.image, x, line);
         x += 50;
+    }
+    line += 44;
+    // Our addition below the classic legend: where a strike lands.
+    for (const char* l : strike_help) {
+        text(l, 40, line);
+        line += 16;
     }
 
     centred("Press spacebar to continue", screen->get_height() - 40);

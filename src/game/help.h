@@ -43,6 +43,9 @@ class Help {
     static const int story_lines = 13;
     static const char* const story[story_lines];
     static const int story_y[story_lines];
+    // Below the help page's classic legend: where a strike lands.
+    static const int strike_help_lines = 2;
+    static const char* const strike_help[strike_help_lines];
 
   private:
     void blank_page();

@@ -204,8 +204,12 @@ RunEnd run_once(const Options& o, RunKind kind, const std::string& file,
     RunSettings settings;
     if (settings_file && !played_back) {
         settings.path = settings_path();
-        settings.saved = load_settings(settings.path);
-        settings.live = settings.saved;
+        if (settings.path.empty()) {
+            settings.no_file_reason = xdg_unset_reason("XDG_CONFIG_HOME");
+        } else {
+            settings.saved = load_settings(settings.path);
+            settings.live = settings.saved;
+        }
     }
     settings.keep_scores = !played_back;
     // The command line's choices are for this run only: live, never saved.
@@ -215,7 +219,8 @@ RunEnd run_once(const Options& o, RunKind kind, const std::string& file,
         settings.scale_given = true;
     }
     if (o.window_given) settings.live.fullscreen = o.display.fullscreen;
-    if (o.pacing_given) settings.live.classic_pacing = o.display.pacing == FramePacing::classic;
+    if (o.pacing_given) settings.live.classic_pacing = o.pacing == FramePacing::classic;
+    if (o.motion_given) settings.live.smooth_motion = o.smooth_motion;
 
     auto s = std::make_unique<Session>();
     s->record = record;
@@ -263,11 +268,14 @@ RunEnd run_once(const Options& o, RunKind kind, const std::string& file,
         settings.live.classic_pacing = s->playback->pacing() == FramePacing::classic;
         settings.live.corner_assist = s->playback->corner_assist();
         settings.live.pause_on_focus_loss = s->playback->pause_on_focus_loss();
+        // Shown as it was recorded unless the command line says otherwise:
+        // the turns are the same either way.
+        if (!o.motion_given) settings.live.smooth_motion = s->playback->smooth_motion();
         source = s->playback.get();
     } else {
         s->recorder = std::make_unique<Recorder>(
-            live ? *live : s->sdl, path, display_choice_of(settings.live).pacing,
-            settings.live.corner_assist, settings.live.pause_on_focus_loss);
+            live ? *live : s->sdl, path, pacing_of(settings.live), settings.live.corner_assist,
+            settings.live.smooth_motion, settings.live.pause_on_focus_loss);
         if (!s->recorder->ok()) {
             if (!s->kept) {
                 std::fprintf(stderr, "%s\n", s->recorder->error().c_str());

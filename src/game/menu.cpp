@@ -81,18 +81,18 @@ void Menu::load_menu_data() {
     menu_loaded = 1;
 }
 
-void Menu::next_alpha(int* alpha, int* direction) {
-    if (*direction == 1) {
+void Menu::next_alpha(int* alpha, int* rising) {
+    if (*rising == 1) {
         *alpha += 10;
         if (*alpha > 245) {
             *alpha -= 10;
-            *direction = 0;
+            *rising = 0;
         }
     } else {
         *alpha -= 10;
         if (*alpha < 150) {
             *alpha += 10;
-            *direction = 1;
+            *rising = 1;
         }
     }
 }

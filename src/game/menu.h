@@ -36,9 +36,9 @@ class Menu {
     int get_menu_loaded() const { return menu_loaded; }
     SDL_Rect get_choice_rect(int i) const { return choice_rects[i]; }
 
-    // One pulse step: the alpha after `alpha` moving in `direction` (1 up, 0
-    // down), between 155 and 245 in steps of 10, each end held for two steps.
-    static void next_alpha(int* alpha, int* direction);
+    // One pulse step: the alpha after `alpha` moving up (`rising` 1) or down (0),
+    // between 155 and 245 in steps of 10, each end held for two steps.
+    static void next_alpha(int* alpha, int* rising);
 
     static const char* const credit_line;
 

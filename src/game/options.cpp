@@ -94,8 +94,16 @@ bool parse_options(int argc, const char* const* argv, Options* o, std::string* e
             seen_window_choice = true;
             o->window_given = true;
             o->display.fullscreen = arg == "--fullscreen";
+        } else if (arg == "--smooth-motion" || arg == "--classic-motion") {
+            const bool smooth = arg == "--smooth-motion";
+            if (o->motion_given && o->smooth_motion != smooth) {
+                *error = "--smooth-motion and --classic-motion do not go together";
+                return false;
+            }
+            o->motion_given = true;
+            o->smooth_motion = smooth;
         } else if (arg == "--classic-pacing") {
-            o->display.pacing = FramePacing::classic;
+            o->pacing = FramePacing::classic;
             o->pacing_given = true;
         } else if (arg == "--help" || arg == "-h") {
             o->help = true;
@@ -138,6 +146,10 @@ std::string usage_text() {
            "  --classic-pacing the classic frame loop: frames in pairs after a 100 ms\n"
            "                   sleep, keys seen only while held when a frame samples them\n"
            "                   (default: even frames every 50 ms, no key tap lost)\n"
+           "  --smooth-motion  pictures between turns at the display's rate, the view and\n"
+           "                   everyone who walks placed between their turns (the default;\n"
+           "                   a playback shows it as the session names)\n"
+           "  --classic-motion each turn's picture alone, as the classic game showed it\n"
            "  --data DIR       read the game's data from DIR; without it the game looks\n"
            "                   in $QUENDRIK_DATA, beside its binary, in its installed\n"
            "                   data folder and in the working directory, in that order\n"

@@ -20,12 +20,16 @@ struct Options {
     bool no_sound = false;      // --no-sound: no audio device, every sound silent
     bool help = false;          // --help
     bool version = false;       // --version
-    // --scale N, --window / --fullscreen, --classic-pacing
+    // --scale N, --window / --fullscreen
     DisplayChoice display;
+    FramePacing pacing = FramePacing::even;  // --classic-pacing
     // Which of them the command line gave: those override the settings file.
     bool scale_given = false;
     bool window_given = false;
     bool pacing_given = false;
+    // --smooth-motion / --classic-motion, and whether one was given.
+    bool smooth_motion = true;
+    bool motion_given = false;
 };
 
 // Exit status for a command line that makes no sense.

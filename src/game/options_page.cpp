@@ -18,8 +18,8 @@ namespace {
 
 // Where the rows stand, and the columns of their labels and values.
 constexpr int title_y = 24;
-constexpr int first_row_y = 66;
-constexpr int row_height = 28;
+constexpr int first_row_y = 60;
+constexpr int row_height = 24;
 constexpr int label_x = 70;
 constexpr int value_x = 440;
 constexpr int row_scale = 2;

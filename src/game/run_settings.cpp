@@ -4,6 +4,9 @@ DisplayChoice display_choice_of(const Settings& s) {
     DisplayChoice c;
     c.scale = s.scale;  // auto_scale is the display's 0 too: the largest that fits
     c.fullscreen = s.fullscreen;
-    c.pacing = s.classic_pacing ? FramePacing::classic : FramePacing::even;
     return c;
+}
+
+FramePacing pacing_of(const Settings& s) {
+    return s.classic_pacing ? FramePacing::classic : FramePacing::even;
 }

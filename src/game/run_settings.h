@@ -18,8 +18,11 @@ struct RunSettings {
     // The settings file; empty when nothing is to be written (a played-back
     // session, the route driver).
     std::string path;
-    // Whether a finished game goes into the player's best-scores table: not
-    // for a game played back or watched.
+    // Why there is no settings file although one was wanted (no config home:
+    // "neither XDG_CONFIG_HOME nor HOME is set"); said once, at the first change.
+    std::string no_file_reason;
+    // Whether a finished game goes into the player's best scores: not for a
+    // played-back session.
     bool keep_scores = true;
     // Called when the player chooses "Watch the last game": the game then
     // ends in order, and the launcher shows the last game kept. A played-back
@@ -36,8 +39,9 @@ struct RunSettings {
     bool scale_given = false;
 };
 
-// The scale, window or fullscreen and pacing of s, as the display and the
-// frame pacing take them.
+// The scale and window or fullscreen of s, as the display takes them.
 DisplayChoice display_choice_of(const Settings& s);
+// The frame pacing rule of s, as the frame pacer takes it.
+FramePacing pacing_of(const Settings& s);
 
 #endif

@@ -34,11 +34,8 @@ constexpr int said_damaged_lines = 5;
 }  // namespace
 
 std::string Scores::default_path() {
-    // With neither folder named there is nowhere that is the player's own.
-    const char* data = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    if (!(data && data[0] == '/') && !(home && home[0])) return "";
-    return xdg_data_home() + "/quendrik/scores";
+    // With neither folder named there is nowhere that is the player's own: "".
+    return game_data_file("scores");
 }
 
 Scores::Scores(std::string p) : path(std::move(p)) {}
@@ -99,7 +96,7 @@ int Scores::add(ScoreEntry e) {
 
 bool Scores::save() const {
     if (path.empty()) {
-        std::fprintf(stderr, "scores: neither XDG_DATA_HOME nor HOME is set; not kept\n");
+        std::fprintf(stderr, "scores: %s; not kept\n", xdg_unset_reason("XDG_DATA_HOME").c_str());
         return false;
     }
     std::string text = "# quendrik scores: score, then the levels cleared\n";
@@ -122,7 +119,8 @@ int Scores::record(ScoreEntry e) {
     FolderLock lock(path.empty() ? "./scores" : path);
     if (load() == ScoresRead::unreadable || path.empty()) {
         if (path.empty())
-            std::fprintf(stderr, "scores: neither XDG_DATA_HOME nor HOME is set; not kept\n");
+            std::fprintf(stderr, "scores: %s; not kept\n",
+                         xdg_unset_reason("XDG_DATA_HOME").c_str());
         std::printf("score not kept: %d, %d %s cleared\n", e.score, e.levels,
                     e.levels == 1 ? "level" : "levels");
         flush_standard_output();

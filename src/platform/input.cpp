@@ -45,7 +45,44 @@ int Input::poll_event(SDL_Event* event) {
 
 Uint32 Input::get_ticks() { return SDL_GetTicks(); }
 
-void Input::delay(Uint32 ms) { SDL_Delay(ms); }
+namespace {
+
+struct SleepPictures {
+    std::function<void(Uint32, Uint32)> draw;
+    Uint32 per_second = 0;
+};
+
+SleepPictures& sleep_pictures() {
+    static SleepPictures p;
+    return p;
+}
+
+}  // namespace
+
+void set_sleep_pictures(std::function<void(Uint32, Uint32)> draw, Uint32 per_second) {
+    sleep_pictures().draw = std::move(draw);
+    sleep_pictures().per_second = per_second;
+}
+
+// The real clock is read here only to place the pictures in the sleep; the
+// sleep itself, as the game and its recordings see it, stays ms long.
+void Input::delay(Uint32 ms) {
+    const SleepPictures& p = sleep_pictures();
+    if (!p.draw || p.per_second == 0 || ms == 0) {
+        SDL_Delay(ms);
+        return;
+    }
+    const Uint32 start = SDL_GetTicks();
+    for (Uint32 k = 0;; ++k) {
+        const Uint32 slept = SDL_GetTicks() - start;
+        if (slept >= ms) break;
+        p.draw(slept, ms);
+        Uint32 next = (k + 1) * 1000 / p.per_second;
+        if (next > ms) next = ms;
+        const Uint32 now = SDL_GetTicks() - start;
+        if (next > now) SDL_Delay(next - now);
+    }
+}
 
 std::time_t Input::get_time() { return std::time(nullptr); }
 

@@ -25,6 +25,9 @@ class Input {
     // signal (SIGTERM, SIGINT, SIGHUP) that arrived is taken as a quit event.
     virtual int poll_event(SDL_Event* event);
     virtual Uint32 get_ticks();
+    // Sleeps ms milliseconds of real time (the live source; a recorded one
+    // may not sleep at all). With pictures set (set_sleep_pictures), they are
+    // drawn while it sleeps.
     virtual void delay(Uint32 ms);
     // Calendar time in whole seconds, used to seed rand().
     virtual std::time_t get_time();
@@ -50,6 +53,12 @@ void set_input(Input* in);
 // Null for no watch.
 using EventWatch = std::function<bool(const SDL_Event* event)>;
 void set_event_watch(EventWatch watch);
+// Pictures drawn while the live source sleeps: draw(slept, total) is called
+// at once and then per_second times a second with the milliseconds slept so far and
+// the whole sleep, until the sleep is over; the sleep lasts as long as
+// without them. They are presentation only: nothing they do is read by the
+// game, recorded or played back. An empty draw stops them.
+void set_sleep_pictures(std::function<void(Uint32 slept, Uint32 total)> draw, Uint32 per_second);
 
 // Re-seeds the standard generator with the current calendar second, as the
 // game does before every random choice.

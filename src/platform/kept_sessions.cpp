@@ -25,7 +25,7 @@ bool begins_as_session(const std::string& path) {
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0) return false;
     const std::string magic = std::string(session_magic) + " ";
-    char buf[32] = {};
+    char buf[24] = {};
     ssize_t n = read(fd, buf, magic.size());
     close(fd);
     return n == static_cast<ssize_t>(magic.size()) && magic.compare(0, magic.size(), buf, n) == 0;
@@ -36,7 +36,7 @@ bool begins_as_session(const std::string& path) {
 std::string kept_session_name(std::time_t t, int n) {
     std::tm local{};
     localtime_r(&t, &local);
-    char stamp[32];
+    char stamp[40];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
     std::string name = stamp;
     if (n > 1) name += "-" + std::to_string(n);

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "directions.h"
+
 namespace {
 
 bool held(const Uint8* keys, int numkeys, int sym) {
@@ -29,15 +31,15 @@ FrameKeys sample_frame_keys(const Uint8* keys, int numkeys, SDLMod mod) {
 bool is_alt_tab(const FrameKeys& k) { return (k.mod == KMOD_LALT || k.mod == KMOD_RALT) && k.tab; }
 
 int arrow_direction(const FrameKeys& k) {
-    if (k.up && k.right) return 1;
-    if (k.down && k.right) return 3;
-    if (k.down && k.left) return 5;
-    if (k.up && k.left) return 7;
-    if (k.up) return 0;
-    if (k.right) return 2;
-    if (k.down) return 4;
-    if (k.left) return 6;
-    return -1;
+    if (k.up && k.right) return DIR_NE;
+    if (k.down && k.right) return DIR_SE;
+    if (k.down && k.left) return DIR_SW;
+    if (k.up && k.left) return DIR_NW;
+    if (k.up) return DIR_N;
+    if (k.right) return DIR_E;
+    if (k.down) return DIR_S;
+    if (k.left) return DIR_W;
+    return DIR_NONE;
 }
 
 FrameRequests frame_requests(const FrameKeys& k) {

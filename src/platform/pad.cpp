@@ -1,5 +1,7 @@
 #include "pad.h"
 
+#include "directions.h"
+
 namespace {
 
 // tan(22.5 degrees) in hundred-thousandths: the edge between a straight and
@@ -8,34 +10,21 @@ constexpr long long edge_num = 41421;
 constexpr long long edge_den = 100000;
 
 // -1 when a direction leans up, 1 when it leans down, 0 for east, west and none.
-int vertical_of(int direction) {
-    switch (direction) {
-        case 7:
-        case 0:
-        case 1:
-            return -1;
-        case 3:
-        case 4:
-        case 5:
-            return 1;
-        default:
-            return 0;
-    }
-}
+int vertical_of(int direction) { return direction_step(direction).dy; }
 
 }  // namespace
 
 int stick_direction(int x, int y) {
     const long long lx = x, ly = y;
-    if (lx * lx + ly * ly < static_cast<long long>(pad_dead_zone) * pad_dead_zone) return -1;
+    if (lx * lx + ly * ly < static_cast<long long>(pad_dead_zone) * pad_dead_zone) return DIR_NONE;
     const long long ax = lx < 0 ? -lx : lx;
     const long long ay = ly < 0 ? -ly : ly;
     // Within 22.5 degrees of an axis the stick points straight along it, else
     // diagonally. No whole-number position lies exactly on an edge.
-    if (ay * edge_den < ax * edge_num) return x > 0 ? 2 : 6;
-    if (ax * edge_den < ay * edge_num) return y < 0 ? 0 : 4;
-    if (y < 0) return x > 0 ? 1 : 7;
-    return x > 0 ? 3 : 5;
+    if (ay * edge_den < ax * edge_num) return x > 0 ? DIR_E : DIR_W;
+    if (ax * edge_den < ay * edge_num) return y < 0 ? DIR_N : DIR_S;
+    if (y < 0) return x > 0 ? DIR_NE : DIR_NW;
+    return x > 0 ? DIR_SE : DIR_SW;
 }
 
 int hat_direction(Uint8 hat) {
@@ -48,9 +37,9 @@ int hat_direction(Uint8 hat) {
 }
 
 int pad_direction(const PadState& pad) {
-    if (!pad.present) return -1;
+    if (!pad.present) return DIR_NONE;
     int d = hat_direction(pad.hat);
-    return d >= 0 ? d : stick_direction(pad.x, pad.y);
+    return d != DIR_NONE ? d : stick_direction(pad.x, pad.y);
 }
 
 bool pad_button_held(const PadState& pad, int button) {
@@ -59,12 +48,10 @@ bool pad_button_held(const PadState& pad, int button) {
 
 FrameKeys add_pad(FrameKeys keys, const PadState& pad) {
     const int d = pad_direction(pad);
-    if (d >= 0) {
-        keys.up = keys.up || d == 7 || d == 0 || d == 1;
-        keys.right = keys.right || d == 1 || d == 2 || d == 3;
-        keys.down = keys.down || d == 3 || d == 4 || d == 5;
-        keys.left = keys.left || d == 5 || d == 6 || d == 7;
-    }
+    keys.up = keys.up || goes_north(d);
+    keys.right = keys.right || goes_east(d);
+    keys.down = keys.down || goes_south(d);
+    keys.left = keys.left || goes_west(d);
     keys.space = keys.space || pad_button_held(pad, PAD_A);
     keys.escape = keys.escape || pad_button_held(pad, PAD_START);
     keys.p = keys.p || pad_button_held(pad, PAD_BACK);

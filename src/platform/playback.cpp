@@ -67,6 +67,7 @@ bool Playback::parse(std::istream& in, const std::string& name, std::string* err
     bool have_end = false;
     session_pacing = FramePacing::classic;
     session_corner_assist = false;
+    session_smooth_motion = false;
     auto fail = [&](const std::string& why) {
         *error = name + ":" + std::to_string(line_no) + ": " + why;
         return false;
@@ -107,13 +108,17 @@ bool Playback::parse(std::istream& in, const std::string& name, std::string* err
             continue;
         }
         if (may_name_assist) {
-            may_name_assist = false;
-            if (w[0] == "corner_assist") {
+            // The settings a session names after its pacing, each once.
+            bool* named = w[0] == "corner_assist"   ? &session_corner_assist
+                          : w[0] == "smooth_motion" ? &session_smooth_motion
+                                                    : nullptr;
+            if (named) {
                 if (w.size() != 2 || (w[1] != "on" && w[1] != "off"))
-                    return fail("\"corner_assist\" takes on or off");
-                session_corner_assist = w[1] == "on";
+                    return fail("\"" + w[0] + "\" takes on or off");
+                *named = w[1] == "on";
                 continue;
             }
+            may_name_assist = false;
         }
         if (have_end) return fail("\"" + w[0] + "\" after the end line");
 

@@ -42,6 +42,10 @@ class Playback : public Input {
     // Whether the session was played with corner assist: what the line after
     // the pacing names, off for a file without it (made before the assist).
     bool corner_assist() const { return session_corner_assist; }
+    // Whether the session was shown with smooth motion (what its line after
+    // the pacing names; off for a file without it). A replay plays the same
+    // turns either way.
+    bool smooth_motion() const { return session_smooth_motion; }
 
     // No sleeping: the session runs as fast as the game can play it.
     void set_fast(bool f) { fast = f; }
@@ -113,6 +117,7 @@ class Playback : public Input {
     bool cut_window = false;  // cut by a destroyed window, not a lost connection
     FramePacing session_pacing = FramePacing::classic;
     bool session_corner_assist = false;
+    bool session_smooth_motion = false;
     bool has_pad_lines = true;  // versions 1 and 2 have none
     bool focus_pause = true;
     std::vector<Uint8> key_state;

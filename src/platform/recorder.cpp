@@ -44,7 +44,7 @@ std::string format_event(const SDL_Event* event) {
 }
 
 Recorder::Recorder(Input& source_, const std::string& path, FramePacing pacing, bool corner_assist,
-                   bool pause_on_focus_loss)
+                   bool smooth_motion, bool pause_on_focus_loss)
     : source(source_), file_name(path) {
     std::string why;
     if (!out.open(path, &why)) {
@@ -54,6 +54,7 @@ Recorder::Recorder(Input& source_, const std::string& path, FramePacing pacing, 
     line(std::string(session_magic) + " " + std::to_string(session_version));
     line(std::string("pacing ") + pacing_name(pacing));
     line(std::string("corner_assist ") + (corner_assist ? "on" : "off"));
+    line(std::string("smooth_motion ") + (smooth_motion ? "on" : "off"));
     if (!pause_on_focus_loss) line("pause_on_focus_loss off");
     line("# recorded by quendrik " QUENDRIK_VERSION);
     // The session starts with the game's first question.

@@ -49,10 +49,12 @@ class Recorder : public Input {
     // session that never started (the game ended before it asked its input
     // anything: no window, no sound device) and a recording that could not be
     // written in full leave the old file at path as it was.
-    // A game that does not pause when the window loses the focus says so in
-    // its file ("pause_on_focus_loss off"), so that its replay does not pause either.
+    // Another names whether the pictures between turns were shown. A game
+    // that does not pause when the window loses the focus says so in its
+    // file ("pause_on_focus_loss off"), so that its replay does not pause
+    // either.
     Recorder(Input& source, const std::string& path, FramePacing pacing, bool corner_assist,
-             bool pause_on_focus_loss = true);
+             bool smooth_motion = false, bool pause_on_focus_loss = true);
     ~Recorder() override;
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;

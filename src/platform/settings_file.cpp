@@ -14,7 +14,7 @@ constexpr std::size_t said_warnings = 5;
 
 }  // namespace
 
-std::string settings_path() { return xdg_config_home() + "/quendrik/settings"; }
+std::string settings_path() { return game_config_file("settings"); }
 
 Settings load_settings(const std::string& path) {
     std::string text, why;

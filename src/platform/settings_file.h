@@ -7,7 +7,7 @@
 
 #include "settings.h"
 
-// "<config home>/quendrik/settings".
+// "<config home>/quendrik/settings"; "" when there is no config home (xdg.h).
 std::string settings_path();
 
 // Reads the file at path. A missing file gives the defaults and no warning.

@@ -19,7 +19,8 @@ std::string base_dir(const char* var, const char* fallback) {
     const char* v = std::getenv(var);
     if (v && v[0] == '/') return v;
     const char* home = std::getenv("HOME");
-    std::string h = home && home[0] ? home : "/";
+    if (!home || !home[0]) return "";  // nowhere that is the player's own
+    std::string h = home;
     if (h.size() > 1 && h.back() == '/') h.pop_back();
     return (h == "/" ? "" : h) + "/" + fallback;
 }
@@ -31,7 +32,11 @@ std::string folder_of(const std::string& path) {
     return path.substr(0, slash);
 }
 
-bool game_dir(const std::string& base, std::string* dir, std::string* error) {
+bool game_dir(const std::string& base, const char* var, std::string* dir, std::string* error) {
+    if (base.empty()) {
+        *error = xdg_unset_reason(var);
+        return false;
+    }
     std::string d = base + "/quendrik";
     if (!make_dirs(d, error)) return false;
     *dir = d;
@@ -74,32 +79,54 @@ std::string user_dir_from(const std::string& text, const std::string& key,
 
 std::string xdg_pictures_dir() {
     const char* env_home = std::getenv("HOME");
-    std::string home = env_home && env_home[0] ? env_home : "/";
+    std::string home = env_home && env_home[0] ? env_home : "";
     while (home.size() > 1 && home.back() == '/') home.pop_back();
+    const std::string config = xdg_config_home();
     // A small regular file: anything else there (a pipe, a huge file) is not
     // the desktop's list and is not read.
-    const std::string list = xdg_config_home() + "/user-dirs.dirs";
+    const std::string list = config + "/user-dirs.dirs";
     struct stat st;
     std::ostringstream text;
-    if (stat(list.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size < 65536) {
+    if (!config.empty() && stat(list.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        st.st_size < 65536) {
         std::ifstream in(list);
         text << in.rdbuf();
     }
     std::string dir = user_dir_from(text.str(), "XDG_PICTURES_DIR", home);
     if (!dir.empty()) return dir;
+    if (home.empty()) return "";  // nowhere that is the player's own
     return (home == "/" ? "" : home) + "/Pictures";
 }
 
+std::string xdg_unset_reason(const char* var) {
+    return std::string("neither ") + var + " nor HOME is set";
+}
+
+std::string game_config_file(const std::string& name) {
+    const std::string base = xdg_config_home();
+    return base.empty() ? "" : base + "/quendrik/" + name;
+}
+
+std::string game_data_file(const std::string& name) {
+    const std::string base = xdg_data_home();
+    return base.empty() ? "" : base + "/quendrik/" + name;
+}
+
 bool game_config_dir(std::string* dir, std::string* error) {
-    return game_dir(xdg_config_home(), dir, error);
+    return game_dir(xdg_config_home(), "XDG_CONFIG_HOME", dir, error);
 }
 
 bool game_data_dir(std::string* dir, std::string* error) {
-    return game_dir(xdg_data_home(), dir, error);
+    return game_dir(xdg_data_home(), "XDG_DATA_HOME", dir, error);
 }
 
 bool game_sessions_dir(std::string* dir, std::string* error) {
-    std::string d = xdg_state_home() + "/quendrik/sessions";
+    const std::string base = xdg_state_home();
+    if (base.empty()) {
+        *error = xdg_unset_reason("XDG_STATE_HOME");
+        return false;
+    }
+    std::string d = base + "/quendrik/sessions";
     if (!make_dirs(d, error)) return false;
     *dir = d;
     return true;

@@ -11,7 +11,10 @@
 #include <string>
 
 // $XDG_CONFIG_HOME, or $HOME/.config when it is unset, empty or relative
-// (the XDG rules ignore a relative one). Nothing is created.
+// (the XDG rules ignore a relative one); "" when HOME is unset or empty as
+// well: there is then no folder of the player's own, and the game writes
+// nothing (the writer says so, with xdg_unset_reason). Nothing is created.
+// This file is the one place that finds these folders.
 std::string xdg_config_home();
 
 // $XDG_DATA_HOME, or $HOME/.local/share likewise.
@@ -22,7 +25,7 @@ std::string xdg_state_home();
 
 // The desktop's pictures folder, as xdg-user-dir PICTURES finds it: the
 // XDG_PICTURES_DIR line of $XDG_CONFIG_HOME/user-dirs.dirs, else
-// $HOME/Pictures. Nothing is created.
+// $HOME/Pictures; "" without HOME or such a line. Nothing is created.
 std::string xdg_pictures_dir();
 
 // The folder a user-dirs.dirs text names for key (for example
@@ -31,9 +34,18 @@ std::string xdg_pictures_dir();
 // neither absolute nor under $HOME, or it is the home folder itself (which
 // the desktop writes for a folder the user turned off).
 std::string user_dir_from(const std::string& text, const std::string& key, const std::string& home);
+// Why a folder is "": "neither XDG_DATA_HOME nor HOME is set", for the
+// variable var.
+std::string xdg_unset_reason(const char* var);
+
+// The path of the game's file `name` in its config or data folder,
+// "<base>/quendrik/name"; "" when there is no such folder. Nothing is created.
+std::string game_config_file(const std::string& name);
+std::string game_data_file(const std::string& name);
 
 // The game's own folders below them, "<base>/quendrik", made (with their
-// parents) when missing. False with a one-line reason naming the folder.
+// parents) when missing. False with a one-line reason naming the folder, or
+// saying why there is none.
 bool game_config_dir(std::string* dir, std::string* error);
 bool game_data_dir(std::string* dir, std::string* error);
 // "<state>/quendrik/sessions", where every game played is kept.

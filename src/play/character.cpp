@@ -3,12 +3,14 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "directions.h"
 #include "frame.h"
+#include "geometry.h"
 #include "input.h"
 #include "tile_kinds.h"
 
 namespace {
-int wrap8(int d) { return ((d % 8) + 8) % 8; }
+int wrap8(int d) { return ((d % direction_count) + direction_count) % direction_count; }
 }  // namespace
 
 Character::Character() {
@@ -48,12 +50,12 @@ void Character::set_tileinfo(int first_prop, int second_prop, int third_prop) {
 }
 
 void Character::set_location(int x, int y) {
-    int w = 32, h = 32;
+    int w = tile_size, h = tile_size;
     if (SDL_Surface* s = image(0)) {
         w = s->w;
         h = s->h;
     }
-    box = makerect(32 * x, 32 * y, w, h);
+    box = makerect(tile_size * x, tile_size * y, w, h);
     current_box = box;
 }
 
@@ -92,7 +94,7 @@ int Character::find_dir(int& move_x, int& move_y) {
                 if (stuck_count == 100) {
                     // Turn to a random side: 45 degrees off a diagonal, 90 off
                     // a straight direction; remember the other side.
-                    const int turn = (direction % 2 == 1) ? 1 : 2;
+                    const int turn = is_diagonal(direction) ? 1 : 2;
                     const int side = rand() % 2;
                     dir = wrap8(side == 1 ? direction - turn : direction + turn);
                     stuck_dir = wrap8(side == 1 ? direction + turn : direction - turn);
@@ -104,10 +106,10 @@ int Character::find_dir(int& move_x, int& move_y) {
                     if (r == 2) dir = wrap8(direction - 2);
                 }
             }
-            if (dir == 5 || dir == 6 || dir == 7) move_x = -step;
-            if (dir == 1 || dir == 2 || dir == 3) move_x = step;
-            if (dir == 7 || dir == 0 || dir == 1) move_y = -step;
-            if (dir == 3 || dir == 4 || dir == 5) move_y = step;
+            if (dir != DIR_NONE) {
+                move_x = direction_step(dir).dx * step;
+                move_y = direction_step(dir).dy * step;
+            }
             stuck_count = 0;
         } else {
             stuck_count = 0;
@@ -117,37 +119,38 @@ int Character::find_dir(int& move_x, int& move_y) {
 
     if (chase) {
         int hx = 0, hy = 0;
-        if (box.x > pinfo->drux_ax + 32) hx = -1;
-        if (box.x + 32 < pinfo->drux_ax) hx = 1;
-        if (box.y > pinfo->drux_ay + 32) hy = -1;
-        if (box.y + 32 < pinfo->drux_ay) hy = 1;
+        if (box.x > pinfo->drux_ax + tile_size) hx = -1;
+        if (box.x + tile_size < pinfo->drux_ax) hx = 1;
+        if (box.y > pinfo->drux_ay + tile_size) hy = -1;
+        if (box.y + tile_size < pinfo->drux_ay) hy = 1;
         // Full steps while far; the last step ends one tile from the hero.
-        move_x = (dx < step + 32) ? (dx - 32) * hx : hx * step;
-        move_y = (dy < step + 32) ? (dy - 32) * hy : hy * step;
+        move_x = (dx < step + tile_size) ? (dx - tile_size) * hx : hx * step;
+        move_y = (dy < step + tile_size) ? (dy - tile_size) * hy : hy * step;
         if (hx == 0 && hy == 0) {
             if (attack_count >= attack_frames) {
                 attack_flag = 1;
                 attack_count = 0;
             }
             // Face the hero by centres.
-            const int cx = box.x + 16 - pinfo->drux_center_ax;
-            const int cy = box.y + 16 - pinfo->drux_center_ay;
-            hx = (cx > 16) ? -1 : (cx < -16 ? 1 : 0);
-            hy = (cy > 16) ? -1 : (cy < -16 ? 1 : 0);
+            const int half = tile_size / 2;
+            const int cx = box.x + half - pinfo->drux_center_ax;
+            const int cy = box.y + half - pinfo->drux_center_ay;
+            hx = (cx > half) ? -1 : (cx < -half ? 1 : 0);
+            hy = (cy > half) ? -1 : (cy < -half ? 1 : 0);
         }
         static const int kDir[3][3] = {
             // hy = -1, 0, +1 for hx = -1
-            {7, 6, 5},
+            {DIR_NW, DIR_W, DIR_SW},
             // hx = 0
-            {0, -1, 4},
+            {DIR_N, DIR_NONE, DIR_S},
             // hx = +1
-            {1, 2, 3},
+            {DIR_NE, DIR_E, DIR_SE},
         };
         dir = kDir[hx + 1][hy + 1];
     }
 
     if (dir != direction) current_frame = 0;
-    if (dir != -1) direction = dir;
+    if (dir != DIR_NONE) direction = dir;
     return dir;
 }
 

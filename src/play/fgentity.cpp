@@ -1,15 +1,17 @@
 #include "fgentity.h"
 
 #include "frame.h"
+#include "geometry.h"
 
 namespace {
-constexpr int kCell = 32;  // cells are placed by the constant 32, not the record's tilesize
-}
+// Cells are placed by the fixed tile size, not the record's tilesize.
+constexpr int kCell = tile_size;
+}  // namespace
 
 FGEntity::FGEntity() {
     box = makerect(0, 0, 0, 0);
     current_box = makerect(0, 0, 0, 0);
-    portion_box = makerect(0, 0, 32, 32);
+    portion_box = makerect(0, 0, tile_size, tile_size);
 }
 
 FGEntity::~FGEntity() = default;

@@ -82,6 +82,8 @@ class FGEntity {
     FGEntityList* fge_list = nullptr;
     // Who the entity is in the frames' draw lists, given by the list it joins.
     std::uint32_t draw_id = 0;
+    // Turns left of the flash of a strike (shown, never read by a rule).
+    int flash_turns = 0;
     SDL_Rect box;
     SDL_Rect current_box;
     SDL_Rect portion_box;

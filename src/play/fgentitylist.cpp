@@ -59,6 +59,7 @@ void FGEntityList::delete_all() {
     node_count = 0;
     first = nullptr;
     index = 0;
+    puffs.clear();
 }
 
 void FGEntityList::set_bgentity(BGEntity* bge) { bgentity = bge; }

@@ -163,6 +163,14 @@ class FGEntityList {
     int index = 0;
     Player player;
     DrawList frame;
+    // Where monsters and generators were destroyed lately, and how many turns
+    // ago: the puffs the turn shows there.
+    struct Puff {
+        int map_x, map_y, age;
+        std::uint32_t id;
+    };
+    std::vector<Puff> puffs;
+    void draw_puffs();
     std::uint32_t next_draw_id = hero_id + 1;
     Sound* sound = nullptr;
     Tiles* tiles = nullptr;

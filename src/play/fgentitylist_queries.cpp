@@ -24,12 +24,12 @@ int FGEntityList::check_fg_bg_collisions(int dir, SDL_Rect fge_box, int move_amt
         // use has none, so walking straight into a wall leaves no step at all.
         move_x = goes_east(dir) || goes_west(dir) ? move_amt : 0;
         move_y = goes_north(dir) || goes_south(dir) ? move_amt : 0;
-        if (dir == -1) {
+        if (dir == DIR_NONE) {
             move_x = move_y = 0;
             return 0;
         }
     }
-    if (dir >= 0 && dir <= 7) {
+    if (dir >= DIR_N && dir <= DIR_NW) {
         const int bx = fge_box.x, by = fge_box.y;
         int x = bx, y = by;
         if (goes_east(dir)) x = bx + move_amt + ts;
@@ -179,5 +179,6 @@ void FGEntityList::check_fg_hit(int dir, SDL_Rect char_box) {
         if (!e->character && !e->generator_flag) continue;
         if (e->character) play(play_rules::ugh);
         e->update_hitpoints(pinfo->damage);
+        e->flash_turns = play_rules::flash_turns;
     }
 }

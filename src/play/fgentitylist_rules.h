@@ -10,6 +10,11 @@ namespace play_rules {
 
 constexpr int hero_step = 10;             // pixels a frame
 constexpr int hero_list_position = 9999;  // the list_count that names the hero
+// What a strike shows (no rule reads them): the struck one's light copy for
+// the turn of the strike and the next, and a puff for three turns where one
+// was destroyed.
+constexpr int flash_turns = 2;
+constexpr int puff_turns = 3;
 constexpr const char* chop = "data/sounds/samples/chop.wav";
 constexpr const char* splat = "data/sounds/samples/splat.wav";
 constexpr const char* slice = "data/sounds/samples/slice.wav";
@@ -33,7 +38,7 @@ inline int floor_mod(int a, int b) { return a - floor_div(a, b) * b; }
 
 // Moves (x, y) by amt in each axis the direction uses.
 inline void step_point(int dir, int amt, int& x, int& y) {
-    if (dir < 0 || dir >= direction_count) return;
+    if (dir < DIR_N || dir >= direction_count) return;
     if (goes_north(dir)) y -= amt;
     if (goes_south(dir)) y += amt;
     if (goes_east(dir)) x += amt;

@@ -4,6 +4,7 @@
 
 #include "character.h"
 #include "fgentitylist.h"
+#include "geometry.h"
 #include "tile_kinds.h"
 #include "tiledata.h"
 #include "tiles.h"
@@ -31,14 +32,16 @@ void FGEntityList::spawn() {
         const int gen_index = gen->get_index();
         for (int k = 0; k < 9; ++k) {
             if (!flag[k]) continue;
-            const int grx = 32 * (gx - 1 + k % 3), gry = 32 * (gy - 1 + k / 3);
+            const int grx = tile_size * (gx - 1 + k % 3), gry = tile_size * (gy - 1 + k / 3);
             for (node* m = first; m && flag[k]; m = m->next) {
                 FGEntity* e = m->fgentity;
                 if (e->walkable != 0 || e->spacesaver != 0 || e->get_index() == gen_index) continue;
                 const SDL_Rect sq = e->map_square();
-                if (std::abs(sq.x - grx) <= 32 && std::abs(sq.y - gry) <= 32) flag[k] = 0;
+                if (std::abs(sq.x - grx) <= tile_size && std::abs(sq.y - gry) <= tile_size)
+                    flag[k] = 0;
             }
-            if (std::abs(pinfo->drux_ax - grx) <= 32 && std::abs(pinfo->drux_ay - gry) <= 32)
+            if (std::abs(pinfo->drux_ax - grx) <= tile_size &&
+                std::abs(pinfo->drux_ay - gry) <= tile_size)
                 flag[k] = 0;
         }
         int winner = -1;

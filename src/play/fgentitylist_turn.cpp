@@ -36,6 +36,25 @@ void FGEntityList::draw_entity(FGEntity* e) {
     d.dest = draw_rect(e->current_box);
     d.src = draw_rect(e->portion_box);
     d.id = e->draw_id;
+    if (e->flash_turns > 0) {
+        d.effects |= draw_effect::hit_flash;
+        --e->flash_turns;
+    }
+}
+
+void FGEntityList::draw_puffs() {
+    for (Puff& p : puffs) {
+        DrawEntry& d = frame.add(DrawWhat::puff);
+        d.frame = p.age++;
+        d.map_x = p.map_x;
+        d.map_y = p.map_y;
+        const int ts = pinfo->tilesize;
+        d.dest = DrawRect{p.map_x - pinfo->win_ax, p.map_y - pinfo->win_ay, ts, ts};
+        d.src = DrawRect{0, 0, ts, ts};
+        d.id = p.id;
+    }
+    while (!puffs.empty() && puffs.front().age >= play_rules::puff_turns)
+        puffs.erase(puffs.begin());
 }
 
 // A slide is one turn's move at most: never longer than a step.
@@ -65,7 +84,7 @@ void FGEntityList::test(int dir, int phase) {
     player.update();
 
     // The hero: standing or attacking, walking, or blocked.
-    if (dir == -1 || player.get_phase()) {
+    if (dir == DIR_NONE || player.get_phase()) {
         redraw_background();
         if (phase || player.get_phase()) {
             move_x = move_y = 0;
@@ -107,6 +126,8 @@ void FGEntityList::test(int dir, int phase) {
         node* next = n->next;
         if (n->fgentity->check_status()) {
             const bool generator = n->fgentity->generator_flag != 0;
+            const SDL_Rect square = n->fgentity->map_square();
+            puffs.push_back(Puff{square.x, square.y, 0, next_draw_id++});
             remove_node(n);
             play(play_rules::splat);
             if (generator) play(play_rules::generator_sample);
@@ -152,5 +173,6 @@ void FGEntityList::test(int dir, int phase) {
         }
     }
 
+    draw_puffs();
     player.overlay();
 }

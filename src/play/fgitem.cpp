@@ -1,5 +1,7 @@
 #include "fgitem.h"
 
+#include "geometry.h"
+
 FGItem::FGItem() {
     stationary = 1;
     animate = 0;
@@ -140,7 +142,7 @@ int FGItem::activate() {
 }
 
 void FGItem::update(int, int) {
-    const int ax = 32 * box.x, ay = 32 * box.y;
+    const int ax = tile_size * box.x, ay = tile_size * box.y;
     if (!square_visible(pinfo, ax, ay)) {
         onscreen = 0;
         return;

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "bgdraw.h"
 #include "bgentity.h"
 #include "character.h"
 #include "fatal.h"
@@ -143,7 +142,7 @@ void Level::size_line(const std::string& line, int line_number) {
                               std::to_string(kMaxMapTiles) + " tiles");
     // The renderer draws the whole map into one picture, which SDL makes at
     // most 16383 pixels wide: 511 cells across.
-    const int widest = BGDraw::MAX_MAP_WIDTH_PIXELS / tile_size;
+    const int widest = max_map_width_pixels / tile_size;
     if (map_width > widest)
         fail(line_number, "map size " + std::to_string(map_width) + " x " +
                               std::to_string(map_height) + " is wider than " +
@@ -218,24 +217,25 @@ void Level::entity_line(const std::string& line, int line_number) {
     Tiledata& kind = *tiles->get_tiledata(i);
 
     if (tile_kind::is_monster(i)) {
-        Character* monster = new Character;
+        std::unique_ptr<Character> monster(new Character);
         monster->set_index(i);
         monster->set_tileinfo(wflag, hitpoints, damage);
         monster->set_walkable(0);
         monster->set_tiledata(kind);
         monster->set_drux_info(record);
         monster->set_location(tile_x, tile_y);
-        list->add_fgentity(monster);
+        list->add_fgentity(monster.release());  // the chain owns it from here
         return;
     }
 
-    FGItem* item = new FGItem;
+    // Owned here until the chain takes it: a refused line loses nothing.
+    std::unique_ptr<FGItem> item(new FGItem);
     auto common_tail = [&]() {
         item->set_index(i);
         item->set_tiledata(kind);
         item->set_drux_info(record);
         item->set_location(tile_x, tile_y);
-        list->add_fgentity(item);
+        list->add_fgentity(item.release());
     };
     if (i == tile_kind::key) {
         item->set_numframes(1);
@@ -243,7 +243,6 @@ void Level::entity_line(const std::string& line, int line_number) {
         common_tail();
     } else if (i == tile_kind::teleporter) {
         if (!inside(wflag, hitpoints)) {
-            delete item;
             fail(line_number, "teleporter target (" + std::to_string(wflag) + ", " +
                                   std::to_string(hitpoints) + ") is outside the map");
         }
@@ -252,12 +251,12 @@ void Level::entity_line(const std::string& line, int line_number) {
         item->set_teleporterinfo(wflag, hitpoints);
         common_tail();
         // The space saver: an invisible companion on the teleporter's cell.
-        FGItem* saver = new FGItem;
+        std::unique_ptr<FGItem> saver(new FGItem);
         saver->set_walkable(0);
         saver->set_spacesaver();
         saver->set_location(tile_x, tile_y);
         saver->set_drux_info(record);
-        list->add_fgentity(saver);
+        list->add_fgentity(saver.release());
     } else if (i == tile_kind::exit) {
         item->set_numframes(2);
         item->set_walkable(1);
@@ -270,7 +269,7 @@ void Level::entity_line(const std::string& line, int line_number) {
         item->set_tiledata(kind);
         item->set_drux_info(record);
         item->set_location(tile_x, tile_y);
-        list->add_fgentity(item);
+        list->add_fgentity(item.release());
     } else if (tile_kind::is_door(i)) {
         item->set_numframes(3);
         item->set_needkey(wflag);
@@ -287,7 +286,6 @@ void Level::entity_line(const std::string& line, int line_number) {
         common_tail();
     } else if (i == tile_kind::generator) {
         if (!tile_kind::is_monster(wflag)) {
-            delete item;
             fail(line_number, "generator monster index " + std::to_string(wflag) +
                                   " is not a monster kind (" +
                                   std::to_string(tile_kind::monster_first) + " to " +
@@ -296,7 +294,7 @@ void Level::entity_line(const std::string& line, int line_number) {
         item->set_numframes(1);
         item->set_generatorinfo(wflag, hitpoints);
         common_tail();
-    } else if (i <= 220) {
+    } else if (tile_kind::is_trap(i)) {
         item->set_numframes(1);
         item->set_walkable(1);
         item->set_damage(wflag);

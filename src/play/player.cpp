@@ -102,7 +102,7 @@ void Player::redraw(int phase) {
 }
 
 void Player::turn_to(int dir, int phase) {
-    if (dir != record->direction && dir != -1 && phase == 0) {
+    if (dir != record->direction && dir != DIR_NONE && phase == 0) {
         current_frame = 0;
         record->direction = dir;
     }

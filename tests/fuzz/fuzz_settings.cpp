@@ -25,7 +25,7 @@ Outcome settings_one(const uint8_t* data, size_t size) {
     if (loaded != parsed) std::abort();
     if (parsed.music_volume < 0 || parsed.music_volume > max_volume_level) std::abort();
     if (parsed.effects_volume < 0 || parsed.effects_volume > max_volume_level) std::abort();
-    if (parsed.scale < auto_scale || parsed.scale > max_settings_scale) std::abort();
+    if (parsed.scale < auto_scale || parsed.scale > max_scale) std::abort();
     std::vector<std::string> again;
     if (parse_settings(format_settings(parsed), "written", &again) != parsed || !again.empty())
         std::abort();

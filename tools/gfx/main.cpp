@@ -524,13 +524,50 @@ class Builder {
         return lowest < 1e9 ? lowest : 0;
     }
 
+    // How far apart two facings of the hero look at a glance, standing on a
+    // floor: both pictures (each drawn on the floor) seen as blocks of 4 by 4
+    // pixels, each block's mean colour in L*a*b* (lightness counting half),
+    // and the difference of the two averaged over the blocks either image
+    // reaches into. A glance sees the blocks, not single pixels: a shape
+    // moved by a pixel scores little, a staff leaning another way a lot.
+    double facing_figure(const Canvas& a, const Canvas& b, const Canvas& floor) const {
+        const auto& cols = pal_.colours();
+        const int block = 4;
+        double sum = 0;
+        int n = 0;
+        for (int by = 0; by + block <= a.h && by + block <= b.h; by += block)
+            for (int bx = 0; bx + block <= a.w && bx + block <= b.w; bx += block) {
+                double ma[3] = {0, 0, 0}, mb[3] = {0, 0, 0};
+                bool covered = false;
+                for (int y = by; y < by + block; ++y)
+                    for (int x = bx; x < bx + block; ++x) {
+                        const int pa = a.get(x, y), pb = b.get(x, y);
+                        covered = covered || pa || pb;
+                        const int under = floor.get(x % floor.w, y % floor.h);
+                        double la[3], lb[3];
+                        to_lab(cols[pa ? pa : under], la);
+                        to_lab(cols[pb ? pb : under], lb);
+                        for (int k = 0; k < 3; ++k) {
+                            ma[k] += la[k] / (block * block);
+                            mb[k] += lb[k] / (block * block);
+                        }
+                    }
+                if (!covered) continue;
+                const double dl = (ma[0] - mb[0]) / 2;
+                sum += std::sqrt(dl * dl + (ma[1] - mb[1]) * (ma[1] - mb[1]) +
+                                 (ma[2] - mb[2]) * (ma[2] - mb[2]));
+                ++n;
+            }
+        return n ? sum / n : 0;
+    }
+
     // The readability review. The source names the floors a sprite can stand
     // on ("floors I...") and the least figure every pair must reach ("least N").
     void contrast(const std::string& src, const std::string& table, const std::string& sheet) {
         std::vector<int> floors;
         std::set<int> except;
-        double least = -1;
-        Line where;
+        double least = -1, facings_least = -1;
+        Line where, facings_where;
         where.file = src;
         for (const Line& line : read_lines(src)) {
             const std::string& w = line.at(0, "floors or least");
@@ -548,8 +585,13 @@ class Builder {
                     except.insert(line.integer(i, "a sprite kind"));
             } else if (w == "least") {
                 least = line.num(1, "the least contrast");
+            } else if (w == "facings") {
+                if (line.words.size() != 3 || line.words[1] != "least")
+                    line.fail("expected: facings least N");
+                facings_least = line.num(2, "the least difference of two facings");
+                facings_where = line;
             } else {
-                line.fail("expected \"floors\", \"except\" or \"least\"");
+                line.fail("expected \"floors\", \"except\", \"least\" or \"facings\"");
             }
         }
         if (floors.empty() || least < 0) where.fail("needs a floors line and a least line");
@@ -564,9 +606,12 @@ class Builder {
                "# Written by qgfx; "
             << least << " at least.\n# sprite\tfloor\tcontrast\n";
         const int cell = 36, left = 112, top = 40;
+        const Kind* hero = find_kind(tile_kind::hero);
+        const bool facings = hero && facings_least >= 0;
+        const int facings_top = top + static_cast<int>(sprites.size()) * (cell + 10) + 8;
         qw::RgbImage img =
-            blank(left + static_cast<int>(floors.size()) * cell + 8,
-                  top + static_cast<int>(sprites.size()) * (cell + 10) + 8, qw::Rgb{24, 22, 30});
+            blank(std::max(left + static_cast<int>(floors.size()) * cell + 8, 8 + 8 * 2 * cell + 8),
+                  facings_top + (facings ? 2 * cell + 40 : 0), qw::Rgb{24, 22, 30});
         text(img, "Contrast of each sprite on each floor (figure under it; lowest marked red)", 8,
              8, qw::Rgb{240, 220, 120});
         double worst = 1e9;
@@ -594,6 +639,41 @@ class Builder {
                 }
             }
         }
+        // The hero's eight facings, standing, each against the next one round:
+        // the player must tell at a glance which way he swings.
+        double worst_facing = 1e9;
+        std::string worst_facings;
+        if (facings) {
+            const Canvas& floor = find_kind(floors[0])->images[0].second;
+            auto standing = [&](int d) -> const Canvas& {
+                const std::string want = std::string("_walk_") + kDirs[d] + "_2.gif";
+                for (const auto& [sfx, c] : hero->images)
+                    if (sfx == want) return c;
+                facings_where.fail("the hero has no image " + want);
+            };
+            out << "# The hero's neighbouring facings, standing, on " << find_kind(floors[0])->name
+                << ": the mean colour difference of their 4x4 blocks; " << facings_least
+                << " at least.\n# facings\tdifference\n";
+            text(img, "The hero's facings, each against the next (difference of 4x4 blocks)", 8,
+                 facings_top, qw::Rgb{240, 220, 120});
+            for (int d = 0; d < direction_count; ++d) {
+                const int e = (d + 1) % direction_count;
+                const double v = facing_figure(standing(d), standing(e), floor);
+                char fig[16];
+                std::snprintf(fig, sizeof fig, "%.1f", v);
+                const std::string pair = std::string(kDirs[d]) + "-" + kDirs[e];
+                out << pair << "\t" << fig << "\n";
+                const int x = 8 + d * 2 * cell, y = facings_top + 16;
+                put(img, floor, x, y, 2);
+                put(img, standing(d), x, y, 2);
+                text(img, std::string(kDirs[d]) + " " + fig, x, y + 2 * 32 + 2,
+                     v < facings_least + 2 ? qw::Rgb{255, 90, 80} : qw::Rgb{150, 160, 150});
+                if (v < worst_facing) {
+                    worst_facing = v;
+                    worst_facings = pair;
+                }
+            }
+        }
         save_png(sheet, img);
         std::ofstream t(table, std::ios::binary);
         t << out.str();
@@ -605,6 +685,17 @@ class Builder {
             std::snprintf(msg, sizeof msg, "%s stands out only %.1f from its floor (%g at least)",
                           worst_pair.c_str(), worst, least);
             where.fail(msg);
+        }
+        if (facings) {
+            std::printf("qgfx: closest hero facings %s, %.1f apart, %g at least\n",
+                        worst_facings.c_str(), worst_facing, facings_least);
+            if (worst_facing < facings_least) {
+                char msg[160];
+                std::snprintf(msg, sizeof msg,
+                              "the hero's facings %s differ only %.1f (%g at least)",
+                              worst_facings.c_str(), worst_facing, facings_least);
+                facings_where.fail(msg);
+            }
         }
     }
 
