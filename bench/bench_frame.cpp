@@ -126,10 +126,12 @@ class Timed {
   public:
     explicit Timed(benchmark::State& s) : state(s), ref(reference().measure()) {}
     void start() { t0 = Clock::now(); }
-    void stop() {
+    // The seconds of this iteration.
+    double stop() {
         const double t = std::chrono::duration<double>(Clock::now() - t0).count();
         total += t;
         state.SetIterationTime(t);
+        return t;
     }
     // goal <= 0: no goal.
     void report(double goal) {
@@ -248,7 +250,7 @@ void play_frames(benchmark::State& state, const std::string& file, int run_lengt
     Timed timed(state);
     std::unique_ptr<Play> play;
     long frame = 0;
-    double entities = 0;
+    double entities = 0, worst = 0;
     for (auto _ : state) {
         if (!play || frame == run_length) {
             play.reset();
@@ -259,12 +261,13 @@ void play_frames(benchmark::State& state, const std::string& file, int run_lengt
         hero_input(frame, dir, phase);
         timed.start();
         play->frame(dir, phase);
-        timed.stop();
+        worst = std::max(worst, timed.stop());
         entities += play->list.node_count;
         ++frame;
     }
     timed.report(goal);
     state.counters["entities"] = state.iterations() ? entities / state.iterations() : 0;
+    state.counters["worst_ms"] = worst * 1e3;
 }
 
 std::string shipped_level(int n) { return get_level_filename(n); }
@@ -297,6 +300,64 @@ void BM_FrameCrowded(benchmark::State& state) {
     play_frames(state, file, 100, n >= 1000 ? 30 : 0);
 }
 BENCHMARK(BM_FrameCrowded)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A w by h room with `generators` generators (monster kinds in turn) and
+// `monsters` monsters on distinct floor cells, placed by a fixed sequence;
+// every floor cell but the hero's a generator when generators is -1.
+std::string generator_level(int w, int h, int generators, int monsters) {
+    std::vector<char> used(static_cast<size_t>(w) * h, 0);
+    const int hx = w / 2, hy = h / 2;
+    used[static_cast<size_t>(hy) * w + hx] = 1;
+    std::vector<std::string> entities;
+    auto line = [](int x, int y, int kind, int a, int b, int c) {
+        return std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(kind) + " " +
+               std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c);
+    };
+    if (generators < 0) {
+        for (int y = 1; y < h - 1; ++y)
+            for (int x = 1; x < w - 1; ++x)
+                if (!(x == hx && y == hy)) entities.push_back(line(x, y, 216, 177, 1000000, 0));
+        return room_level(w, h, hx, hy, entities);
+    }
+    unsigned seed = 4711;
+    int placed = 0;
+    while (placed < generators + monsters) {
+        seed = seed * 1103515245u + 12345u;
+        const int x = 1 + static_cast<int>((seed >> 8) % (w - 2));
+        seed = seed * 1103515245u + 12345u;
+        const int y = 1 + static_cast<int>((seed >> 8) % (h - 2));
+        if (used[static_cast<size_t>(y) * w + x]) continue;
+        used[static_cast<size_t>(y) * w + x] = 1;
+        const int kind = 177 + placed % 16;
+        if (placed < generators)
+            entities.push_back(line(x, y, 216, kind, 1000000, 0));
+        else
+            entities.push_back(line(x, y, kind, kind <= 180 ? 1 : 0, 1000000, 1));
+        ++placed;
+    }
+    return room_level(w, h, hx, hy, entities);
+}
+
+// 1,760 generators and 2,000 monsters in a 70 by 70 room: 300 frames from the
+// level's start, the generators' first monsters at the 200th.
+void BM_FrameGenerators(benchmark::State& state) {
+    static std::string file;
+    file = content().write_level("generators.ppm", generator_level(70, 70, 1760, 2000));
+    play_frames(state, file, 300, 0);
+}
+BENCHMARK(BM_FrameGenerators)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// A 128 by 128 level of generators (15,875 of them): the worst frame is the
+// 200th, when all of them are due at once.
+void BM_FrameGeneratorField128(benchmark::State& state) {
+    static std::string file;
+    file = content().write_level("generator_field.ppm", generator_level(128, 128, -1, 0));
+    play_frames(state, file, 300, 0);
+}
+BENCHMARK(BM_FrameGeneratorField128)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300);
 
 // Presenting one frame in a window of scale N: the picture copied into the
 // window as N by N blocks and the window shown (on the dummy driver: all of

@@ -7,7 +7,8 @@
 # Packages the game needs to build and run, and cpack to build its Debian
 # package (file and dpkg-shlibdeps); ./play installs these alone.
 QUENDRIK_PACKAGES="build-essential cmake pkg-config libsdl1.2-compat-dev libsdl-image1.2-dev
-libsdl-mixer1.2-dev libgif-dev libpng-dev libfreetype-dev libx11-dev fonts-dejavu-core file"
+libsdl-mixer1.2-dev libsdl2-dev libgif-dev libpng-dev libfreetype-dev libx11-dev fonts-dejavu-core
+file"
 # Packages the tests and benchmarks need as well: the test libraries, the X
 # server and its tools for the whole-game tests, /usr/bin/time for the
 # whole-process figures, what checks the installed files and the Debian

@@ -32,6 +32,10 @@ void sayings_setup();
 Outcome sayings_one(const uint8_t*, size_t);
 void settings_setup();
 Outcome settings_one(const uint8_t*, size_t);
+void scores_setup();
+Outcome scores_one(const uint8_t*, size_t);
+void session_setup();
+Outcome session_one(const uint8_t*, size_t);
 }  // namespace fuzz
 
 namespace {
@@ -50,6 +54,8 @@ const Target targets[] = {
     {"sfont", fuzz::sfont_setup, fuzz::sfont_one},
     {"sayings", fuzz::sayings_setup, fuzz::sayings_one},
     {"settings", fuzz::settings_setup, fuzz::settings_one},
+    {"scores", fuzz::scores_setup, fuzz::scores_one},
+    {"session", fuzz::session_setup, fuzz::session_one},
 };
 
 void PrintTo(const Target& t, std::ostream* os) { *os << t.name; }

@@ -458,4 +458,27 @@ TEST_F(Flow, AnArrowHeldWalkingOntoAScrollDoesNotScrollIt) {
     EXPECT_NE(reader[4], reader[0]) << "Down pressed again does scroll";
 }
 
+TEST_F(Flow, DeathShowsItsPageThenTheMenuAndEscapeThereEndsTheGameAtOnce) {
+    // A trap of 1000 damage next to the hero, and a rat beyond it: its first
+    // strike after the trap is the end.
+    write_file("maps/level1.ppm", room(8, {"2 2 217 1000 0 0", "5 2 177 0 10 3"}));
+    play(std::string(to_play) +
+         "hold right 3\n"    // onto the trap
+         "wait 400\n"        // the rat comes and strikes
+         "press space\n"     // the death page
+         "press escape\n");  // the menu after it: the game ends, no more pages
+    ASSERT_EQ(pages(),
+              (std::vector<std::string>{"menu", "story", "help", "levelstart", "death", "menu"}));
+    EXPECT_TRUE(page(4).music_paused) << "the death page pauses the sound";
+}
+
+TEST_F(Flow, EscapeOnTheDeathPageEndsTheGameWithoutTheMenu) {
+    write_file("maps/level1.ppm", room(8, {"2 2 217 1000 0 0", "5 2 177 0 10 3"}));
+    play(std::string(to_play) +
+         "hold right 3\n"
+         "wait 400\n"
+         "press escape\n");
+    EXPECT_EQ(pages(), (std::vector<std::string>{"menu", "story", "help", "levelstart", "death"}));
+}
+
 }  // namespace

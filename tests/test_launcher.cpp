@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "input.h"
 #include "kept_sessions.h"
 #include "launcher.h"
+#include "lost_display.h"
 #include "misc.h"
 #include "testutil.h"
 
@@ -30,6 +32,8 @@ struct FakeGame {
     int asks = 2;
     int status = 0;
     bool exit_inside = false;
+    // Set: the display goes away at the end of the game's turn.
+    std::optional<DisplayLoss> lose_display;
     long long seen_time = 0;
     bool plays = false;     // reaches a frame of play
     int watch_on_play = 0;  // on this play (1 the first), asks to watch the last game
@@ -49,6 +53,7 @@ struct FakeGame {
         info.score = static_cast<int32_t>(seen_time % 100000);
         info.level = 4;
         if (exit_inside) std::exit(status);
+        if (lose_display) display_lost(*lose_display, "the display is gone");
         if (played == watch_on_play && settings.watch) settings.watch();
         return status;
     }
@@ -490,6 +495,31 @@ TEST_F(LauncherDeathTest, AnExitFromInsideTheGameEndsTheSessionToo) {
     EXPECT_NE(read_file("out.txt").find("score: 34599\n"), std::string::npos);
     EXPECT_EXIT(run({"--playback", "s.rec", "--fast"}, 2), ::testing::ExitedWithCode(65),
                 "s.rec:6: the game ended with status 2, the recorded one with 0");
+}
+
+// The display lost in the middle of a recorded game: the recording gets its
+// cut line with the reason and the status, and the hero record is printed.
+TEST_F(LauncherDeathTest, ALostDisplayCutsTheRecordingAndEndsWithItsStatus) {
+    auto run = [](DisplayLoss what) {
+        if (!std::freopen("out.txt", "w", stdout)) std::_Exit(99);
+        FakeGame g;
+        g.lose_display = what;
+        g.launch_with({"--record", "lost.rec"});
+        std::_Exit(98);  // not reached
+    };
+    const struct {
+        DisplayLoss what;
+        const char* cut;
+    } cases[] = {{DisplayLoss::connection, "cut display-lost 74\n"},
+                 {DisplayLoss::window, "cut window-lost 74\n"}};
+    for (const auto& c : cases) {
+        EXPECT_EXIT(run(c.what), ::testing::ExitedWithCode(lost_display_status), "gone");
+        const std::string file = read_file("lost.rec");
+        const std::string cut = c.cut;
+        ASSERT_GE(file.size(), cut.size()) << file;
+        EXPECT_EQ(file.substr(file.size() - cut.size()), cut) << file;
+        EXPECT_NE(read_file("out.txt").find("level reached: 4\n"), std::string::npos);
+    }
 }
 
 }  // namespace

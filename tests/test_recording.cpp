@@ -3,6 +3,7 @@
 // order; bad session files and replays that leave their session end with the
 // file and line.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <deque>
@@ -701,6 +702,48 @@ TEST_F(Recording, AnEarlierSessionStaysUntilTheNewOneEnds) {
         EXPECT_NE(std::system("ls -A | grep -q '\\.tmp$'"), 0)
             << c.what << ": a temporary file is left";
     }
+}
+
+// Playback reads its file as the game asks: ten million lines (about
+// 100 MB) play through with the memory of the process all but unchanged. (It
+// used to hold every line, some 145 bytes each: 1.45 GB for these.)
+TEST_F(Recording, ASessionOfTenMillionLinesPlaysInFlatMemory) {
+    const int frames = 2000000;  // five lines a frame
+    {
+        std::string text = "quendrik-session 3\npacing even\n";
+        std::FILE* f = std::fopen("long.rec", "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs(text.c_str(), f);
+        for (int i = 0; i < frames; ++i)
+            std::fprintf(f, "pump\nkeys 273 275\nticks %d\nevent none\ndelay 40\n", i);
+        std::fputs("end 0\n", f);
+        ASSERT_EQ(std::fclose(f), 0);
+    }
+    struct rusage before;
+    getrusage(RUSAGE_SELF, &before);
+    FakeInput idle;
+    Playback play(idle);
+    play.set_fast(true);
+    std::string error;
+    ASSERT_TRUE(play.load("long.rec", &error)) << error;
+    long long sum = 0;
+    for (int i = 0; i < frames; ++i) {
+        play.pump_events();
+        int n = 0;
+        const Uint8* keys = play.get_key_state(&n);
+        ASSERT_TRUE(keys[SDLK_UP] && keys[SDLK_RIGHT] && !keys[SDLK_DOWN]);
+        sum += play.get_ticks();
+        SDL_Event e;
+        ASSERT_EQ(play.poll_event(&e), 0);
+        play.delay(40);
+    }
+    EXPECT_TRUE(play.at_end());
+    EXPECT_EQ(sum, static_cast<long long>(frames - 1) * frames / 2);
+    struct rusage after;
+    getrusage(RUSAGE_SELF, &after);
+    // ru_maxrss is the peak so far, in KiB.
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 8 * 1024)
+        << "peak " << after.ru_maxrss << " KiB, " << before.ru_maxrss << " KiB before";
 }
 
 // A recording cut by a lost display ends with its cut line; a replay plays

@@ -109,6 +109,13 @@ TEST(RouteInput, ARouteThatNamesThePadHoldsAndPressesItsControls) {
     EXPECT_EQ(e.jaxis.value, 0);
     EXPECT_EQ(page_pass(r), SDLK_RETURN);
 
+    // A route that only holds the pad has it too.
+    RouteInput held_only;
+    ASSERT_TRUE(load(held_only, "hold pad-left 1\n", &error)) << error;
+    frame(held_only);
+    EXPECT_TRUE(held_only.get_pad_state().present);
+    EXPECT_EQ(pad_direction(held_only.get_pad_state()), 6);
+
     // Without the pad in the route there is none.
     RouteInput keys_only;
     ASSERT_TRUE(load(keys_only, "hold up 1\n", &error)) << error;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "display_choice.h"
 #include "frame.h"
 #include "frame_digest.h"
 #include "palette.h"
@@ -74,6 +75,22 @@ class ScreenTest : public ::testing::Test {
 
     ScratchDir dir;
 };
+
+TEST(FittingScale, TheLargestWholeScaleThatFitsFromOneToEight) {
+    const struct {
+        int area_w, area_h, scale;
+    } cases[] = {
+        {1920, 1080, 2},                                  // 3 would be 1440 high
+        {1280, 960, 2},                                   // exactly twice
+        {1279, 960, 1},                                   // a pixel short of twice
+        {1280, 959, 1},  {640, 480, 1},   {600, 400, 1},  // even 1 does not fit: 1 all the same
+        {0, 0, 1},       {2560, 1440, 3}, {100000, 100000, 8},  // never more than 8
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fitting_scale(window_width, window_height, c.area_w, c.area_h), c.scale)
+            << c.area_w << "x" << c.area_h;
+    EXPECT_EQ(fitting_scale(0, 480, 1920, 1080), 1);  // no picture: scale 1
+}
 
 TEST_F(ScreenTest, ConstructAndConfigure) {
     Screen s;

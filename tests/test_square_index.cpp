@@ -1,9 +1,8 @@
-// The monsters' walkability queries in the turn go through an index of the
-// chain by cell. These tests play the same level twice, turn by turn with the
-// same keys, once with the index and once with the plain scan of the whole
-// chain, and hold the two games to each other after every turn: every
-// entity's position, facing, frame and state, the hero record, the sounds and
-// the picture in the window.
+// The monsters' walkability queries in the turn and the spawner's free cells
+// go through an index of the chain by cell. These tests play the same level twice, turn by turn
+// with the same keys, once with the index and once with the plain scan of the whole chain, and hold
+// the two games to each other after every turn: every entity's position, facing, frame and state,
+// the hero record, the sounds and the picture in the window.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -166,6 +165,32 @@ TEST(SquareIndex, AHeroWhoFallsPlaysAsWithThePlainScan) {
     // The crowd strikes until the hero dies; play goes on after his death.
     std::vector<std::string> e = crowd(20, 16, 80, 10, 8, 99u, 1000);
     expect_same_games(level_text(walled_room(20, 16), 10, 8, e), 200, 300);
+}
+
+TEST(SquareIndex, AFieldOfGeneratorsSpawnsAsWithThePlainScan) {
+    // Generators of three kinds: a solid block of one kind (they never
+    // refuse each other's cells), rows of the others beside it, some against
+    // the walls, a crowd among them and the hero walking by; their monsters
+    // come at the 200th poll and then every fourth poll where there was no
+    // room, each seeing the ones spawned before it in the same turn.
+    const int w = 30, h = 24;
+    std::vector<std::string> e;
+    std::vector<char> used(static_cast<size_t>(w) * h, 0);
+    auto put = [&](int x, int y, int kind, int hp) {
+        used[static_cast<size_t>(y) * w + x] = 1;
+        e.push_back(entity(x, y, tile_kind::generator, kind, hp));
+    };
+    for (int y = 3; y < 7; ++y)
+        for (int x = 3; x < 8; ++x) put(x, y, kFast, 20);
+    for (int x = 1; x < w - 1; x += 3) put(x, 1, kSlow, 30);
+    for (int y = 2; y < h - 1; y += 2) put(w - 2, y, kMiddle, 25);
+    for (int x = 10; x < 20; x += 2) put(x, 12, kPlain, 10);
+    for (const std::string& m : crowd(w, h, 90, 15, 18, 31337u, 5)) {
+        int x = 0, y = 0;
+        std::sscanf(m.c_str(), "%d %d", &x, &y);
+        if (!used[static_cast<size_t>(y) * w + x]) e.push_back(m);
+    }
+    expect_same_games(level_text(walled_room(w, h), 15, 18, e), 700);
 }
 
 }  // namespace

@@ -72,7 +72,12 @@ void BGDraw::set_background(BGEntity* bge, int width, int height, int depth) {
 void BGDraw::draw_view(int origin_x, int origin_y) {
     if (!screen) return;
     const int w = screen->get_width(), h = screen->get_height();
-    screen->blank(makerect(0, 0, w, h));
+    // Black where the map does not reach; a map that covers the whole
+    // window needs none (the picture is the same, a fill cheaper).
+    SDL_Surface* m = map->surface.get();
+    const bool covered =
+        m && origin_x >= 0 && origin_y >= 0 && origin_x + w <= m->w && origin_y + h <= m->h;
+    if (!covered) screen->blank(makerect(0, 0, w, h));
     // Without a map image the display reports the missing source.
     screen->blit_map(map->surface.get(), makerect(origin_x, origin_y, w, h));
 }

@@ -1,13 +1,13 @@
 #include "screen.h"
 
 #include <SDL_image.h>
-#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "fatal.h"
@@ -15,6 +15,7 @@
 #include "frame_digest.h"
 #include "image_file.h"
 #include "palette.h"
+#include "sdl2_window.h"
 
 namespace {
 
@@ -55,19 +56,6 @@ void prepare_environment() {
 
 const char* const icon_file = "data/icon.png";
 
-// SDL 2's SDL_Rect.
-struct Rect20 {
-    int x, y, w, h;
-};
-
-// A function of the SDL 2 library the compatibility layer runs on, or null
-// when there is none (the layer's own functions are found the same way).
-void* sdl2_symbol(const char* name) {
-    static void* const sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
-    return sdl2 ? dlsym(sdl2, name) : nullptr;
-}
-void* layer_symbol(const char* name) { return dlsym(RTLD_DEFAULT, name); }
-
 // The window pixel of each of the 65536 picture pixels; map gives the window
 // pixel of an 8-bit red, green and blue.
 template <typename Map>
@@ -88,13 +76,7 @@ void desktop_area(int* w, int* h) {
     const SDL_VideoInfo* info = SDL_GetVideoInfo();
     *w = info ? info->current_w : 0;
     *h = info ? info->current_h : 0;
-    using usable_fn = int (*)(int, Rect20*);
-    auto usable = reinterpret_cast<usable_fn>(sdl2_symbol("SDL_GetDisplayUsableBounds"));
-    Rect20 r{};
-    if (usable && usable(0, &r) == 0 && r.w > 0 && r.h > 0) {
-        *w = r.w;
-        *h = r.h;
-    }
+    Sdl2Window::usable_desktop(w, h);
 }
 
 // A fullscreen window covers the display from its top-left corner. A window
@@ -105,47 +87,42 @@ void desktop_area(int* w, int* h) {
 // are not fullscreen. The compatibility layer hands out its SDL 2 window.
 class WindowPlace {
   public:
-    WindowPlace()
-        : get_window(reinterpret_cast<get_window_fn>(layer_symbol("SDL12COMPAT_GetWindow"))),
-          get_position(reinterpret_cast<get_position_fn>(sdl2_symbol("SDL_GetWindowPosition"))),
-          set_position(reinterpret_cast<set_position_fn>(sdl2_symbol("SDL_SetWindowPosition"))) {}
-
     // Before a windowed window goes fullscreen: keep its place, go to the corner.
     void to_corner() {
-        void* w = window();
-        if (!w || !get_position || !set_position) return;
-        get_position(w, &x, &y);
+        if (!Sdl2Window::window_position(&x, &y)) return;
         kept = true;
-        set_position(w, 0, 0);
+        Sdl2Window::set_window_position(0, 0);
     }
     // After it came back from fullscreen.
     void back() {
-        void* w = window();
-        if (w && kept && set_position) set_position(w, x, y);
+        if (kept) Sdl2Window::set_window_position(x, y);
         kept = false;
     }
 
   private:
-    using get_window_fn = void* (*)();
-    using get_position_fn = void (*)(void*, int*, int*);
-    using set_position_fn = void (*)(void*, int, int);
-    void* window() const { return get_window ? get_window() : nullptr; }
-    get_window_fn get_window = nullptr;
-    get_position_fn get_position = nullptr;
-    set_position_fn set_position = nullptr;
     int x = 0;
     int y = 0;
     bool kept = false;
 };
 
-// Copies the picture's rectangle area into a window's pixels (pitch bytes a
-// row) at scale s, with its top-left corner at (ox, oy): each pixel becomes
-// an s by s block. Every picture row is turned into one window row, which is
-// then copied s - 1 times. Out is the window's pixel type; lut turns a 16-bit
-// picture pixel into it (empty when the two are the same).
-template <typename Out>
-void scale_into(const SDL_Surface* pic, Uint8* pixels, int pitch, SDL_Rect area, int s, int ox,
-                int oy, const std::vector<Uint32>& lut) {
+// One picture row into a window row at scale S (0: s given at run time),
+// through the table or, without one, as it is.
+template <typename Out, int S, bool Table>
+void scale_row(const Uint16* in, Out* out, int w, int s, const Uint32* lut) {
+    const int n = S > 0 ? S : s;
+    if (!Table && n == 1 && sizeof(Out) == sizeof(Uint16)) {
+        std::memcpy(out, in, static_cast<std::size_t>(w) * sizeof(Uint16));
+        return;
+    }
+    for (int x = 0; x < w; ++x) {
+        const Out v = Table ? static_cast<Out>(lut[in[x]]) : static_cast<Out>(in[x]);
+        for (int k = 0; k < n; ++k) *out++ = v;
+    }
+}
+
+template <typename Out, int S, bool Table>
+void scale_rows(const SDL_Surface* pic, Uint8* pixels, int pitch, SDL_Rect area, int s, int ox,
+                int oy, const Uint32* lut) {
     const int row_bytes = area.w * s * static_cast<int>(sizeof(Out));
     for (int y = area.y; y < area.y + area.h; ++y) {
         const Uint16* in = reinterpret_cast<const Uint16*>(static_cast<const Uint8*>(pic->pixels) +
@@ -153,12 +130,44 @@ void scale_into(const SDL_Surface* pic, Uint8* pixels, int pitch, SDL_Rect area,
                            area.x;
         Uint8* first =
             pixels + (oy + y * s) * pitch + (ox + area.x * s) * static_cast<int>(sizeof(Out));
-        Out* out = reinterpret_cast<Out*>(first);
-        for (int x = 0; x < area.w; ++x) {
-            const Out v = lut.empty() ? static_cast<Out>(in[x]) : static_cast<Out>(lut[in[x]]);
-            for (int k = 0; k < s; ++k) *out++ = v;
-        }
+        scale_row<Out, S, Table>(in, reinterpret_cast<Out*>(first), area.w, s, lut);
         for (int k = 1; k < s; ++k) std::memcpy(first + k * pitch, first, row_bytes);
+    }
+}
+
+// Copies the picture's rectangle area into a window's pixels (pitch bytes a
+// row) at scale s, with its top-left corner at (ox, oy): each pixel becomes
+// an s by s block. Every picture row is turned into one window row, which is
+// then copied s - 1 times. Out is the window's pixel type; lut turns a 16-bit
+// picture pixel into it (empty when the two are the same). Scales 1 to 4
+// have a loop each, with and without the table.
+template <typename Out>
+void scale_into(const SDL_Surface* pic, Uint8* pixels, int pitch, SDL_Rect area, int s, int ox,
+                int oy, const std::vector<Uint32>& lut) {
+    const Uint32* t = lut.empty() ? nullptr : lut.data();
+    auto run = [&](auto scale) {
+        constexpr int S = decltype(scale)::value;
+        if (t)
+            scale_rows<Out, S, true>(pic, pixels, pitch, area, s, ox, oy, t);
+        else
+            scale_rows<Out, S, false>(pic, pixels, pitch, area, s, ox, oy, t);
+    };
+    switch (s) {
+        case 1:
+            run(std::integral_constant<int, 1>());
+            break;
+        case 2:
+            run(std::integral_constant<int, 2>());
+            break;
+        case 3:
+            run(std::integral_constant<int, 3>());
+            break;
+        case 4:
+            run(std::integral_constant<int, 4>());
+            break;
+        default:
+            run(std::integral_constant<int, 0>());
+            break;
     }
 }
 
@@ -167,47 +176,31 @@ void scale_into(const SDL_Surface* pic, Uint8* pixels, int pitch, SDL_Rect area,
 // onto SDL 2's window surface with the software renderer and sending that to
 // the X server: two full-window copies before the transfer. The game can
 // write its scaled picture, converted once, straight into SDL 2's window
-// surface (the one the software renderer draws on) and send it itself. The
-// SDL 2 functions are looked up at run time; whenever one is missing, the
-// video driver is not X11, or SDL 2's window surface is not a plain 32-bit
-// surface of the window's size, frames go through the layer as before.
+// surface (the one the software renderer draws on) and send it itself
+// (platform/sdl2_window.h, which reads SDL 2's structures by SDL 2's own
+// headers). Whenever SDL 2 is not there, the video driver is not X11, or
+// SDL 2's window surface is not a plain 32-bit surface of the window's size,
+// frames go through the layer as before.
 class DirectWindow {
   public:
-    DirectWindow()
-        : get_window(reinterpret_cast<get_window_fn>(layer_symbol("SDL12COMPAT_GetWindow"))),
-          get_surface(reinterpret_cast<get_surface_fn>(sdl2_symbol("SDL_GetWindowSurface"))),
-          update_rects(
-              reinterpret_cast<update_rects_fn>(sdl2_symbol("SDL_UpdateWindowSurfaceRects"))),
-          map_rgb(reinterpret_cast<map_rgb_fn>(sdl2_symbol("SDL_MapRGB"))) {
-        auto driver = reinterpret_cast<driver_fn>(sdl2_symbol("SDL_GetCurrentVideoDriver"));
-        const char* name = driver ? driver() : nullptr;
-        usable = get_window && get_surface && update_rects && map_rgb && name &&
-                 std::strcmp(name, "x11") == 0;
-    }
-
     // Whether frames can go to SDL 2's window surface, the window being w by
-    // h. fresh is set when the surface is another than the
-    // last one (it then holds nothing of the game's).
+    // h. fresh is set when the surface is another than the last one (it then
+    // holds nothing of the game's).
     bool acquire(int w, int h, const SDL_PixelFormat* picture_format, bool* fresh) {
-        if (!usable) return false;
-        void* win = get_window();
-        Surface20* s = win ? get_surface(win) : nullptr;
-        if (!s || !s->pixels || s->w != w || s->h != h || (s->flags & rle_flag)) return false;
-        const Format20* f = static_cast<const Format20*>(s->format);
-        if (!f || f->BytesPerPixel != 4) return false;
-        *fresh = s != surface || f->format != format || s->w != last_w || s->h != last_h;
+        if (!sdl2.usable() || !sdl2.surface(w, h, &target)) return false;
+        *fresh = target.id != surface || target.format != format || w != last_w || h != last_h;
         if (*fresh) {
-            surface = s;
-            format = f->format;
-            last_w = s->w;
-            last_h = s->h;
+            surface = target.id;
+            format = target.format;
+            last_w = w;
+            last_h = h;
             lut = pixel_table(picture_format,
-                              [&](Uint8 r, Uint8 g, Uint8 b) { return map_rgb(f, r, g, b); });
-            const Uint32 black = map_rgb(f, 0, 0, 0);
-            for (int y = 0; y < s->h; ++y) {
-                Uint32* row =
-                    reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-                for (int x = 0; x < s->w; ++x) row[x] = black;
+                              [&](Uint8 r, Uint8 g, Uint8 b) { return sdl2.map_rgb(r, g, b); });
+            const Uint32 black = sdl2.map_rgb(0, 0, 0);
+            for (int y = 0; y < h; ++y) {
+                Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target.pixels) +
+                                                        y * target.pitch);
+                for (int x = 0; x < w; ++x) row[x] = black;
             }
         }
         return true;
@@ -218,40 +211,16 @@ class DirectWindow {
 
     // Copies area of the picture into the surface acquire() found and sends
     // the part (x, y, w, h) of the window to the screen.
-    void present(const SDL_Surface* picture, SDL_Rect area, int s, int ox, int oy, Rect20 part) {
-        scale_into<Uint32>(picture, static_cast<Uint8*>(surface->pixels), surface->pitch, area, s,
-                           ox, oy, lut);
-        update_rects(get_window(), &part, 1);
+    void present(const SDL_Surface* picture, SDL_Rect area, int s, int ox, int oy, SDL_Rect part) {
+        scale_into<Uint32>(picture, static_cast<Uint8*>(target.pixels), target.pitch, area, s, ox,
+                           oy, lut);
+        sdl2.update(part.x, part.y, part.w, part.h);
     }
 
   private:
-    // The start of SDL 2's SDL_Surface and SDL_PixelFormat, which have kept
-    // these fields in this order through SDL 2.
-    struct Surface20 {
-        Uint32 flags;
-        void* format;
-        int w, h;
-        int pitch;
-        void* pixels;
-    };
-    struct Format20 {
-        Uint32 format;
-        void* palette;
-        Uint8 BitsPerPixel;
-        Uint8 BytesPerPixel;
-    };
-    static const Uint32 rle_flag = 0x00000002;  // SDL 2's SDL_RLEACCEL
-    using get_window_fn = void* (*)();
-    using get_surface_fn = Surface20* (*)(void*);
-    using update_rects_fn = int (*)(void*, const Rect20*, int);
-    using map_rgb_fn = Uint32 (*)(const Format20*, Uint8, Uint8, Uint8);
-    using driver_fn = const char* (*)();
-    get_window_fn get_window = nullptr;
-    get_surface_fn get_surface = nullptr;
-    update_rects_fn update_rects = nullptr;
-    map_rgb_fn map_rgb = nullptr;
-    bool usable = false;
-    Surface20* surface = nullptr;
+    Sdl2Window sdl2;
+    WindowPixels target;
+    const void* surface = nullptr;
     Uint32 format = 0;
     int last_w = 0;
     int last_h = 0;
@@ -342,8 +311,9 @@ struct Screen::Window {
         if (direct && direct->acquire(surface->w, surface->h, picture->format, &fresh)) {
             // A new SDL 2 surface is black: the whole picture goes to it.
             if (fresh) cut = makerect(0, 0, picture->w, picture->h);
-            Rect20 part{ox + cut.x * scale, oy + cut.y * scale, cut.w * scale, cut.h * scale};
-            if (fresh) part = Rect20{0, 0, surface->w, surface->h};
+            SDL_Rect part =
+                makerect(ox + cut.x * scale, oy + cut.y * scale, cut.w * scale, cut.h * scale);
+            if (fresh) part = makerect(0, 0, surface->w, surface->h);
             direct->present(from, cut, scale, ox, oy, part);
             layer_fresh = false;
             return;

@@ -54,6 +54,12 @@ ScoresRead Scores::load() {
                          why.c_str());
             return ScoresRead::unreadable;
     }
+    return read_text(file_text);
+}
+
+ScoresRead Scores::read_text(const std::string& file_text) {
+    entries.clear();
+    const std::string name = path.empty() ? "scores" : path;
     std::istringstream in(file_text);
     std::string text;
     int line_no = 0, damaged = 0;
@@ -70,13 +76,13 @@ ScoresRead Scores::load() {
                 std::fprintf(stderr,
                              "%s:%d: damaged score line dropped (not a score and a number of "
                              "levels); the good ones are kept\n",
-                             path.c_str(), line_no);
+                             name.c_str(), line_no);
             continue;
         }
         entries.push_back(e);
     }
     if (damaged > said_damaged_lines)
-        std::fprintf(stderr, "%s: %d more damaged score lines dropped\n", path.c_str(),
+        std::fprintf(stderr, "%s: %d more damaged score lines dropped\n", name.c_str(),
                      damaged - said_damaged_lines);
     // A table written by hand may hold more than ten: the best are kept.
     std::stable_sort(entries.begin(), entries.end(), better);
@@ -99,15 +105,19 @@ bool Scores::save() const {
         std::fprintf(stderr, "scores: %s; not kept\n", xdg_unset_reason("XDG_DATA_HOME").c_str());
         return false;
     }
-    std::string text = "# quendrik scores: score, then the levels cleared\n";
-    for (const ScoreEntry& e : entries)
-        text += std::to_string(e.score) + " " + std::to_string(e.levels) + "\n";
     std::string error;
-    if (!atomic_write(path, text, &error)) {
+    if (!atomic_write(path, text(), &error)) {
         std::fprintf(stderr, "%s: cannot keep the scores (%s)\n", path.c_str(), error.c_str());
         return false;
     }
     return true;
+}
+
+std::string Scores::text() const {
+    std::string t = "# quendrik scores: score, then the levels cleared\n";
+    for (const ScoreEntry& e : entries)
+        t += std::to_string(e.score) + " " + std::to_string(e.levels) + "\n";
+    return t;
 }
 
 int Scores::record(ScoreEntry e) {

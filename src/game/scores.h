@@ -43,6 +43,10 @@ class Scores {
     // Reads the file: each damaged line is reported (naming the file and
     // line; after five, one line counts the rest) and dropped.
     ScoresRead load();
+    // The same from the text of a table held in memory.
+    ScoresRead read_text(const std::string& text);
+    // The table as the file holds it.
+    std::string text() const;
     // Adds a finished game, best first, and keeps the ten best. Returns the
     // place it took (0 the best), or -1 when it did not make the table.
     int add(ScoreEntry e);

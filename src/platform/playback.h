@@ -1,9 +1,10 @@
 // Playing a recorded session: an input source that answers the game's
 // questions from a session file written by Recorder instead of from the
 // keyboard and the clocks. The whole file is read and checked before the game
-// starts; during the game every question must be the one the file holds next,
-// so a replay that leaves the recorded session stops at once with the file
-// and line where it happened.
+// starts, then read again line by line as the game asks, so memory stays flat
+// however long the session; during the game every question must be the one
+// the file holds next, so a replay that leaves the recorded session stops at
+// once with the file and line where it happened.
 #ifndef QUENDRIK_PLAYBACK_H
 #define QUENDRIK_PLAYBACK_H
 
@@ -11,7 +12,7 @@
 
 #include <cstdint>
 #include <ctime>
-#include <istream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,12 +27,17 @@ class Playback : public Input {
     // live (not owned) still pumps the window system, so that a visible
     // window stays alive, and sleeps the recorded delays unless fast is set.
     explicit Playback(Input& live);
+    ~Playback() override;
+    Playback(const Playback&) = delete;
+    Playback& operator=(const Playback&) = delete;
 
-    // Reads a session file; false with "FILE:LINE: reason" in *error when it
-    // cannot be read, is of another version or does not parse.
+    // Opens a session file and checks all of it; false with "FILE:LINE:
+    // reason" in *error when it cannot be read (not a regular file, a line
+    // longer than 4 KiB), is of another version or does not parse.
     bool load(const std::string& path, std::string* error);
-    // The same from a stream; name is used in the messages.
-    bool parse(std::istream& in, const std::string& name, std::string* error);
+    // The same from the text of a session held in memory; name is used in
+    // the messages.
+    bool load_text(const std::string& text, const std::string& name, std::string* error);
 
     // The pacing rule the session was recorded with: the one its file names,
     // classic for a version 1 file.
@@ -75,7 +81,7 @@ class Playback : public Input {
     PadState get_pad_state() override;
 
     // True when the game has taken every recorded answer.
-    bool at_end() const { return next == entries.size(); }
+    bool at_end() const { return ahead.kind == END || ahead.kind == CUT; }
     // The exit status written at the end of the recording.
     int recorded_status() const { return end_status; }
 
@@ -83,25 +89,41 @@ class Playback : public Input {
     // are taken).
     std::string position() const;
 
-  private:
-    enum Kind { PUMP, KEYS, MOD, EVENT, TICKS, DELAY, TIME, PAD };
-    struct Entry {
-        Kind kind;
-        int line;
-        long long value;                          // mod, ticks, delay, time
-        std::vector<std::pair<int, Uint8>> keys;  // held keys and their values
-        SDL_Event event;
-        bool has_event;
-        PadState pad;
-    };
+    // The lines of a session, from a file or from memory.
+    class Lines;
 
+  private:
+    enum Kind { PUMP, KEYS, MOD, EVENT, TICKS, DELAY, TIME, PAD, END, CUT, NONE };
+    struct Entry {
+        Kind kind = NONE;
+        int line = 0;
+        long long value = 0;                      // mod, ticks, delay, time; the end status
+        std::vector<std::pair<int, Uint8>> keys;  // held keys and their values
+        SDL_Event event{};
+        bool has_event = false;
+        PadState pad;
+        bool cut_window = false;  // a cut by a destroyed window, not a lost connection
+    };
+    // How one kind of line is read: its first word and its reader.
+    struct LineKind;
+    static const LineKind line_kinds[];
+
+    // Checks the whole session, then reads it again from its start for the
+    // game.
+    bool begin(std::unique_ptr<Lines> source, std::string* error);
+    // The header lines: the version, the pacing, the corner assist.
+    bool read_header(std::string* error);
+    // The next entry, skipping comments and blank lines; false with
+    // "FILE:LINE: reason" when a line does not parse or the file ends
+    // without its end line.
+    bool read_entry(Entry* e, std::string* error);
     // The next entry, which must be of kind k; otherwise the replay has left
     // the recorded session and the run ends with a message.
-    const Entry& take(Kind k);
+    Entry& take(Kind k);
     [[noreturn]] void leave(const std::string& why) const;
     // Watching: stops (saying why, when given) and answers k as after the stop.
-    const Entry& stop_watching(Kind k, const std::string& why);
-    const Entry& filler_for(Kind k);
+    Entry& stop_watching(Kind k, const std::string& why);
+    Entry& filler_for(Kind k);
     void watch_keys();
     void watch_sleep(Uint32 ms);
     static const char* kind_name(Kind k);
@@ -109,12 +131,12 @@ class Playback : public Input {
     Input& live;
     bool fast = false;
     std::string file_name;
-    std::vector<Entry> entries;
-    std::size_t next = 0;
-    int end_line = 0;
+    std::unique_ptr<Lines> lines;
+    std::string pushed_back;  // an entry's line the header reader read too far
+    int pushed_line = 0;
+    Entry ahead;  // the entry the game takes next
+    Entry taken;  // the one it took last
     int end_status = 0;
-    bool cut = false;         // cut by a lost display or window: a replay ends at the cut
-    bool cut_window = false;  // cut by a destroyed window, not a lost connection
     FramePacing session_pacing = FramePacing::classic;
     bool session_corner_assist = false;
     bool session_smooth_motion = false;

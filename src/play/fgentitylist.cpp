@@ -25,24 +25,27 @@ void FGEntityList::add_fgentity(FGEntity* fgentity) {
 
 void FGEntityList::add_node(node* new_node) {
     if (!new_node) return;
-    if (!first) {
+    new_node->next = nullptr;
+    // The tail is kept, so a turn that spawns thousands of monsters does not
+    // walk the chain for each.
+    if (!first)
         first = new_node;
-        return;
-    }
-    node* last = first;
-    while (last->next) last = last->next;
-    last->next = new_node;
+    else
+        last->next = new_node;
+    last = new_node;
 }
 
 void FGEntityList::remove_node(node* bye_node) {
     if (!bye_node || !first) return;
     if (bye_node == first) {
         first = bye_node->next;
+        if (last == bye_node) last = nullptr;
     } else {
         node* before = first;
         while (before->next && before->next != bye_node) before = before->next;
         if (before->next != bye_node) return;  // not in this chain
         before->next = bye_node->next;
+        if (last == bye_node) last = before;
     }
     // Nothing refers to the entity once its node is gone: it is destroyed
     // here, so a long game does not collect the dead and the used up. Its
@@ -58,6 +61,7 @@ void FGEntityList::delete_all() {
     while (first) remove_node(first);
     node_count = 0;
     first = nullptr;
+    last = nullptr;
     index = 0;
     puffs.clear();
 }

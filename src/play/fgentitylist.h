@@ -83,11 +83,11 @@ class FGEntityList {
     // The slide for a push in dir from the hero's square at (x, y): the
     // signed pixels along the other axis (slide_x or slide_y), both 0 when
     // the push is clear already or no clear way lies within reach; the
-    // nearer way wins. A way is clear when
-    // the square beside him is free of walls and of everything that blocks,
-    // and a push of one pixel from there meets nothing that blocks but a
-    // door (a door he pushes against is knocked on and opens). Asks nothing
-    // of the entities: no door is knocked, no teleporter flagged.
+    // nearer way wins. A way is clear when the square beside him is free of
+    // walls and of everything that blocks, and a push of one pixel from
+    // there meets nothing that blocks but a door (a door he pushes against
+    // is knocked on and opens). Asks nothing of the entities: no door is
+    // knocked, no teleporter flagged.
     void corner_slide(int dir, int x, int y, int& slide_x, int& slide_y);
     // The hero's square at (x, y) lies inside the map as his steps keep it
     // and overlaps no blocking cell and no entity that blocks (doors left out
@@ -141,6 +141,8 @@ class FGEntityList {
         void build(node* first, const drux_info* p);
         // Slot k's entity moved: puts it in the bucket of its new square.
         void moved(int k);
+        // A new entity at the end of the chain (a monster just spawned).
+        void add(FGEntity* e);
     };
     // The monster query of the entity pass for the entity in slot k of the
     // index: cancels the step when an entity that blocks, other than the
@@ -160,6 +162,7 @@ class FGEntityList {
 
     BGEntity* bgentity = nullptr;
     node* first = nullptr;
+    node* last = nullptr;  // the chain's tail, where add_node appends
     int index = 0;
     Player player;
     DrawList frame;

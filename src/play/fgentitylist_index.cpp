@@ -1,4 +1,5 @@
-// The cell index of the chain that the monsters' walkability queries use.
+// The cell index of the chain that the monsters' walkability queries and the
+// spawner use.
 #include <algorithm>
 #include <cstdlib>
 
@@ -20,14 +21,16 @@ void FGEntityList::SquareIndex::build(node* first, const drux_info* p) {
     next.clear();
     cell.clear();
     entity.clear();
-    for (node* n = first; n; n = n->next) {
-        const int k = static_cast<int>(entity.size());
-        const int c = cell_of(n->fgentity);
-        entity.push_back(n->fgentity);
-        cell.push_back(c);
-        next.push_back(head[c]);
-        head[c] = k;
-    }
+    for (node* n = first; n; n = n->next) add(n->fgentity);
+}
+
+void FGEntityList::SquareIndex::add(FGEntity* e) {
+    const int k = static_cast<int>(entity.size());
+    const int c = cell_of(e);
+    entity.push_back(e);
+    cell.push_back(c);
+    next.push_back(head[c]);
+    head[c] = k;
 }
 
 void FGEntityList::SquareIndex::moved(int k) {

@@ -32,7 +32,9 @@ to_first_play --record "$rec"
 since=$(now_ms)
 xdotool windowclose "$WIN"
 ends_within 74 2000 "$since"
-grep -q "^quendrik: the display refused a request on the game's window (BadWindow" "$WORK/game.err" ||
+# The first request to meet the destroyed window names it (BadWindow) or,
+# when a picture was being sent to it, its drawable (BadDrawable).
+grep -qE "^quendrik: the display refused a request on the game's window \(Bad(Window|Drawable)" "$WORK/game.err" ||
     fail "no line about the window: $(cat "$WORK/game.err")"
 [ "$(wc -l <"$WORK/game.err")" = 1 ] || fail "more than one line on standard error"
 last_line_is "$rec" "cut window-lost 74"
