@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# smooth_motion.sh [capture|cpu|all]: what smooth motion shows and costs,
+# smooth_motion.sh [capture|cpu|latency|all]: what smooth motion shows and costs,
 # measured side by side with it off in one run, so the machine's load
 # touches both alike.
 #
@@ -13,6 +13,10 @@
 #   3840x2160 Xvfb, smooth and classic in turn, RUNS times each (default 2):
 #   the game's CPU (user + system over wall, /usr/bin/time) and the X
 #   server's (its /proc stat ticks over the run) as shares of one core.
+# latency: the game playing live at scale 2 on a private 1280x960 Xvfb, in a
+#   room where nothing moves but the hero; Right and Left pressed through
+#   XTest 40 times (tools/capture, quendrik_key_latency), each timed until
+#   the screen shows it: p50 and p95, smooth and classic.
 # Needs a built tree in build/ (BUILD).
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -86,5 +90,48 @@ if [ "$what" = cpu ] || [ "$what" = all ]; then
                 END{printf "cpu %-7s game %.1f %% of a core, X server %.1f %% (wall %.1f s)\n", m, 100*(u+s)/w, 100*x/hz/w, w}' \
                 "$work/time"
         done
+    done
+fi
+
+if [ "$what" = latency ] || [ "$what" = all ]; then
+    latency_tool=$build/tools/capture/quendrik_key_latency
+    [ -x "$latency_tool" ] || { echo "smooth_motion: no $latency_tool (libxtst-dev)" >&2; exit 1; }
+    start_x 1280x960
+    run=$work/room
+    cp -r "$game/." "$run/"
+    # Level 1 becomes a room of 8 by 5 cells with the hero alone in it.
+    {
+        echo "# a still room"
+        echo "8 5"
+        echo "3 2"
+        echo "data/sounds/crypt.mod"
+        for y in 0 1 2 3 4; do
+            for x in 0 1 2 3 4 5 6 7; do
+                if [ $x = 0 ] || [ $y = 0 ] || [ $x = 7 ] || [ $y = 4 ]; then
+                    echo "$x $y 35 0 0 0"
+                else
+                    echo "$x $y 0 1 0 0"
+                fi
+            done
+        done
+        echo "L1"
+    } >"$run/maps/level1.ppm"
+    export XDG_CONFIG_HOME=$work/config
+    for motion in smooth classic; do
+        (cd "$run" && exec ./quendrik --scale 2 --"$motion"-motion) >/dev/null 2>&1 &
+        pid=$!
+        sleep 2
+        # The menu's New, the story, the help page, the level's start page.
+        for k in Return space space space; do xdotool key "$k"; sleep 0.8; done
+        sleep 1
+        # The room, smaller than the window, lies at its top-left corner: the
+        # hero walks in the screen's top left quarter.
+        "$latency_tool" 40 0 0 640 480 | sort -n >"$work/latency-$motion"
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+        n=$(wc -l <"$work/latency-$motion")
+        echo "latency $motion: p50 $(sed -n "$(( (50 * n + 99) / 100 ))p" "$work/latency-$motion") ms," \
+            "p95 $(sed -n "$(( (95 * n + 99) / 100 ))p" "$work/latency-$motion") ms," \
+            "min $(head -n 1 "$work/latency-$motion"), max $(tail -n 1 "$work/latency-$motion") ($n presses)"
     done
 fi

@@ -14,7 +14,7 @@ file"
 # whole-process figures, what checks the installed files and the Debian
 # package, and what makes the minimal Debian roots of the clean-root test.
 QUENDRIK_TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick
-x11-utils valgrind time appstream desktop-file-utils lintian man-db git mmdebstrap piuparts"
+x11-utils valgrind time appstream desktop-file-utils lintian man-db git mmdebstrap piuparts libxtst-dev"
 # Packages the fuzz targets need (clang with its libFuzzer runtime).
 QUENDRIK_FUZZ_PACKAGES="clang libclang-rt-14-dev"
 

@@ -17,6 +17,7 @@
 
 #include "game.h"
 #include "palette.h"
+#include "pointer.h"
 #include "route_input.h"
 #include "run_settings.h"
 #include "testutil.h"
@@ -74,8 +75,8 @@ std::string page_shown() {
     if (has(H::blue, 0, 20, 640, 26) && has(H::blue, 0, 80, 640, 26) &&
         has(H::yellow, 220, 196, 300, 11) && has(H::blue, 0, 440, 640, 26))
         return "victory";
-    if (has(H::green, 70, 80, 200, 270) && has(H::yellow, 40, 370, 560, 60) &&
-        has(H::green, 40, 450, 560, 11))
+    if (has(H::green, 70, 80, 200, 270) && has(H::green, 40, 456, 560, 11) &&
+        lacks(H::green, 200, 430, 400, 12))
         return "options";
     if (has(H::yellow, 40, 20, 400, 11) && lacks(H::text, 10, 12, 28, 8)) return "menu";
     if (has(H::blue, 0, 0, 640, 30) && has(H::yellow, 40, 358, 500, 11)) return "help";
@@ -118,6 +119,7 @@ struct Moment {
     bool music = false;         // music is playing (paused or not)
     bool music_paused = false;  // and paused
     std::size_t shown = 0;      // the picture
+    bool pointer = false;       // the mouse pointer shows
 };
 
 class Watcher : public RouteInput {
@@ -132,6 +134,8 @@ class Watcher : public RouteInput {
     // The picture before every pass of a page, with the number of pages
     // opened by then.
     std::vector<std::pair<int, std::size_t>> passes;
+    // Whether the mouse pointer showed at each pass of a page.
+    std::vector<bool> pass_pointer;
 
     int frames = 0;
     int pages() const {
@@ -168,6 +172,7 @@ class Watcher : public RouteInput {
         }
         if (!in_frame) {
             passes.push_back({pages(), picture()});
+            pass_pointer.push_back(pointer_shown());
             if (page_event && page_event(*this, event)) return 1;
         }
         return RouteInput::poll_event(event);
@@ -190,6 +195,7 @@ class Watcher : public RouteInput {
         m.music = Mix_PlayingMusic() != 0;
         m.music_paused = Mix_PausedMusic() != 0;
         m.shown = picture();
+        m.pointer = pointer_shown();
         seen.push_back(m);
     }
     bool in_frame = false;
@@ -313,6 +319,26 @@ TEST_F(Flow, PagesInOrderAndTheSoundOfEach) {
         }
         EXPECT_GT(play.back().x, play.front().x) << "the hero walks after page " << n;
     }
+}
+
+TEST_F(Flow, ThePointerShowsOnThePagesAndHidesInPlay) {
+    play(std::string(to_play) +
+         "hold right 40\n"  // onto the scroll
+         "press return\n"   // the reader closes
+         "hold right 80\n"  // onto the exit
+         "press space\n"    // level start of level 2
+         "hold right 40\n"  // onto the last exit
+         "press space\n");  // the victory page
+    int frames = 0;
+    for (const Moment& m : watch.seen)
+        if (!m.page) {
+            ++frames;
+            EXPECT_FALSE(m.pointer) << "the pointer shows in play, frame " << m.frame;
+        }
+    EXPECT_GT(frames, 20);
+    ASSERT_FALSE(watch.pass_pointer.empty());
+    for (std::size_t i = 0; i < watch.pass_pointer.size(); ++i)
+        EXPECT_TRUE(watch.pass_pointer[i]) << "the pointer hides on page " << watch.passes[i].first;
 }
 
 TEST_F(Flow, PauseStopsPlayAndSoundAndResumeBringsBackThePausedFrame) {

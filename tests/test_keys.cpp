@@ -309,17 +309,33 @@ TEST(KeyTaps, TwoArrowsSplitByAFrameMakeOneDiagonal) {
         {"a chord held for two frames, then one let go",
          {{{U, R}, {U, R}, {U, R}, false}, {{}, {U, R}, {U, R}, false}, {{}, {U}, {U}, false}}},
     };
-    for (const Case& c : cases) {
-        KeyTaps taps;
-        int n = 0;
-        for (const ChordFrame& f : c.frames) {
-            for (int sym : f.presses) taps.press(sym);
-            std::vector<Uint8> state(SDLK_LAST, 0);
-            for (int sym : f.held) state[sym] = 1;
-            FrameKeys k = taps.sample(sample_frame_keys(state.data(), SDLK_LAST, KMOD_NONE));
-            EXPECT_EQ(frame_keys_of(k), f.seen) << c.name << ", frame " << n;
-            EXPECT_EQ(taps.completed_chord(), f.completed) << c.name << ", frame " << n;
-            ++n;
+    // The same with WASD bound: W, S, A, D stand for Up, Down, Left, Right
+    // (the frame's keys are named by the arrows they stand for).
+    for (const bool wasd : {false, true}) {
+        const Bindings bindings = wasd ? Bindings::wasd() : Bindings::classic();
+        auto bound = [&](int sym) {
+            if (!wasd) return sym;
+            return sym == U   ? int{SDLK_w}
+                   : sym == D ? int{SDLK_s}
+                   : sym == L ? int{SDLK_a}
+                              : int{SDLK_d};
+        };
+        for (const Case& c : cases) {
+            KeyTaps taps;
+            taps.set_bindings(bindings);
+            int n = 0;
+            for (const ChordFrame& f : c.frames) {
+                for (int sym : f.presses) taps.press(bound(sym));
+                std::vector<Uint8> state(SDLK_LAST, 0);
+                for (int sym : f.held) state[bound(sym)] = 1;
+                FrameKeys k =
+                    taps.sample(sample_frame_keys(state.data(), SDLK_LAST, KMOD_NONE, bindings));
+                const std::string where =
+                    std::string(c.name) + (wasd ? " (WASD)" : "") + ", frame " + std::to_string(n);
+                EXPECT_EQ(frame_keys_of(k), f.seen) << where;
+                EXPECT_EQ(taps.completed_chord(), f.completed) << where;
+                ++n;
+            }
         }
     }
 }

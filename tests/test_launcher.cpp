@@ -125,7 +125,7 @@ TEST_F(Launcher, HelpVersionAndBadLinesDoNotPlay) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(g.launch_with({"--version"}), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "quendrik " QUENDRIK_VERSION " (session format 3)\n");
+              "quendrik " QUENDRIK_VERSION " (session format 4)\n");
 
     testing::internal::CaptureStderr();
     EXPECT_EQ(g.launch_with({"--fast"}), 64);
@@ -146,7 +146,11 @@ TEST_F(Launcher, ARecordedSessionPlaysBackToTheSameRecord) {
     EXPECT_EQ(live.launch_with({"--record", "s.rec"}), 0);
     const std::string recorded = testing::internal::GetCapturedStdout();
     const std::string file = read_file("s.rec");
-    EXPECT_EQ(file.rfind("quendrik-session 3\npacing even\n", 0), 0u) << file;
+    EXPECT_EQ(
+        file.rfind("quendrik-session 4\npacing even\ncorner_assist on\nsmooth_motion on\nbindings ",
+                   0),
+        0u)
+        << file;
     EXPECT_NE(file.find("\ntime " + std::to_string(live.seen_time) + "\ndelay 1\n"),
               std::string::npos)
         << file;
@@ -258,7 +262,7 @@ TEST_F(Launcher, EveryGamePlayedIsKeptAndTheLastOneWatched) {
     std::vector<std::string> kept = kept_games(dir.path());
     ASSERT_EQ(kept.size(), 1u);
     const std::string first = read_file(sessions + kept[0]);
-    EXPECT_EQ(first.rfind("quendrik-session 3\npacing even\n", 0), 0u) << first;
+    EXPECT_EQ(first.rfind("quendrik-session 4\npacing even\n", 0), 0u) << first;
     EXPECT_EQ(first.substr(first.size() - 6), "end 0\n");
     g.plays = false;
     EXPECT_EQ(g.launch_with({}), 0);
@@ -383,7 +387,10 @@ TEST_F(Launcher, TheGamePlaysInItsDataFolderAndRecordsWhereItWasStarted) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(played_in, start + "/game");
     // The session lands in the folder the game was started in.
-    EXPECT_EQ(read_file("run.rec").rfind("quendrik-session 3\npacing even\n", 0), 0u);
+    EXPECT_EQ(
+        read_file("run.rec").rfind(
+            "quendrik-session 4\npacing even\ncorner_assist on\nsmooth_motion on\nbindings ", 0),
+        0u);
     EXPECT_EQ(read_file("game/run.rec"), "");
 
     // and is read from there.
@@ -443,7 +450,10 @@ TEST_F(Launcher, TheDisplayChoiceAndThePacingReachTheGame) {
     EXPECT_EQ(classic.launch_with({"--classic-pacing", "--record", "c.rec"}), 0);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(classic.pacing, FramePacing::classic);
-    EXPECT_EQ(read_file("c.rec").rfind("quendrik-session 3\npacing classic\n", 0), 0u);
+    EXPECT_EQ(
+        read_file("c.rec").rfind(
+            "quendrik-session 4\npacing classic\ncorner_assist on\nsmooth_motion on\nbindings ", 0),
+        0u);
 
     struct Case {
         const char* file;

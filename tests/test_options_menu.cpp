@@ -140,16 +140,22 @@ TEST(OptionsMenu, EscapeLeavesFromAnyRowAndEnterOnlyFromBack) {
         EXPECT_EQ(enter.leave, row == OptionsMenu::back_row) << row;
         // Enter on "Watch the last game" asks for it, and changes nothing.
         EXPECT_EQ(enter.watch, row == OptionsMenu::watch_row) << row;
+        // Enter on "Controls" opens that page, and only there.
+        EXPECT_EQ(enter.controls, row == OptionsMenu::controls_row) << row;
+        EXPECT_FALSE(enter.changed && row == OptionsMenu::controls_row);
+        EXPECT_FALSE(enter.changed && row == OptionsMenu::watch_row);
     }
     EXPECT_STREQ(OptionsMenu::row_label(OptionsMenu::watch_row), "Watch the last game");
+    EXPECT_STREQ(OptionsMenu::row_label(OptionsMenu::controls_row), "Controls");
+    EXPECT_STREQ(OptionsMenu::row_label(OptionsMenu::back_row), "Back");
     EXPECT_STREQ(OptionsMenu::row_label(static_cast<int>(SettingKey::keep_recordings)),
                  "Keep recordings");
-    // Left and Right on the last two rows do nothing.
-    for (int row : {OptionsMenu::watch_row, OptionsMenu::back_row}) {
+    // Left and Right on the last three rows do nothing.
+    for (int row : {OptionsMenu::watch_row, OptionsMenu::controls_row, OptionsMenu::back_row}) {
         OptionsMenu m = at_row(row);
         EXPECT_FALSE(m.press(K::left).changed);
         const OptionsStep right = m.press(K::right);
-        EXPECT_FALSE(right.leave || right.watch || right.changed);
+        EXPECT_FALSE(right.leave || right.watch || right.controls || right.changed);
         EXPECT_EQ(m.settings(), Settings());
     }
 }

@@ -12,12 +12,13 @@
 #include "display_fixture.h"
 #include "options_page.h"
 #include "palette.h"
+#include "pointer.h"
 #include "sound.h"
 
 namespace {
 
-// Where the page writes its rows (scale 2 text, 24 pixels apart from y 60).
-int row_y(int row) { return 60 + 24 * row; }
+// Where the page writes its rows (scale 2 text, 28 pixels apart from y 60).
+int row_y(int row) { return 60 + 28 * row; }
 
 class OptionsPageTest : public ::testing::Test {
   protected:
@@ -107,23 +108,44 @@ TEST_F(OptionsPageTest, TheLitRowIsYellowTheOthersGreen) {
                 count_color(s, 70, row_y(row), 200, 22, lit ? palette::green : palette::yellow), 0)
                 << "row " << row;
         }
-        // The controls list below the rows names the keyboard and the pad.
-        EXPECT_GT(count_color(s, 40, 370, 560, 60, palette::yellow), 500);
+        // Under the last row, the page's own keys in green and nothing lit;
+        // the bindings of play are on the Controls page.
+        const int below = row_y(OptionsMenu::row_count - 1) + 22;
+        EXPECT_LT(below, 480 - 12) << "the rows run into the foot of the page";
+        EXPECT_GT(count_color(s, 40, below, 560, 480 - below, palette::green), 100);
+        EXPECT_EQ(count_color(s, 0, below, 640, 480 - below, palette::yellow), 0);
     };
     d.in.key(SDLK_ESCAPE);
     page.run(&live, record());
     EXPECT_EQ(checked, 1);
 }
 
-TEST(OptionsPageText, TheControlsNameTheKeyboardAndThePad) {
-    std::string all;
-    for (int i = 0; OptionsPage::controls[i]; ++i) {
-        all += OptionsPage::controls[i];
-        EXPECT_LE(std::strlen(OptionsPage::controls[i]), 80u) << "too long for the page at scale 1";
-    }
-    for (const char* word :
-         {"arrows", "space", "Escape", "F1", "F11", "D-pad", "A strikes", "Start", "B goes back"})
-        EXPECT_NE(all.find(word), std::string::npos) << word;
+TEST_F(OptionsPageTest, ClicksChooseRowsAndStepTheirArrows) {
+    OptionsPage page(d.screen(), nullptr);
+    Settings live;
+    int opened = 0;
+    page.set_controls([&] {
+        ++opened;
+        return PageEnd::go_on;
+    });
+    int row = -1, arrow = 9;
+    // The left arrow of the music volume, its right arrow, the sound row's
+    // label (Enter: sound off), the Controls row, and Back.
+    ASSERT_TRUE(OptionsPage::row_at(445, row_y(0) + 5, &row, &arrow));
+    EXPECT_EQ(row, 0);
+    EXPECT_EQ(arrow, -1);
+    d.in.click(445, row_y(0) + 5).click(445, row_y(0) + 5).click(595, row_y(0) + 5);
+    d.in.click(100, row_y(2) + 5);
+    d.in.click(100, row_y(OptionsMenu::controls_row) + 5);
+    d.in.click(100, 20);  // the title: nothing
+    d.in.click(100, row_y(OptionsMenu::back_row) + 5);
+    EXPECT_EQ(page.run(&live, record()), PageEnd::go_on);
+    EXPECT_EQ(live.music_volume, 9);
+    EXPECT_FALSE(live.sound);
+    EXPECT_EQ(opened, 1);
+    ASSERT_EQ(applied.size(), 4u);
+    EXPECT_FALSE(OptionsPage::row_at(100, 20, &row, &arrow));
+    EXPECT_FALSE(OptionsPage::row_at(639, row_y(1), &row, &arrow));
 }
 
 }  // namespace

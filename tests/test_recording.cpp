@@ -243,10 +243,13 @@ TEST_F(Recording, TheFileIsOneLinePerAnswerAfterTheVersionLine) {
     rec.finish(0);  // only the first end counts
     rec.delay(5);   // nothing is written after the end
     const std::string expected =
-        "quendrik-session 3\n"
+        "quendrik-session 4\n"
         "pacing even\n"
         "corner_assist on\n"
         "smooth_motion off\n"
+        "bindings north=up south=down east=right west=left strike=space pause=p help=f1 "
+        "menu=escape fullscreen=f11 pad north=none south=none east=none west=none strike=a "
+        "pause=back help=y menu=start fullscreen=none\n"
         "# recorded by quendrik " QUENDRIK_VERSION
         "\n"
         "pump\nkeys 32=2 273 275\nmod 256\npad -32768 -20000 4 2147483777\n"
@@ -408,6 +411,34 @@ TEST_F(Recording, TheCornerAssistIsNamedAfterThePacingAndOffWhenNotNamed) {
     }
 }
 
+TEST_F(Recording, TheBindingsAreNamedInTheHeaderAndOldFilesPlayWithTheClassicOnes) {
+    // A session recorded with WASD and a pad whose strike is X names them,
+    // and its playback hands them back to the game.
+    Bindings wasd = Bindings::wasd();
+    bind_button(&wasd, Action::strike, padbutton::x);
+    FakeInput idle;
+    idle.ticks.push_back(5);
+    {
+        Recorder rec(idle, "w.rec", FramePacing::even, true, false, wasd);
+        rec.get_ticks();
+        EXPECT_TRUE(rec.finish(0));
+    }
+    Playback play(idle);
+    std::string error;
+    ASSERT_TRUE(play.load("w.rec", &error)) << error;
+    EXPECT_EQ(play.bindings(), wasd);
+
+    // Files of versions 1 to 3 name none: they were played with the classic
+    // keys and buttons, and play back so.
+    for (const char* old :
+         {"quendrik-session 1\nend 0\n", "quendrik-session 3\npacing even\nend 0\n"}) {
+        write_file("o.rec", old);
+        Playback back(idle);
+        ASSERT_TRUE(back.load("o.rec", &error)) << error;
+        EXPECT_EQ(back.bindings(), Bindings::classic()) << old;
+    }
+}
+
 TEST_F(Recording, TheRecordedPacingAndSeedDriveTheGame) {
     // The frame pacing and the seed of rand go through the input source in
     // use: the ticks decide the sleep, the recorded second seeds rand.
@@ -440,9 +471,25 @@ struct BadFile {
 TEST_F(Recording, AnUnusableFileIsRefusedWithItsLine) {
     const std::vector<BadFile> cases = {
         {"", "1: empty file, not a Quendrik session"},
-        {"hello\n", "1: not a Quendrik session: the first line must be \"quendrik-session 3\""},
-        {"quendrik-session 4\nend 0\n", "1: session version 4, this game plays versions 1 to 3"},
-        {"quendrik-session 0\nend 0\n", "1: session version 0, this game plays versions 1 to 3"},
+        {"hello\n", "1: not a Quendrik session: the first line must be \"quendrik-session 4\""},
+        {"quendrik-session 5\nend 0\n", "1: session version 5, this game plays versions 1 to 4"},
+        {"quendrik-session 0\nend 0\n", "1: session version 0, this game plays versions 1 to 4"},
+        // Version 4 names the bindings after the pacing, every action once.
+        {"quendrik-session 4\npacing even\nend 0\n",
+         "3: the line after the pacing and the settings it names must name the bindings: "
+         "\"bindings north=up ...\""},
+        {"quendrik-session 4\npacing even\nbindings north=zz\n",
+         "3: bad bindings: bad key \"north=zz\""},
+        {"quendrik-session 4\npacing even\nbindings north=up\n",
+         "3: bad bindings: the bindings do not name south"},
+        {"quendrik-session 4\npacing even\nbindings north=up south=up east=right west=left "
+         "strike=space pause=p help=f1 menu=escape fullscreen=f11 pad north=none south=none "
+         "east=none west=none strike=a pause=back help=y menu=start fullscreen=none\n",
+         "3: bad bindings: up is bound to both north and south"},
+        {"quendrik-session 4\npacing even\nbindings north=up north=w\n",
+         "3: bad bindings: bad key \"north=w\""},
+        {"quendrik-session 4\npacing even\nbindings jump=up\n",
+         "3: bad bindings: \"jump=up\" is not ACTION=KEYS"},
         {"quendrik-session 2\nend 0\n",
          "2: the second line must name the pacing: \"pacing even\" or \"pacing classic\""},
         {"quendrik-session 2\npacing fast\nend 0\n",
@@ -527,7 +574,7 @@ TEST_F(Recording, TheFocusPauseIsNamedWhenOff) {
         FakeInput live;
         live.times = {1234567};
         {
-            Recorder rec(live, "s.rec", FramePacing::even, true, false, pause);
+            Recorder rec(live, "s.rec", FramePacing::even, true, false, Bindings::classic(), pause);
             rec.get_time();
             ASSERT_TRUE(rec.finish(0));
         }
@@ -539,6 +586,39 @@ TEST_F(Recording, TheFocusPauseIsNamedWhenOff) {
         ASSERT_TRUE(play.load("s.rec", &error)) << error;
         EXPECT_EQ(play.pause_on_focus_loss(), pause);
     }
+}
+
+// In a version 4 file the focus pause is one more line after the pacing,
+// before or after the bindings, and takes on or off; the bindings are read
+// all the same.
+TEST_F(Recording, TheFocusPauseLineStandsAnywhereAfterThePacing) {
+    const std::string wasd = "bindings " + format_bindings_line(Bindings::wasd()) + "\n";
+    struct Case {
+        std::string lines;  // between the pacing and the first entry
+        bool pause;
+    };
+    const std::vector<Case> cases = {
+        {wasd, true},
+        {wasd + "pause_on_focus_loss off\n", false},
+        {"pause_on_focus_loss off\n" + wasd, false},
+        {"corner_assist on\n" + wasd + "pause_on_focus_loss on\nsmooth_motion on\n", true},
+    };
+    for (const Case& c : cases) {
+        write_file("s.rec", "quendrik-session 4\npacing even\n" + c.lines + "mod 1\nend 0\n");
+        FakeInput idle;
+        Playback play(idle);
+        std::string error;
+        ASSERT_TRUE(play.load("s.rec", &error)) << error << "\n" << c.lines;
+        EXPECT_EQ(play.pause_on_focus_loss(), c.pause) << c.lines;
+        EXPECT_EQ(play.bindings(), Bindings::wasd()) << c.lines;
+    }
+    write_file("s.rec", "quendrik-session 4\npacing even\n" + wasd +
+                            "pause_on_focus_loss maybe\nmod 1\nend 0\n");
+    FakeInput idle;
+    Playback play(idle);
+    std::string error;
+    EXPECT_FALSE(play.load("s.rec", &error));
+    EXPECT_EQ(error, "s.rec:4: \"pause_on_focus_loss\" takes on or off");
 }
 
 // The player's keys while watching come from the live keyboard at every
@@ -741,9 +821,18 @@ TEST_F(Recording, ASessionOfTenMillionLinesPlaysInFlatMemory) {
     EXPECT_EQ(sum, static_cast<long long>(frames - 1) * frames / 2);
     struct rusage after;
     getrusage(RUSAGE_SELF, &after);
-    // ru_maxrss is the peak so far, in KiB.
-    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 8 * 1024)
-        << "peak " << after.ru_maxrss << " KiB, " << before.ru_maxrss << " KiB before";
+    // ru_maxrss is the peak so far, in KiB. Under AddressSanitizer the freed
+    // lines wait in its quarantine (some 256 MB), so the peak there says
+    // nothing of playback: the ordinary build holds the figure.
+#if defined(__SANITIZE_ADDRESS__)
+    const bool peak_tells = false;
+#else
+    const bool peak_tells = true;
+#endif
+    if (peak_tells) {
+        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 8 * 1024)
+            << "peak " << after.ru_maxrss << " KiB, " << before.ru_maxrss << " KiB before";
+    }
 }
 
 // A recording cut by a lost display ends with its cut line; a replay plays
@@ -770,10 +859,10 @@ TEST_F(Recording, ACutRecordingPlaysBackToTheCut) {
     EXPECT_EQ(play.get_ticks(), 5u);
     EXPECT_EQ(play.get_ticks(), 6u);
     EXPECT_TRUE(play.at_end());
-    // Line 8: the version, the pacing, the corner assist, smooth motion, the
-    // remark, two ticks, then the cut.
+    // Line 9: the version, the pacing, the corner assist, smooth motion, the
+    // bindings, the remark, two ticks, then the cut.
     EXPECT_EXIT(play.get_ticks(), ::testing::ExitedWithCode(74),
-                "cut.rec:8: the recording was cut here: the display connection was lost");
+                "cut.rec:9: the recording was cut here: the display connection was lost");
 }
 
 using RecordingDeathTest = Recording;

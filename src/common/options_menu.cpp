@@ -5,7 +5,7 @@ namespace {
 const char* const labels[OptionsMenu::row_count] = {
     "Music volume",    "Effects volume",      "Sound",         "Window scale",  "Fullscreen",
     "Frame pacing",    "Pause on focus loss", "Corner assist", "Smooth motion", "Status line band",
-    "Keep recordings", "Watch the last game", "Back",
+    "Keep recordings", "Watch the last game", "Controls",      "Back",
 };
 
 bool step_number(int* value, int lo, int hi, int direction) {
@@ -98,6 +98,8 @@ OptionsStep OptionsMenu::press(OptionsKey k) {
         case OptionsKey::enter:
             if (row == watch_row) {
                 out.watch = true;
+            } else if (row == controls_row) {
+                out.controls = true;
             } else if (!on_setting) {
                 out.leave = true;
             } else if (key != SettingKey::music_volume && key != SettingKey::effects_volume &&

@@ -16,18 +16,20 @@ enum class OptionsKey { up, down, left, right, enter, back };
 struct OptionsStep {
     bool changed = false;  // the setting `key` took a new value
     SettingKey key = SettingKey::music_volume;
-    bool leave = false;  // back to the menu
-    bool moved = false;  // the highlight moved to another row
-    bool watch = false;  // Enter on "Watch the last game"
+    bool leave = false;     // back to the menu
+    bool moved = false;     // the highlight moved to another row
+    bool watch = false;     // Enter on "Watch the last game"
+    bool controls = false;  // open the Controls page
 };
 
 class OptionsMenu {
   public:
     // One row per setting, in the order of SettingKey, then "Watch the last
-    // game" and "Back".
-    static constexpr int row_count = setting_key_count + 2;
+    // game", "Controls" (a page of its own) and "Back".
     static constexpr int watch_row = setting_key_count;
-    static constexpr int back_row = setting_key_count + 1;
+    static constexpr int controls_row = setting_key_count + 1;
+    static constexpr int back_row = setting_key_count + 2;
+    static constexpr int row_count = setting_key_count + 3;
 
     // largest_scale: the largest window scale that fits the desktop; the
     // page offers no larger one.
@@ -39,7 +41,8 @@ class OptionsMenu {
     // fits), stopping at the ends (Left from a scale too large for the
     // desktop, given on the command line, goes to the largest that fits),
     // and switch the other settings; Enter switches them too, on "Watch the
-    // last game" asks for it, and on "Back" leaves, as Escape does anywhere.
+    // last game" asks for it, on "Controls" opens that page and on "Back"
+    // leaves, as Escape does anywhere.
     OptionsStep press(OptionsKey k);
 
     const Settings& settings() const { return current; }
@@ -48,10 +51,14 @@ class OptionsMenu {
     void show(const Settings& s) { current = s; }
     int selected() const { return row; }
 
-    // "Music volume", ..., "Watch the last game", "Back".
+    // "Music volume", ..., "Watch the last game", "Controls", "Back".
     static const char* row_label(int row);
+    // Moves the highlight to a row (a click); out-of-range rows are cut to
+    // the ends.
+    void select(int r) { row = r < 0 ? 0 : r >= row_count ? row_count - 1 : r; }
+
     // The value as the page shows it: "7", "on", "auto", "even", "3 too big"
-    // (a scale whose window does not fit the desktop); "" for the last two
+    // (a scale whose window does not fit the desktop); "" for the last three
     // rows.
     std::string row_value(int row) const;
 

@@ -95,6 +95,43 @@ bool read_value(SettingKey key, const std::string& v, Settings* s, const char** 
 
 const char* switch_text(bool on) { return on ? "on" : "off"; }
 
+// A "key.ACTION" or "button.ACTION" line into *b; false when name is not one.
+// An unknown key or button name is warned about and the action keeps its
+// classic keys or button.
+bool read_binding_line(const std::string& name, const std::string& value, const std::string& where,
+                       Bindings* b, std::vector<std::string>* warnings) {
+    const bool is_key = name.compare(0, 4, "key.") == 0;
+    const bool is_button = name.compare(0, 7, "button.") == 0;
+    if (!is_key && !is_button) return false;
+    const std::string action = name.substr(is_key ? 4 : 7);
+    int found = -1;
+    for (int i = 0; i < action_count; ++i)
+        if (action == action_name(static_cast<Action>(i))) found = i;
+    if (found < 0) {
+        warnings->push_back(where + "no action \"" + action +
+                            "\" (north, south, east, west, strike, pause, help, menu, "
+                            "fullscreen); ignored");
+        return true;
+    }
+    const Action a = static_cast<Action>(found);
+    const Bindings classic = Bindings::classic();
+    const std::size_t i = static_cast<std::size_t>(found);
+    if (is_key) {
+        std::string bad;
+        if (!read_keys_value(value, &b->keys[i], &bad)) {
+            b->keys[i] = classic.keys[i];
+            warnings->push_back(where + name + ": \"" + bad +
+                                "\" is not a key the game can bind; using " +
+                                keys_value(classic, a));
+        }
+    } else if (!button_code(value, &b->buttons[i])) {
+        b->buttons[i] = classic.buttons[i];
+        warnings->push_back(where + name + ": \"" + value + "\" is not a pad button; using " +
+                            button_name(classic.buttons[i]));
+    }
+    return true;
+}
+
 }  // namespace
 
 bool Settings::operator==(const Settings& o) const {
@@ -102,7 +139,8 @@ bool Settings::operator==(const Settings& o) const {
            sound == o.sound && scale == o.scale && fullscreen == o.fullscreen &&
            classic_pacing == o.classic_pacing && pause_on_focus_loss == o.pause_on_focus_loss &&
            corner_assist == o.corner_assist && smooth_motion == o.smooth_motion &&
-           status_band == o.status_band && keep_recordings == o.keep_recordings;
+           status_band == o.status_band && keep_recordings == o.keep_recordings &&
+           bindings == o.bindings;
 }
 
 const char* setting_key_name(SettingKey key) { return key_names[static_cast<int>(key)]; }
@@ -177,6 +215,7 @@ Settings parse_settings(const std::string& text, const std::string& file_name,
                         std::vector<std::string>* warnings) {
     Settings s;
     const Settings defaults;
+    std::string last_binding_where;
     std::size_t pos = 0;
     int line_number = 0;
     while (pos < text.size()) {
@@ -197,6 +236,10 @@ Settings parse_settings(const std::string& text, const std::string& file_name,
         }
         const std::string name = trim(bare.substr(0, eq));
         const std::string value = trim(bare.substr(eq + 1));
+        if (read_binding_line(name, value, where, &s.bindings, warnings)) {
+            last_binding_where = where;
+            continue;
+        }
         int found = -1;
         for (int k = 0; k < setting_key_count; ++k)
             if (name == key_names[k]) found = k;
@@ -211,6 +254,11 @@ Settings parse_settings(const std::string& text, const std::string& file_name,
             warnings->push_back(where + name + " takes " + wanted + ", not \"" + value +
                                 "\"; using " + setting_value_text(key, defaults));
         }
+    }
+    std::string why;
+    if (!bindings_consistent(s.bindings, &why)) {
+        warnings->push_back(last_binding_where + why + "; using the classic controls");
+        s.bindings = Bindings::classic();
     }
     return s;
 }
@@ -256,11 +304,19 @@ std::string format_settings(const Settings& s) {
         "#   corner_assist                 on (slide onto a way a push just misses) or off\n"
         "#   smooth_motion                 on (pictures between turns) or off\n"
         "#   status_band                   on (a dark band behind the status line) or off\n"
-        "#   keep_recordings               on (every game kept, the newest 20) or off\n";
+        "#   keep_recordings               on (every game kept, the newest 20) or off\n"
+        "#   key.ACTION                    one or two key names: key.strike = space j\n"
+        "#   button.ACTION                 a pad button (a, b, x, y, back, start, ...) or none\n";
     for (int k = 0; k < setting_key_count; ++k) {
         const SettingKey key = static_cast<SettingKey>(k);
         text += std::string(setting_key_name(key)) + " = " + setting_value_text(key, s) + "\n";
     }
+    for (int i = 0; i < action_count; ++i)
+        text += std::string("key.") + action_name(static_cast<Action>(i)) + " = " +
+                keys_value(s.bindings, static_cast<Action>(i)) + "\n";
+    for (int i = 0; i < action_count; ++i)
+        text += std::string("button.") + action_name(static_cast<Action>(i)) + " = " +
+                button_name(s.bindings.buttons[static_cast<std::size_t>(i)]) + "\n";
     return text;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bindings.h"
 #include "geometry.h"
 
 // Volumes run in steps from silent to full; the mixer's scale is 0 to 128.
@@ -24,6 +25,9 @@ struct Settings {
     bool fullscreen = false;
     bool classic_pacing = false;  // frames in pairs after a 100 ms sleep; else even 50 ms frames
     bool pause_on_focus_loss = true;
+    // The keys and pad buttons of play ("key.strike = space j",
+    // "button.strike = a"); the classic ones unless the player chose others.
+    Bindings bindings = Bindings::classic();
     // A straight push stopped a few pixels short of a way slides the hero
     // onto it (off: the classic rule of movement, exactly).
     bool corner_assist = true;
@@ -72,7 +76,11 @@ std::string setting_value_text(SettingKey key, const Settings& s);
 // comment; a carriage return before the line end is not part of the line.
 // A malformed line, an unknown key or a value out of range adds one warning
 // "FILE:LINE: ..." to *warnings (file_name names the file) and leaves that
-// key at its default. A key given twice takes its last value.
+// key at its default. A key given twice takes its last value. A "key." or
+// "button." line names an action's keys or pad button; an unknown name is
+// warned about the same way and that action keeps its classic keys, and
+// bindings that clash (one key for two actions) are warned about at the
+// last line that bound one of them, and the classic controls are taken.
 Settings parse_settings(const std::string& text, const std::string& file_name,
                         std::vector<std::string>* warnings);
 

@@ -15,6 +15,7 @@
 #include "frame_digest.h"
 #include "image_file.h"
 #include "palette.h"
+#include "pointer.h"
 #include "sdl2_window.h"
 
 namespace {
@@ -291,7 +292,10 @@ struct Screen::Window {
         }
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
         layer_fresh = true;  // black, as the new window
-        SDL_ShowCursor(0);   // hidden over the game, whatever the mode
+        // Hidden over play, shown over the pages, whatever the mode; clicks
+        // are read in the picture's pixels.
+        SDL_ShowCursor(pointer_shown() ? SDL_ENABLE : SDL_DISABLE);
+        set_picture_place(ox, oy, scale);
         return true;
     }
 

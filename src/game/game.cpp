@@ -7,6 +7,7 @@
 
 #include "bgdraw.h"
 #include "bgentity.h"
+#include "controls_page.h"
 #include "fatal.h"
 #include "fgentitylist.h"
 #include "frame.h"
@@ -21,6 +22,7 @@
 #include "painter.h"
 #include "palette.h"
 #include "player.h"
+#include "pointer.h"
 #include "presenter.h"
 #include "scores.h"
 #include "screen.h"
@@ -65,6 +67,7 @@ bool Game::go_on(PageEnd end) {
 void Game::start_up() {
     set_input(&input());  // pacing goes through the input layer from here on
     set_frame_pacing(pacing_of(settings.live));
+    use_bindings();
 
     pinfo.reset(new drux_info());
     tiles.reset(new Tiles());
@@ -104,6 +107,11 @@ void Game::start_up() {
     help_win.reset(new Help(*screen, sound.get(), *tiles, &held_keys));
     menu.reset(new Menu(*screen, sound.get(), &held_keys));
     options_page.reset(new OptionsPage(*screen, sound.get(), &held_keys));
+    controls_page.reset(new ControlsPage(*screen, &held_keys));
+    options_page->set_controls([this] {
+        return controls_page->run(&settings.live.bindings,
+                                  [this](const Bindings& now) { change_bindings(now); });
+    });
 }
 
 void Game::fit_saved_scale() {
@@ -136,7 +144,7 @@ void Game::start_level() {
     sound->play_bgm();
     stats->set_drux_info(pinfo.get());
     stats->set_stats_display(*screen);
-    SDL_ShowCursor(0);
+    show_pointer(false);
 
     if (first_time && !first_start_screens()) return;
     if (!go_on(help_win->new_level(pinfo->level))) return;
@@ -159,7 +167,7 @@ void Game::start_level() {
         // Key releases stay: a page knows from them that a key held as it
         // opened has been let go.
         SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
-        SDL_EventState(SDL_MOUSEBUTTONDOWN, SDL_IGNORE);
+        // Mouse button presses come and go with the pointer (show_pointer).
         SDL_EventState(SDL_MOUSEBUTTONUP, SDL_IGNORE);
         // Focus events stay: losing the focus pauses the game.
         SDL_EventState(SDL_SYSWMEVENT, SDL_IGNORE);
@@ -215,7 +223,7 @@ void Game::take_events() {
             taps.press(event.key.keysym.sym);
         } else if (count_taps) {
             // A pad button or D-pad tapped between frames counts as its key.
-            for (int sym : pad_tap_keys(event)) taps.press(sym);
+            for (int sym : pad_tap_keys(event, settings.live.bindings)) taps.press(sym);
         }
     }
 }
@@ -273,6 +281,21 @@ void Game::change_setting(const Settings& live, SettingKey key) {
         std::fprintf(stderr, "%s\n", error.c_str());
 }
 
+void Game::change_bindings(const Bindings& now) {
+    settings.live.bindings = now;
+    settings.saved.bindings = now;
+    use_bindings();
+    if (settings.path.empty()) return;
+    std::string error;
+    if (!save_settings(settings.path, settings.saved, &error))
+        std::fprintf(stderr, "%s\n", error.c_str());
+}
+
+void Game::use_bindings() {
+    taps.set_bindings(settings.live.bindings);
+    set_active_bindings(settings.live.bindings);
+}
+
 void Game::apply_volumes() {
     const Settings& s = settings.live;
     sound->set_music_volume(s.sound ? mixer_volume(s.music_volume) : 0);
@@ -283,6 +306,8 @@ void Game::frame_loop() {
     while (done == 0 && menu_loop == 0 && !leaving) {
         if (!played && settings.first_frame) settings.first_frame();
         played = true;
+        // The pointer hides in play; a page shows it again.
+        show_pointer(false);
         DrawList& frame = fge_list->draw_list();
         frame.clear();
         input().pump_events();
@@ -297,7 +322,8 @@ void Game::frame_loop() {
         SDLMod mkeys = input().get_mod_state();
         // The pad's stick, D-pad and buttons count as the keys they stand for.
         const PadState pad = input().get_pad_state();
-        FrameKeys held = add_pad(sample_frame_keys(keys, numkeys, mkeys), pad);
+        const Bindings& bindings = settings.live.bindings;
+        FrameKeys held = add_pad(sample_frame_keys(keys, numkeys, mkeys, bindings), pad, bindings);
         if (even) held = taps.sample(held);
         FrameRequests r = frame_requests(held);
         // A window that lost the focus or was minimised pauses, as P does,
@@ -497,6 +523,7 @@ void Game::shutdown() {
     sound.reset();
     screen.reset();
     SDL_Quit();
+    controls_page.reset();
     options_page.reset();
     menu.reset();
     help_win.reset();

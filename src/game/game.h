@@ -17,6 +17,7 @@
 #include "run_settings.h"
 
 class BGDraw;
+class ControlsPage;
 class FGEntityList;
 class Help;
 class Menu;
@@ -82,6 +83,10 @@ class Game {
     // Acts on one setting that changed on the options page and writes the
     // settings file with it.
     void change_setting(const Settings& live, SettingKey key);
+    // The keys and pad buttons of play, as the live settings give them.
+    void use_bindings();
+    // New bindings from the Controls page: into play at once, and kept.
+    void change_bindings(const Bindings& now);
     // The two volumes, silent while the sound is off.
     void apply_volumes();
     // A paused game is not redrawn: the frame under a page shown while paused
@@ -106,6 +111,7 @@ class Game {
     std::unique_ptr<Menu> menu;
     std::unique_ptr<OptionsPage> options_page;
     std::unique_ptr<Screenshots> shots;
+    std::unique_ptr<ControlsPage> controls_page;
     Level level;  // the loader's values and the current grid
     DisplayChoice display_choice;
     KeyTaps taps;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "frame.h"
 #include "geometry.h"
@@ -10,6 +11,7 @@
 #include "misc.h"
 #include "page_loop.h"
 #include "palette.h"
+#include "pointer.h"
 #include "screen.h"
 #include "sound.h"
 #include "tile_kinds.h"
@@ -66,6 +68,17 @@ void Help::centred(const char* s, int y) {
     screen->writesb(s, x, y);
 }
 
+std::string Help::own_keys_line(const Bindings& b) {
+    if (b.keys == Bindings::classic().keys) return "";
+    const std::string line =
+        "Your keys: walk " + keys_label(b, Action::north) + " " + keys_label(b, Action::south) +
+        " " + keys_label(b, Action::east) + " " + keys_label(b, Action::west) + ", strike " +
+        keys_label(b, Action::strike) + ", pause " + keys_label(b, Action::pause) + ", help " +
+        keys_label(b, Action::help) + ", menu " + keys_label(b, Action::menu);
+    // One line between the classic text and the legend: long key names are cut.
+    return wrap_text(line, own_keys_width).front();
+}
+
 void Help::text(const char* s, int x, int y) { screen->write(s, x, y, palette::yellow, 1); }
 
 void Help::picture(int index, int image, int x, int y) {
@@ -91,7 +104,9 @@ void Help::picture_row(const char* label, int first, int last, int image, int li
 
 PageEnd Help::wait_for_space() {
     return PageLoop(*screen, keyboard).run([](PageKey k, const SDL_Event&) {
-        return k == PAGE_SPACE || k == PAGE_CONFIRM ? PageStep::close : PageStep::stay;
+        // A click anywhere goes on, as Space.
+        return k == PAGE_SPACE || k == PAGE_CONFIRM || k == PAGE_CLICK ? PageStep::close
+                                                                       : PageStep::stay;
     });
 }
 
@@ -122,6 +137,10 @@ PageEnd Help::help(int music) {
     text("Use arrow keys to move.  Spacebar to attack.", 50, line);
     line += 16;
     text("F1: Help screen      P: Pause the game      ESC: Quit game", 50, line);
+    // Our addition below the classic text: the player's own keys, when they
+    // are not the classic ones.
+    const std::string own = own_keys_line(active_bindings());
+    if (!own.empty()) text(own.c_str(), 50, own_keys_y);
     line += 32;
 
     text("PLAYER: ", 40, line + 6);

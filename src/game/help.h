@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bindings.h"
 #include "page_end.h"
 #include "scores.h"
 
@@ -46,6 +47,13 @@ class Help {
     // Below the help page's classic legend: where a strike lands.
     static const int strike_help_lines = 2;
     static const char* const strike_help[strike_help_lines];
+
+    // The help page's line of the player's own keys, below the classic
+    // text at own_keys_y (above the legend): "" for the classic keys, else
+    // the keys of play as bound, at most own_keys_width characters.
+    static std::string own_keys_line(const Bindings& b);
+    static constexpr int own_keys_y = 96;
+    static constexpr std::size_t own_keys_width = 76;
 
   private:
     void blank_page();

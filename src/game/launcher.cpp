@@ -266,6 +266,7 @@ RunEnd run_once(const Options& o, RunKind kind, const std::string& file,
         s->watching = kind == RunKind::watch;
         s->playback->set_watching(s->watching);
         settings.live.classic_pacing = s->playback->pacing() == FramePacing::classic;
+        settings.live.bindings = s->playback->bindings();
         settings.live.corner_assist = s->playback->corner_assist();
         settings.live.pause_on_focus_loss = s->playback->pause_on_focus_loss();
         // Shown as it was recorded unless the command line says otherwise:
@@ -275,7 +276,7 @@ RunEnd run_once(const Options& o, RunKind kind, const std::string& file,
     } else {
         s->recorder = std::make_unique<Recorder>(
             live ? *live : s->sdl, path, pacing_of(settings.live), settings.live.corner_assist,
-            settings.live.smooth_motion, settings.live.pause_on_focus_loss);
+            settings.live.smooth_motion, settings.live.bindings, settings.live.pause_on_focus_loss);
         if (!s->recorder->ok()) {
             if (!s->kept) {
                 std::fprintf(stderr, "%s\n", s->recorder->error().c_str());

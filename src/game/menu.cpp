@@ -12,6 +12,7 @@
 #include "misc.h"
 #include "page_loop.h"
 #include "palette.h"
+#include "pointer.h"
 #include "screen.h"
 #include "sound.h"
 
@@ -102,6 +103,14 @@ void Menu::draw_picture(SDL_Surface* s, int x, int y) {
     if (s) screen->blankblit(s, makerect(x, y, s->w, s->h));
 }
 
+int Menu::button_at(int x, int y, int count) const {
+    for (int i = 0; i < count; ++i) {
+        const SDL_Rect& r = choice_rects[i];
+        if (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h) return i;
+    }
+    return -1;
+}
+
 void Menu::draw_buttons(int count) {
     for (int i = 0; i < count; ++i) {
         SDL_Surface* s = menu_choices[i][0].get();
@@ -121,7 +130,8 @@ int Menu::run(int start_selection) {
     screen->update_screen();
 
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
-    SDL_EventState(SDL_MOUSEBUTTONDOWN, SDL_IGNORE);
+    // The pointer shows and the buttons take clicks.
+    show_pointer(true);
     SDL_EnableKeyRepeat(0, 30);
 
     if (sound) {
@@ -136,7 +146,14 @@ int Menu::run(int start_selection) {
     if (current_selection < 0) current_selection = 0;
     if (current_selection > count - 1) current_selection = count - 1;
 
-    auto on_key = [&](PageKey k, const SDL_Event&) {
+    auto on_key = [&](PageKey k, const SDL_Event& event) {
+        if (k == PAGE_CLICK) {
+            // A click on a button chooses it.
+            const int hit = button_at(event.button.x, event.button.y, count);
+            if (hit < 0) return PageStep::stay;
+            current_selection = hit;
+            return PageStep::close;
+        }
         if (k == PAGE_DOWN || k == PAGE_UP) {
             if (k == PAGE_DOWN && current_selection < count - 1) ++current_selection;
             if (k == PAGE_UP && current_selection > 0) --current_selection;

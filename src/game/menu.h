@@ -49,6 +49,8 @@ class Menu {
     using Picture = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
     void draw_buttons(int count);
+    // The button of the first count under a point of the picture; -1 for none.
+    int button_at(int x, int y, int count) const;
     void draw_picture(SDL_Surface* s, int x, int y);
 
     Screen* screen;

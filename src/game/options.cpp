@@ -174,6 +174,15 @@ std::string usage_text() {
            "64 for a bad command line; 65 for a session file that cannot be used or\n"
            "written, or a playback that leaves it; 74 when the display connection is lost.\n"
            "\n"
+           "The keys of play (Options, then Controls, binds others, or WASD):\n" +
+           indented(controls_text(Bindings::classic())) +
+           "With the WASD keys: " + keys_label(Bindings::wasd(), Action::north) + ", " +
+           keys_label(Bindings::wasd(), Action::south) + ", " +
+           keys_label(Bindings::wasd(), Action::east) + ", " +
+           keys_label(Bindings::wasd(), Action::west) + " walk, " +
+           keys_label(Bindings::wasd(), Action::strike) +
+           " strikes.\n"
+           "\n"
            "On a gamepad (the first one found at start), besides the keyboard:\n" +
            indented(pad_controls_text());
 }

@@ -3,28 +3,26 @@
 #include "keys.h"
 #include "page_loop.h"
 #include "palette.h"
+#include "pointer.h"
 #include "screen.h"
 #include "sound.h"
-
-const char* const OptionsPage::controls[] = {
-    "Keyboard: arrows move (two at once: diagonals), space strikes, P pauses,",
-    "  F1 help, Escape menu, Alt+Tab minimises, F11 or Alt+Enter fullscreen",
-    "Gamepad: D-pad or left stick moves, A strikes, Start menu and confirm,",
-    "  Back/Select pauses, Y help, B goes back on this page",
-    nullptr,
-};
 
 namespace {
 
 // Where the rows stand, and the columns of their labels and values.
 constexpr int title_y = 24;
 constexpr int first_row_y = 60;
-constexpr int row_height = 24;
+constexpr int row_height = 28;
 constexpr int label_x = 70;
 constexpr int value_x = 440;
+// The arrows of the lit row stand apart from its value, where a click finds them.
+constexpr int value_text_x = value_x + 28;
+constexpr int right_arrow_x = value_x + 150;
+constexpr int arrow_width = 32;
 constexpr int row_scale = 2;
-constexpr int controls_y = 370;
-constexpr int controls_line = 16;
+// The keys of the page, under the last row (the Controls page lists the
+// bindings of play).
+constexpr int keys_y = 456;
 
 }  // namespace
 
@@ -42,27 +40,51 @@ void OptionsPage::draw(const OptionsMenu& m) {
         const int y = first_row_y + r * row_height;
         if (lit) screen->write(">", label_x - 30, y, colour, row_scale);
         screen->write(OptionsMenu::row_label(r), label_x, y, colour, row_scale);
-        std::string value = m.row_value(r);
+        const std::string value = m.row_value(r);
         if (!value.empty()) {
-            if (lit) value = "< " + value + " >";
-            screen->write(value.c_str(), value_x, y, colour, row_scale);
+            if (lit) {
+                screen->write("<", value_x, y, colour, row_scale);
+                screen->write(">", right_arrow_x, y, colour, row_scale);
+            }
+            screen->write(value.c_str(), value_text_x, y, colour, row_scale);
         }
     }
-    for (int i = 0; controls[i]; ++i)
-        screen->write(controls[i], 40, controls_y + i * controls_line, palette::yellow, 1);
-    screen->write("Up/Down choose, Left/Right change, Enter switches, Escape goes back", 40,
-                  controls_y + 5 * controls_line, palette::green, 1);
+    screen->write("Up/Down choose, Left/Right change, Enter switches, Escape goes back", 40, keys_y,
+                  palette::green, 1);
     screen->update_screen();
+}
+
+bool OptionsPage::row_at(int x, int y, int* row, int* arrow) {
+    if (y < first_row_y || y >= first_row_y + OptionsMenu::row_count * row_height) return false;
+    if (x < label_x - 30 || x >= right_arrow_x + arrow_width) return false;
+    *row = (y - first_row_y) / row_height;
+    *arrow = 0;
+    if (*row < setting_key_count) {
+        if (x >= value_x - 8 && x < value_x + arrow_width - 8) *arrow = -1;
+        if (x >= right_arrow_x - 8) *arrow = 1;
+    }
+    return true;
 }
 
 PageEnd OptionsPage::run(Settings* live, const Apply& apply) {
     // Only the scales whose window fits the desktop are offered.
     OptionsMenu m(*live, screen->largest_window_scale(screen->get_width(), screen->get_height()));
+    bool left_game = false;  // the window was closed on the Controls page
     draw(m);
     bool watch = false;  // "Watch the last game" chosen
-    auto on_key = [&](PageKey key, const SDL_Event&) {
+    auto on_key = [&](PageKey key, const SDL_Event& event) {
         OptionsKey k;
+        int row = 0, arrow = 0;
         switch (key) {
+            case PAGE_CLICK:
+                // A click chooses its row, and its arrow steps the value as
+                // Left or Right does; elsewhere on the row it acts as Enter.
+                if (!row_at(event.button.x, event.button.y, &row, &arrow)) return PageStep::stay;
+                m.select(row);
+                k = arrow < 0   ? OptionsKey::left
+                    : arrow > 0 ? OptionsKey::right
+                                : OptionsKey::enter;
+                break;
             case PAGE_UP:
                 k = OptionsKey::up;
                 break;
@@ -105,11 +127,27 @@ PageEnd OptionsPage::run(Settings* live, const Apply& apply) {
         }
         if (step.watch) watch = true;
         if (step.leave || step.watch) return PageStep::close;
+        if (step.controls && open_controls) {
+            const PageEnd end = open_controls();
+            // The bindings may be new.
+            Settings now = m.settings();
+            now.bindings = live->bindings;
+            m.show(now);
+            *live = now;
+            if (end == PageEnd::leave) {
+                left_game = true;
+                return PageStep::close;
+            }
+            show_pointer(true);
+            draw(m);
+            return PageStep::stay;
+        }
         // A new scale or fullscreen opens the window anew: draw it all.
-        if (step.changed || step.moved) draw(m);
+        if (step.changed || step.moved || key == PAGE_CLICK) draw(m);
         return PageStep::stay;
     };
     const PageEnd end = PageLoop(*screen, keyboard).run(on_key, PageLoop::Escape::goes_back);
     *live = m.settings();
+    if (left_game) return PageEnd::leave;
     return end == PageEnd::go_on && watch ? PageEnd::watch : end;
 }

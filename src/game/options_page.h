@@ -1,6 +1,7 @@
 // The options page, opened from the menu's Options button: the settings in
 // rows (the volumes, sound, window scale, fullscreen, frame pacing, pause on
-// focus loss), "Back", and the list of the controls. Up and Down choose a
+// focus loss, ..., keep recordings), "Watch the last game", "Controls" (the
+// page of the bindings) and "Back", 14 rows. Up and Down choose a
 // row, Left and Right change it, Enter switches or confirms; Escape or Back
 // returns to the menu. Every change acts at once, through the caller.
 #ifndef QUENDRIK_OPTIONS_PAGE_H
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "options_menu.h"
 #include "page_end.h"
@@ -36,14 +38,21 @@ class OptionsPage {
     // Draws the whole page for m and presents it.
     void draw(const OptionsMenu& m);
 
-    // The controls the page lists, one line each.
-    static const char* const controls[];
+    // Opens the Controls page from its row; without it the row does nothing.
+    using OpenControls = std::function<PageEnd()>;
+    void set_controls(const OpenControls& open) { open_controls = open; }
+
+    // The row under a point of the picture, and whether the point is on its
+    // left or right arrow (-1, 1) or elsewhere on the row (0); false off
+    // the rows.
+    static bool row_at(int x, int y, int* row, int* arrow);
 
   private:
     Screen* screen;
     Sound* sound;
     HeldKeys* keyboard;
     std::string sfx = "data/sounds/samples/shot.wav";
+    OpenControls open_controls;
 };
 
 #endif

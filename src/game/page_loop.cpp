@@ -2,12 +2,16 @@
 
 #include "input.h"
 #include "pad.h"
+#include "pointer.h"
 #include "screen.h"
 
 PageLoop::PageLoop(Screen& scr, HeldKeys* kb) : screen(&scr), keyboard(kb) {}
 
 PageEnd PageLoop::run(const OnKey& on_key, Escape escape, const EachPass& each_pass) {
     PageKeys keys(input().get_pad_state(), keyboard ? *keyboard : HeldKeys());
+    // The pointer shows on every page, and a click comes as PAGE_CLICK with
+    // its place in the picture (event.button.x, .y).
+    show_pointer(true);
     for (;;) {
         SDL_Event event{};
         PageKey k = PAGE_OTHER;

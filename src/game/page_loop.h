@@ -36,7 +36,9 @@ class PageLoop {
     // A page key with the event it came from. Every pass's key comes here
     // (PAGE_OTHER when the pass took no event, or one the page does not
     // read), PAGE_DISPLAY after the loop has switched the display, and
-    // PAGE_ESCAPE only on a page whose Escape goes back.
+    // PAGE_ESCAPE only on a page whose Escape goes back, and PAGE_CLICK for
+    // a click of the left mouse button (its place in the picture in
+    // event.button.x and .y; the pointer shows while a page runs).
     using OnKey = std::function<PageStep(PageKey key, const SDL_Event& event)>;
     // Called after each pass's key, before its wait (the menu's pulse).
     using EachPass = std::function<void()>;

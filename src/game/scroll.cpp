@@ -11,6 +11,7 @@
 #include "misc.h"
 #include "page_loop.h"
 #include "palette.h"
+#include "pointer.h"
 #include "screen.h"
 #include "sound.h"
 
@@ -130,7 +131,8 @@ PageEnd Scroll::display() {
 
     int s = 0;
     const PageEnd end = PageLoop(*screen, keyboard).run([&](PageKey k, const SDL_Event&) {
-        if (k == PAGE_RETURN || k == PAGE_CONFIRM) return PageStep::close;
+        // A click anywhere leaves, as Enter.
+        if (k == PAGE_RETURN || k == PAGE_CONFIRM || k == PAGE_CLICK) return PageStep::close;
         const int delta = k == PAGE_DOWN ? 1 : k == PAGE_UP ? -1 : 0;
         if (delta != 0 && scrolls) {
             s = scroll_to(s, delta, num_lines, page_length);

@@ -2,11 +2,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <utility>
+#include <vector>
 
 #include "frame.h"
 #include "misc.h"
+#include "pad_mapping.h"
+#include "pointer.h"
 #include "quit_signal.h"
 
 namespace {
@@ -15,10 +20,11 @@ EventWatch event_watch;
 
 bool watch_event(const SDL_Event* event) { return event_watch && event_watch(event); }
 
+const PadMapping* live_mapping();
+
 }  // namespace
 
 void set_event_watch(EventWatch watch) { event_watch = std::move(watch); }
-
 void Input::pump_events() { SDL_PumpEvents(); }
 
 const Uint8* Input::get_key_state(int* numkeys) { return SDL_GetKeyState(numkeys); }
@@ -37,6 +43,12 @@ int Input::poll_event(SDL_Event* event) {
     }
     if (!event) return SDL_PollEvent(nullptr);  // only asks whether one waits
     while (SDL_PollEvent(event)) {
+        // A click in the pixels of the picture, and a pad's button in the
+        // standard order, before anything records them.
+        to_picture(event);
+        if (event->type == SDL_JOYBUTTONDOWN || event->type == SDL_JOYBUTTONUP)
+            event->jbutton.button =
+                static_cast<Uint8>(standard_button(live_mapping(), event->jbutton.button));
         if (!watch_event(event)) return 1;
     }
     watch_event(nullptr);
@@ -97,6 +109,36 @@ struct JoystickCloser {
 };
 std::unique_ptr<SDL_Joystick, JoystickCloser> live_pad;
 
+// The opened pad's mapping onto the standard button order, when its name
+// is in the controller lines.
+bool pad_mapped = false;
+PadMapping pad_mapping;
+
+// The game's controller lines and the player's file, once, at start; a bad
+// line of either is named on standard error.
+void load_pad_mapping(const std::string& name) {
+    std::vector<std::string> warnings;
+    const std::vector<PadMapping> game =
+        parse_controller_lines(builtin_controller_lines, "the game's controller lines", &warnings);
+    std::vector<PadMapping> player;
+    const std::string path = controller_file_path();
+    std::ifstream in(path, std::ios::binary);
+    if (in) {
+        std::stringstream text;
+        text << in.rdbuf();
+        if (in.bad())
+            warnings.push_back(path + ": cannot be read; the game's controller lines only");
+        else
+            player = parse_controller_lines(text.str(), path, &warnings);
+    }
+    for (const std::string& w : warnings) std::fprintf(stderr, "%s\n", w.c_str());
+    const PadMapping* m = find_pad_mapping(player, game, name);
+    pad_mapped = m != nullptr;
+    if (m) pad_mapping = *m;
+}
+
+const PadMapping* live_mapping() { return pad_mapped ? &pad_mapping : nullptr; }
+
 }  // namespace
 
 void Input::open_pad() {
@@ -104,7 +146,9 @@ void Input::open_pad() {
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return;
     if (SDL_NumJoysticks() < 1) return;
     live_pad.reset(SDL_JoystickOpen(0));
-    if (live_pad) SDL_JoystickEventState(SDL_ENABLE);
+    if (!live_pad) return;
+    SDL_JoystickEventState(SDL_ENABLE);
+    load_pad_mapping(Input::get_pad_name());
 }
 
 PadState Input::get_pad_state() {
@@ -118,9 +162,19 @@ PadState Input::get_pad_state() {
     }
     if (SDL_JoystickNumHats(j) >= 1) p.hat = SDL_JoystickGetHat(j, 0);
     const int buttons = SDL_JoystickNumButtons(j);
-    for (int b = 0; b < buttons && b < 32; ++b)
-        if (SDL_JoystickGetButton(j, b)) p.buttons |= 1u << b;
+    // In the standard order, whatever the pad's own numbers.
+    for (int b = 0; b < buttons && b < pad_raw_buttons; ++b) {
+        const int standard = standard_button(live_mapping(), b);
+        if (SDL_JoystickGetButton(j, b) && standard < 32) p.buttons |= 1u << standard;
+    }
     return p;
+}
+
+std::string Input::get_pad_name() {
+    SDL_Joystick* j = live_pad.get();
+    if (!j || !SDL_WasInit(SDL_INIT_JOYSTICK)) return "";
+    const char* name = SDL_JoystickName(SDL_JoystickIndex(j));
+    return name ? name : "";
 }
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include <ctime>
 #include <functional>
+#include <string>
 
 #include "pad.h"
 
@@ -37,6 +38,8 @@ class Input {
     // The pad's stick, D-pad and buttons as of the last pump_events; not
     // present when no pad was opened.
     virtual PadState get_pad_state();
+    // The name the pad gives itself ("" without one), for the Controls page.
+    virtual std::string get_pad_name();
 };
 
 // The input source in use; the live SDL one unless set_input put another in place.

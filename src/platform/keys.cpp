@@ -11,19 +11,61 @@ bool held(const Uint8* keys, int numkeys, int sym) {
     return keys && sym >= 0 && sym < numkeys && keys[sym] == 1;
 }
 
+// The table of bindings numbers keys as SDL 1.2 does.
+static_assert(keycode::backspace == SDLK_BACKSPACE && keycode::tab == SDLK_TAB &&
+                  keycode::return_key == SDLK_RETURN && keycode::escape == SDLK_ESCAPE &&
+                  keycode::space == SDLK_SPACE && keycode::a == SDLK_a && '0' == SDLK_0 &&
+                  keycode::delete_key == SDLK_DELETE && keycode::kp0 == SDLK_KP0 &&
+                  keycode::kp_enter == SDLK_KP_ENTER && keycode::up == SDLK_UP &&
+                  keycode::down == SDLK_DOWN && keycode::right == SDLK_RIGHT &&
+                  keycode::left == SDLK_LEFT && keycode::f1 == SDLK_F1 &&
+                  keycode::f11 == SDLK_F11 && keycode::f12 == SDLK_F12 &&
+                  keycode::rshift == SDLK_RSHIFT && keycode::lshift == SDLK_LSHIFT &&
+                  keycode::rctrl == SDLK_RCTRL && keycode::lctrl == SDLK_LCTRL &&
+                  keycode::ralt == SDLK_RALT && keycode::lalt == SDLK_LALT &&
+                  keycode::last == SDLK_LAST && 266 == SDLK_KP_PERIOD && 281 == SDLK_PAGEDOWN,
+              "key codes of the bindings table");
+
+Bindings active = Bindings::classic();
+
 }  // namespace
 
-FrameKeys sample_frame_keys(const Uint8* keys, int numkeys, SDLMod mod) {
+void set_active_bindings(const Bindings& b) { active = b; }
+const Bindings& active_bindings() { return active; }
+
+bool* action_frame_key(FrameKeys& k, Action a) {
+    switch (a) {
+        case Action::north:
+            return &k.up;
+        case Action::south:
+            return &k.down;
+        case Action::east:
+            return &k.right;
+        case Action::west:
+            return &k.left;
+        case Action::strike:
+            return &k.space;
+        case Action::pause:
+            return &k.p;
+        case Action::help:
+            return &k.f1;
+        case Action::menu:
+            return &k.escape;
+        case Action::fullscreen:
+            return nullptr;
+    }
+    return nullptr;
+}
+
+FrameKeys sample_frame_keys(const Uint8* keys, int numkeys, SDLMod mod, const Bindings& b) {
     FrameKeys k;
-    k.up = held(keys, numkeys, SDLK_UP);
-    k.down = held(keys, numkeys, SDLK_DOWN);
-    k.left = held(keys, numkeys, SDLK_LEFT);
-    k.right = held(keys, numkeys, SDLK_RIGHT);
-    k.space = held(keys, numkeys, SDLK_SPACE);
-    k.p = held(keys, numkeys, SDLK_p);
+    for (int i = 0; i < action_count; ++i) {
+        bool* field = action_frame_key(k, static_cast<Action>(i));
+        if (!field) continue;
+        for (int sym : b.keys[static_cast<std::size_t>(i)])
+            if (sym != keycode::none && held(keys, numkeys, sym)) *field = true;
+    }
     k.tab = held(keys, numkeys, SDLK_TAB);
-    k.f1 = held(keys, numkeys, SDLK_F1);
-    k.escape = held(keys, numkeys, SDLK_ESCAPE);
     k.mod = mod;
     return k;
 }
@@ -70,7 +112,8 @@ PageKey page_key_name(const char* name) {
 
 namespace {
 
-// The frame key a key symbol stands for; null for the keys a frame ignores.
+// The frame key of a classic key: Up stands for the up field, whatever key
+// walks north now. The rules of taps and chords below work on the fields.
 bool* frame_key(FrameKeys& k, int sym) {
     switch (sym) {
         case SDLK_UP:
@@ -98,9 +141,16 @@ bool* frame_key(FrameKeys& k, int sym) {
 
 }  // namespace
 
+bool* KeyTaps::bound_key(FrameKeys& k, int sym) const {
+    if (sym == SDLK_TAB) return &k.tab;
+    Action a;
+    if (!bindings.action_of_key(sym, &a)) return nullptr;
+    return action_frame_key(k, a);
+}
+
 void KeyTaps::press(int sym) {
-    bool* was_held = frame_key(last, sym);
-    if (was_held && !*was_held) *frame_key(tapped, sym) = true;
+    bool* was_held = bound_key(last, sym);
+    if (was_held && !*was_held) *bound_key(tapped, sym) = true;
 }
 
 namespace {
@@ -188,9 +238,13 @@ void HeldKeys::take(const SDL_Event& event) {
 bool HeldKeys::held(int sym) const { return sym >= 0 && sym < SDLK_LAST && keys[sym]; }
 
 bool is_display_toggle(const SDL_Event& event) {
+    const int fullscreen = static_cast<int>(Action::fullscreen);
+    if (event.type == SDL_JOYBUTTONDOWN)
+        return active.buttons[fullscreen] != padbutton::none &&
+               event.jbutton.button == active.buttons[fullscreen];
     if (event.type != SDL_KEYDOWN) return false;
     const SDL_keysym& k = event.key.keysym;
-    if (k.sym == SDLK_F11) return true;
+    if (active.has_key(Action::fullscreen, k.sym)) return true;
     return (k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER) && (k.mod & KMOD_ALT) != 0;
 }
 

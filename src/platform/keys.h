@@ -7,6 +7,8 @@
 
 #include <bitset>
 
+#include "bindings.h"
+
 // The keys the frame loop looks at, taken from one keyboard sample. A key
 // counts as held only when its entry in the state array is exactly 1.
 struct FrameKeys {
@@ -23,8 +25,15 @@ struct FrameKeys {
 };
 
 // Reads the frame loop's keys out of a state array of numkeys entries; keys
-// beyond the array count as not held.
-FrameKeys sample_frame_keys(const Uint8* keys, int numkeys, SDLMod mod);
+// beyond the array count as not held. The fields stand for the actions of
+// the bindings (up walks north, space strikes, p pauses, f1 is help, escape
+// the menu), so any key bound to an action holds it; Tab stays Tab.
+FrameKeys sample_frame_keys(const Uint8* keys, int numkeys, SDLMod mod,
+                            const Bindings& bindings = Bindings::classic());
+
+// The frame key of an action (north: up, strike: space, ...); null for
+// fullscreen, which is a key press and never held.
+bool* action_frame_key(FrameKeys& k, Action a);
 
 // Alt and Tab: the modifier state must be exactly one Alt key and nothing
 // else (a lock key on makes it fail), with Tab held.
@@ -68,6 +77,8 @@ FrameRequests frame_requests(const FrameKeys& k);
 // the golden sessions) play as before.
 class KeyTaps {
   public:
+    // The keys of play the presses are read with; classic until set.
+    void set_bindings(const Bindings& b) { bindings = b; }
     // A key press taken from the event queue.
     void press(int sym);
     // The next sample: the keys tapped since the last one count as held.
@@ -78,6 +89,11 @@ class KeyTaps {
     bool completed_chord() const { return chord_completed; }
 
   private:
+    // The frame key a key stands for under the bindings; null for the keys
+    // a frame ignores.
+    bool* bound_key(FrameKeys& k, int sym) const;
+
+    Bindings bindings = Bindings::classic();
     FrameKeys last;        // what the previous sample held
     FrameKeys tapped;      // pressed since, while not held then
     int lone_fresh = 0;    // the previous sample gave only this arrow, newly pressed (0: none)
@@ -103,7 +119,14 @@ class HeldKeys {
     std::bitset<SDLK_LAST> keys;
 };
 
-// F11, or Enter with an Alt key: fullscreen on or off, on every page and in play.
+// The bindings the fullscreen key is read with on every page and in play;
+// the game sets them as the settings give them (classic until then).
+void set_active_bindings(const Bindings& b);
+const Bindings& active_bindings();
+
+// The fullscreen key of the active bindings (F11 unless bound otherwise),
+// its pad button, or Enter with an Alt key: fullscreen on or off, on every
+// page and in play.
 bool is_display_toggle(const SDL_Event& event);
 
 // The window lost the input focus or was minimised.
@@ -123,6 +146,7 @@ enum PageKey {
     PAGE_DISPLAY,  // F11 or Alt+Enter: fullscreen on or off (not a Return)
     PAGE_CONFIRM,  // the pad's A or Start: the page's own confirming key
     PAGE_BACK,     // the pad's B: back, on a page that has a way back
+    PAGE_CLICK,    // the left mouse button, at a place of the picture (PageKeys)
 };
 
 // Classifies one event for a modal page; only key presses and quit requests count.

@@ -1,5 +1,10 @@
 #include "pad.h"
 
+#include "pointer.h"
+
+static_assert(PAD_A == padbutton::a && PAD_B == padbutton::b && PAD_Y == padbutton::y &&
+                  PAD_BACK == padbutton::back && PAD_START == padbutton::start,
+              "the pad's buttons are numbered in the standard order");
 #include "directions.h"
 
 namespace {
@@ -46,43 +51,32 @@ bool pad_button_held(const PadState& pad, int button) {
     return pad.present && button >= 0 && button < 32 && (pad.buttons >> button & 1u) != 0;
 }
 
-FrameKeys add_pad(FrameKeys keys, const PadState& pad) {
+FrameKeys add_pad(FrameKeys keys, const PadState& pad, const Bindings& bindings) {
     const int d = pad_direction(pad);
     keys.up = keys.up || goes_north(d);
     keys.right = keys.right || goes_east(d);
     keys.down = keys.down || goes_south(d);
     keys.left = keys.left || goes_west(d);
-    keys.space = keys.space || pad_button_held(pad, PAD_A);
-    keys.escape = keys.escape || pad_button_held(pad, PAD_START);
-    keys.p = keys.p || pad_button_held(pad, PAD_BACK);
-    keys.f1 = keys.f1 || pad_button_held(pad, PAD_Y);
+    for (int i = 0; i < action_count; ++i) {
+        bool* field = action_frame_key(keys, static_cast<Action>(i));
+        if (field && pad_button_held(pad, bindings.buttons[static_cast<std::size_t>(i)]))
+            *field = true;
+    }
     return keys;
 }
 
-std::vector<int> pad_tap_keys(const SDL_Event& event) {
+std::vector<int> pad_tap_keys(const SDL_Event& event, const Bindings& bindings) {
     std::vector<int> keys;
+    auto first_key = [&](Action a) { return bindings.keys[static_cast<std::size_t>(a)][0]; };
     if (event.type == SDL_JOYBUTTONDOWN) {
-        switch (event.jbutton.button) {
-            case PAD_A:
-                keys.push_back(SDLK_SPACE);
-                break;
-            case PAD_START:
-                keys.push_back(SDLK_ESCAPE);
-                break;
-            case PAD_BACK:
-                keys.push_back(SDLK_p);
-                break;
-            case PAD_Y:
-                keys.push_back(SDLK_F1);
-                break;
-            default:
-                break;
-        }
+        Action a;
+        if (bindings.action_of_button(event.jbutton.button, &a) && a != Action::fullscreen)
+            keys.push_back(first_key(a));
     } else if (event.type == SDL_JOYHATMOTION && event.jhat.hat == 0) {
-        if (event.jhat.value & SDL_HAT_UP) keys.push_back(SDLK_UP);
-        if (event.jhat.value & SDL_HAT_RIGHT) keys.push_back(SDLK_RIGHT);
-        if (event.jhat.value & SDL_HAT_DOWN) keys.push_back(SDLK_DOWN);
-        if (event.jhat.value & SDL_HAT_LEFT) keys.push_back(SDLK_LEFT);
+        if (event.jhat.value & SDL_HAT_UP) keys.push_back(first_key(Action::north));
+        if (event.jhat.value & SDL_HAT_RIGHT) keys.push_back(first_key(Action::east));
+        if (event.jhat.value & SDL_HAT_DOWN) keys.push_back(first_key(Action::south));
+        if (event.jhat.value & SDL_HAT_LEFT) keys.push_back(first_key(Action::west));
     }
     return keys;
 }
@@ -117,6 +111,7 @@ PageKeys::PageKeys(const PadState& now, const HeldKeys& keyboard) : held_at_open
 }
 
 PageKey PageKeys::read(const SDL_Event& event) {
+    if (pointer_click(event, &clicked_x, &clicked_y)) return PAGE_CLICK;
     int vertical = 0;
     int* last = nullptr;
     switch (event.type) {
@@ -139,7 +134,7 @@ PageKey PageKeys::read(const SDL_Event& event) {
             if (event.jbutton.button == PAD_A || event.jbutton.button == PAD_START)
                 return PAGE_CONFIRM;
             if (event.jbutton.button == PAD_B) return PAGE_BACK;
-            return PAGE_OTHER;
+            return page_key(event);  // the fullscreen button, when one is bound
         case SDL_KEYUP:
             held_at_open.take(event);
             return PAGE_OTHER;

@@ -52,18 +52,22 @@ enum PadButton {
 bool pad_button_held(const PadState& pad, int button);
 
 // The keys of one keyboard sample with the pad's added: its direction holds
-// the arrow keys that give it, A holds Space, Start Escape, Back P and Y F1.
+// the arrow keys that give it, and a button bound to an action holds that
+// action's key (classic: A holds Space, Start Escape, Back P and Y F1).
 // Keyboard and pad work together; a key held on either counts.
-FrameKeys add_pad(FrameKeys keys, const PadState& pad);
+FrameKeys add_pad(FrameKeys keys, const PadState& pad,
+                  const Bindings& bindings = Bindings::classic());
 
 // The keys a pad event stands for when the frame loop counts taps between
-// frames: a button press its key (A Space, Start Escape, Back P, Y F1), the
-// D-pad moving the arrow keys of its bits. Other events stand for none.
-std::vector<int> pad_tap_keys(const SDL_Event& event);
+// frames: a button press the first key of its action under the bindings
+// (classic: A Space, Start Escape, Back P, Y F1), the D-pad moving the
+// first keys of north, east, south and west for its bits. Other events stand
+// for none.
+std::vector<int> pad_tap_keys(const SDL_Event& event,
+                              const Bindings& bindings = Bindings::classic());
 
 // The mapping as the player reads it, one line per control ("A: strike
-// (Space); confirm on pages"), for the README, the manual and the options
-// page's list of controls.
+// (Space); confirm on pages"), for the README, the manual and --help.
 struct PadControl {
     const char* control;  // "D-pad or left stick", "A", ...
     const char* action;   // what it does
@@ -77,7 +81,8 @@ std::string pad_controls_text();
 // The keys a modal page reacts to, from the keyboard and the pad together.
 // Pad events become page keys: the D-pad or the stick moving up or down
 // (once per push: a stick held up moves the selection once), A and Start
-// confirm, B goes back. Every other event is classified by page_key.
+// confirm, B goes back. A click of the left mouse button is PAGE_CLICK, its
+// place kept. Every other event is classified by page_key.
 class PageKeys {
   public:
     PageKeys() = default;
@@ -90,8 +95,13 @@ class PageKeys {
     explicit PageKeys(const PadState& now, const HeldKeys& keyboard = HeldKeys());
 
     PageKey read(const SDL_Event& event);
+    // Where the last PAGE_CLICK was, in the picture's pixels.
+    int click_x() const { return clicked_x; }
+    int click_y() const { return clicked_y; }
 
   private:
+    int clicked_x = 0;
+    int clicked_y = 0;
     // The keys held as the page opened and not let go since.
     HeldKeys held_at_open;
     // -1 up, 0 neither, 1 down, for the stick and the D-pad.

@@ -101,6 +101,20 @@ bool read_joybutton(const Words& w, SDL_Event* e) {
     return true;
 }
 
+// A click, in the picture's pixels (pointer.h).
+bool read_mousedown(const Words& w, SDL_Event* e) {
+    long long b = 0, x = 0, y = 0;
+    if (!parse_number(w[2], 0, 255, &b) || !parse_number(w[3], 0, 65535, &x) ||
+        !parse_number(w[4], 0, 65535, &y))
+        return false;
+    e->type = SDL_MOUSEBUTTONDOWN;
+    e->button.button = static_cast<Uint8>(b);
+    e->button.state = SDL_PRESSED;
+    e->button.x = static_cast<Uint16>(x);
+    e->button.y = static_cast<Uint16>(y);
+    return true;
+}
+
 bool read_other(const Words& w, SDL_Event* e) {
     long long t = 0;
     // The kinds with values of their own are never "other".
@@ -134,6 +148,7 @@ const EventKind event_kinds[] = {
     {"joyhat", 4, "bad pad event", read_joyhat},
     {"joybuttondown", 3, "bad pad event", read_joybutton},
     {"joybuttonup", 3, "bad pad event", read_joybutton},
+    {"mousedown", 5, "bad click", read_mousedown},
     {"other", 3, nullptr, read_other},
     {"keydown", 6, "bad key event", read_key},
     {"keyup", 6, "bad key event", read_key},
@@ -251,108 +266,123 @@ bool read_one_number(const Words& w, long long* value, std::string* why) {
 
 }  // namespace
 
-const Playback::LineKind Playback::line_kinds[] = {
-    {"pump", PUMP,
-     [](const Words& w, const std::string&, bool, Entry*, std::string* why) {
-         if (w.size() == 1) return true;
-         *why = "\"pump\" takes nothing";
-         return false;
-     }},
-    {"keys", KEYS,
-     [](const Words& w, const std::string&, bool, Entry* e, std::string* why) {
-         for (std::size_t i = 1; i < w.size(); ++i) {
-             std::string key = w[i], val = "1";
-             const std::size_t eq = key.find('=');
-             if (eq != std::string::npos) {
-                 val = key.substr(eq + 1);
-                 key = key.substr(0, eq);
-             }
-             long long k = 0, v = 0;
-             if (!parse_number(key, 0, SDLK_LAST - 1, &k)) {
-                 *why = "bad key \"" + w[i] + "\": a key is 0 to " + std::to_string(SDLK_LAST - 1);
-                 return false;
-             }
-             if (!parse_number(val, 1, 255, &v)) {
-                 *why = "bad key value \"" + w[i] + "\"";
-                 return false;
-             }
-             e->keys.emplace_back(static_cast<int>(k), static_cast<Uint8>(v));
-         }
-         return true;
-     }},
-    {"mod", MOD,
-     [](const Words& w, const std::string&, bool, Entry* e, std::string* why) {
-         return read_one_number<0, 65535>(w, &e->value, why);
-     }},
-    {"ticks", TICKS,
-     [](const Words& w, const std::string&, bool, Entry* e, std::string* why) {
-         return read_one_number<0, 4294967295LL>(w, &e->value, why);
-     }},
-    {"delay", DELAY,
-     [](const Words& w, const std::string&, bool, Entry* e, std::string* why) {
-         return read_one_number<0, 4294967295LL>(w, &e->value, why);
-     }},
-    {"time", TIME,
-     [](const Words& w, const std::string&, bool, Entry* e, std::string* why) {
-         return read_one_number<-(1LL << 62), 1LL << 62>(w, &e->value, why);
-     }},
-    {"pad", PAD,
-     [](const Words& w, const std::string& text, bool has_pad, Entry* e, std::string* why) {
-         if (!has_pad) {
-             *why = "\"pad\" in a session of version 1 or 2, which has no pad";
-             return false;
-         }
-         if (w.size() == 2 && w[1] == "none") return true;
-         long long x = 0, y = 0, hat = 0, buttons = 0;
-         if (w.size() != 5 || !parse_number(w[1], -32768, 32767, &x) ||
-             !parse_number(w[2], -32768, 32767, &y) || !parse_number(w[3], 0, 15, &hat) ||
-             !parse_number(w[4], 0, 4294967295LL, &buttons)) {
-             *why = "bad pad sample: \"" + text + "\" (\"pad none\" or \"pad X Y HAT BUTTONS\")";
-             return false;
-         }
-         e->pad.present = true;
-         e->pad.x = static_cast<int>(x);
-         e->pad.y = static_cast<int>(y);
-         e->pad.hat = static_cast<Uint8>(hat);
-         e->pad.buttons = static_cast<Uint32>(buttons);
-         return true;
-     }},
-    {"event", EVENT,
-     [](const Words& w, const std::string& text, bool, Entry* e, std::string* why) {
-         if (w.size() < 2) {
-             *why = "\"event\" needs a kind";
-             return false;
-         }
-         if (w[1] == "none" && w.size() == 2) return true;
-         for (const EventKind& k : event_kinds) {
-             if (w[1] != k.word || w.size() != k.words) continue;
-             e->has_event = true;
-             if (k.read(w, &e->event)) return true;
-             *why = k.bad ? std::string(k.bad) + ": \"" + text + "\""
-                          : "bad event type \"" + w[2] + "\"";
-             return false;
-         }
-         *why = "bad event: \"" + text + "\"";
-         return false;
-     }},
-    {"end", END,
-     [](const Words& w, const std::string&, bool, Entry* e, std::string* why) {
-         if (w.size() == 2 && parse_number(w[1], 0, 255, &e->value)) return true;
-         *why = "\"end\" takes the exit status, 0 to 255";
-         return false;
-     }},
-    {"cut", CUT,
-     [](const Words& w, const std::string&, bool, Entry* e, std::string* why) {
-         if (w.size() == 3 && (w[1] == "display-lost" || w[1] == "window-lost") &&
-             parse_number(w[2], 0, 255, &e->value)) {
-             e->cut_window = w[1] == "window-lost";
-             return true;
-         }
-         *why =
-             "\"cut\" takes the reason, display-lost or window-lost, and the exit status, 0 to "
-             "255";
-         return false;
-     }},
+const Playback::LineKind
+    Playback::line_kinds
+        [] =
+            {
+                {"pump", PUMP,
+                 [](const Words& w, const std::string&, bool, Entry*, std::string* why) {
+                     if (w.size() == 1) return true;
+                     *why = "\"pump\" takes nothing";
+                     return false;
+                 }},
+                {"keys", KEYS,
+                 [](const Words& w, const std::string&, bool, Entry* e, std::string* why) {
+                     for (std::size_t i = 1; i < w.size(); ++i) {
+                         std::string key = w[i], val = "1";
+                         const std::size_t eq = key.find('=');
+                         if (eq != std::string::npos) {
+                             val = key.substr(eq + 1);
+                             key = key.substr(0, eq);
+                         }
+                         long long k = 0, v = 0;
+                         if (!parse_number(key, 0, SDLK_LAST - 1, &k)) {
+                             *why = "bad key \"" + w[i] + "\": a key is 0 to " +
+                                    std::to_string(SDLK_LAST - 1);
+                             return false;
+                         }
+                         if (!parse_number(val, 1, 255, &v)) {
+                             *why = "bad key value \"" + w[i] + "\"";
+                             return false;
+                         }
+                         e->keys.emplace_back(static_cast<int>(k), static_cast<Uint8>(v));
+                     }
+                     return true;
+                 }},
+                {"mod", MOD,
+                 [](const Words& w, const std::string&, bool, Entry* e, std::string* why) {
+                     return read_one_number<0, 65535>(w, &e->value, why);
+                 }},
+                {"ticks", TICKS,
+                 [](const Words& w, const std::string&, bool, Entry* e, std::string* why) {
+                     return read_one_number<0, 4294967295LL>(w, &e->value, why);
+                 }},
+                {"delay", DELAY,
+                 [](const Words& w, const std::string&, bool, Entry* e, std::string* why) {
+                     return read_one_number<0, 4294967295LL>(w, &e->value, why);
+                 }},
+                {"time", TIME,
+                 [](const Words& w, const std::string&, bool, Entry* e, std::string* why) {
+                     return read_one_number<-(1LL << 62), 1LL << 62>(w, &e->value, why);
+                 }},
+                {"pad", PAD,
+                 [](const Words& w, const std::string& text, bool has_pad, Entry* e,
+                    std::string* why) {
+                     if (!has_pad) {
+                         *why = "\"pad\" in a session of version 1 or 2, which has no pad";
+                         return false;
+                     }
+                     if (w.size() == 2 && w[1] == "none") return true;
+                     long long x = 0, y = 0, hat = 0, buttons = 0;
+                     if (w.size() != 5 || !parse_number(w[1], -32768, 32767, &x) ||
+                         !parse_number(w[2], -32768, 32767, &y) ||
+                         !parse_number(w[3], 0, 15, &hat) ||
+                         !parse_number(w[4], 0, 4294967295LL, &buttons)) {
+                         *why = "bad pad sample: \"" + text +
+                                "\" (\"pad none\" or \"pad X Y HAT BUTTONS\")";
+                         return false;
+                     }
+                     e->pad.present = true;
+                     e->pad.x = static_cast<int>(x);
+                     e->pad.y = static_cast<int>(y);
+                     e->pad.hat = static_cast<Uint8>(hat);
+                     e->pad.buttons = static_cast<Uint32>(buttons);
+                     return true;
+                 }},
+                {"padname", PADNAME,
+                 [](const Words&, const std::string& text, bool, Entry* e, std::string*) {
+                     // The rest of the line, blanks and all.
+                     const std::size_t at = text.find("padname") + 7;
+                     e->text = at < text.size() ? text.substr(at + 1) : "";
+                     return true;
+                 }},
+                {"event", EVENT,
+                 [](const Words& w, const std::string& text, bool, Entry* e, std::string* why) {
+                     if (w.size() < 2) {
+                         *why = "\"event\" needs a kind";
+                         return false;
+                     }
+                     if (w[1] == "none" && w.size() == 2) return true;
+                     for (const EventKind& k : event_kinds) {
+                         if (w[1] != k.word || w.size() != k.words) continue;
+                         e->has_event = true;
+                         if (k.read(w, &e->event)) return true;
+                         *why = k.bad ? std::string(k.bad) + ": \"" + text + "\""
+                                      : "bad event type \"" + w[2] + "\"";
+                         return false;
+                     }
+                     *why = "bad event: \"" + text + "\"";
+                     return false;
+                 }},
+                {"end", END,
+                 [](const Words& w, const std::string&, bool, Entry* e, std::string* why) {
+                     if (w.size() == 2 && parse_number(w[1], 0, 255, &e->value)) return true;
+                     *why = "\"end\" takes the exit status, 0 to 255";
+                     return false;
+                 }},
+                {"cut", CUT,
+                 [](const Words& w, const std::string&, bool, Entry* e, std::string* why) {
+                     if (w.size() == 3 && (w[1] == "display-lost" || w[1] == "window-lost") &&
+                         parse_number(w[2], 0, 255, &e->value)) {
+                         e->cut_window = w[1] == "window-lost";
+                         return true;
+                     }
+                     *why =
+                         "\"cut\" takes the reason, display-lost or window-lost, and the exit "
+                         "status, 0 to "
+                         "255";
+                     return false;
+                 }},
 };
 
 Playback::Playback(Input& live_) : live(live_), key_state(SDLK_LAST, 0) {}
@@ -410,6 +440,7 @@ bool Playback::read_header(std::string* error) {
     session_corner_assist = false;
     session_smooth_motion = false;
     focus_pause = true;
+    session_bindings = Bindings::classic();
     std::string text, why;
     auto fail = [&](const std::string& reason) {
         *error = file_name + ":" + std::to_string(lines->line_number()) + ": " + reason;
@@ -432,6 +463,8 @@ bool Playback::read_header(std::string* error) {
                     std::to_string(session_version));
     has_pad_lines = v >= 3;
     if (v < 2) return true;
+    // A version 4 file names its bindings after the pacing and the settings.
+    bool want_bindings = v >= 4;
     // A version 2 file names its rule next; the lines after it may name the
     // corner assist and smooth motion.
     pushed_back.clear();
@@ -452,11 +485,22 @@ bool Playback::read_header(std::string* error) {
             wanted = 1;
             continue;
         }
+        if (want_bindings && w[0] == "bindings") {
+            if (!parse_bindings_line(text.substr(text.find("bindings") + 8), &session_bindings,
+                                     &why))
+                return fail("bad bindings: " + why);
+            want_bindings = false;
+            continue;
+        }
         // The settings a session names after its pacing.
         bool* named = w[0] == "corner_assist"         ? &session_corner_assist
                       : w[0] == "smooth_motion"       ? &session_smooth_motion
                       : w[0] == "pause_on_focus_loss" ? &focus_pause
                                                       : nullptr;
+        if (!named && want_bindings)
+            return fail(
+                "the line after the pacing and the settings it names must name the bindings: "
+                "\"bindings north=up ...\"");
         if (!named) {
             // An entry: read again as the first one.
             pushed_back = text;
@@ -681,6 +725,8 @@ std::time_t Playback::get_time() {
 }
 
 void Playback::open_pad() {}
+
+std::string Playback::get_pad_name() { return take(PADNAME).text; }
 
 PadState Playback::get_pad_state() {
     if (!has_pad_lines) return PadState();

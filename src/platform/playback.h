@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bindings.h"
 #include "frame.h"
 #include "input.h"
 
@@ -52,6 +53,9 @@ class Playback : public Input {
     // the pacing names; off for a file without it). A replay plays the same
     // turns either way.
     bool smooth_motion() const { return session_smooth_motion; }
+    // The keys and pad buttons of play the session was recorded with: the
+    // ones its file names, the classic ones for a file of version 1 to 3.
+    const Bindings& bindings() const { return session_bindings; }
 
     // No sleeping: the session runs as fast as the game can play it.
     void set_fast(bool f) { fast = f; }
@@ -79,6 +83,7 @@ class Playback : public Input {
     void open_pad() override;
     // The recorded sample; no pad for a version 1 file, which has none.
     PadState get_pad_state() override;
+    std::string get_pad_name() override;
 
     // True when the game has taken every recorded answer.
     bool at_end() const { return ahead.kind == END || ahead.kind == CUT; }
@@ -93,7 +98,7 @@ class Playback : public Input {
     class Lines;
 
   private:
-    enum Kind { PUMP, KEYS, MOD, EVENT, TICKS, DELAY, TIME, PAD, END, CUT, NONE };
+    enum Kind { PUMP, KEYS, MOD, EVENT, TICKS, DELAY, TIME, PAD, PADNAME, END, CUT, NONE };
     struct Entry {
         Kind kind = NONE;
         int line = 0;
@@ -102,6 +107,7 @@ class Playback : public Input {
         SDL_Event event{};
         bool has_event = false;
         PadState pad;
+        std::string text;         // a pad's name
         bool cut_window = false;  // a cut by a destroyed window, not a lost connection
     };
     // How one kind of line is read: its first word and its reader.
@@ -140,6 +146,7 @@ class Playback : public Input {
     FramePacing session_pacing = FramePacing::classic;
     bool session_corner_assist = false;
     bool session_smooth_motion = false;
+    Bindings session_bindings = Bindings::classic();
     bool has_pad_lines = true;  // versions 1 and 2 have none
     bool focus_pause = true;
     std::vector<Uint8> key_state;

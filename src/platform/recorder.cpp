@@ -31,6 +31,11 @@ std::string format_event(const SDL_Event* event) {
             std::snprintf(buf, sizeof buf, "joyhat %d %d", static_cast<int>(event->jhat.hat),
                           static_cast<int>(event->jhat.value));
             return buf;
+        case SDL_MOUSEBUTTONDOWN:
+            // In the picture's pixels (pointer.h), whatever the window was.
+            std::snprintf(buf, sizeof buf, "mousedown %d %d %d", event->button.button,
+                          event->button.x, event->button.y);
+            return buf;
         case SDL_JOYBUTTONDOWN:
         case SDL_JOYBUTTONUP:
             std::snprintf(buf, sizeof buf, "%s %d",
@@ -44,7 +49,7 @@ std::string format_event(const SDL_Event* event) {
 }
 
 Recorder::Recorder(Input& source_, const std::string& path, FramePacing pacing, bool corner_assist,
-                   bool smooth_motion, bool pause_on_focus_loss)
+                   bool smooth_motion, const Bindings& bindings, bool pause_on_focus_loss)
     : source(source_), file_name(path) {
     std::string why;
     if (!out.open(path, &why)) {
@@ -55,6 +60,7 @@ Recorder::Recorder(Input& source_, const std::string& path, FramePacing pacing, 
     line(std::string("pacing ") + pacing_name(pacing));
     line(std::string("corner_assist ") + (corner_assist ? "on" : "off"));
     line(std::string("smooth_motion ") + (smooth_motion ? "on" : "off"));
+    line("bindings " + format_bindings_line(bindings));
     if (!pause_on_focus_loss) line("pause_on_focus_loss off");
     line("# recorded by quendrik " QUENDRIK_VERSION);
     // The session starts with the game's first question.
@@ -169,6 +175,15 @@ std::string format_pad(const PadState& pad) {
     if (!pad.present) return "pad none";
     return "pad " + std::to_string(pad.x) + " " + std::to_string(pad.y) + " " +
            std::to_string(static_cast<int>(pad.hat)) + " " + std::to_string(pad.buttons);
+}
+
+std::string Recorder::get_pad_name() {
+    std::string name = source.get_pad_name();
+    // One line: a line break in a name would end the entry.
+    for (char& c : name)
+        if (c == '\n' || c == '\r') c = ' ';
+    line("padname " + name);
+    return name;
 }
 
 PadState Recorder::get_pad_state() {

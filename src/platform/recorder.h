@@ -12,6 +12,7 @@
 #include <string>
 
 #include "atomic_file.h"
+#include "bindings.h"
 #include "frame.h"
 #include "input.h"
 
@@ -23,7 +24,10 @@
 // it and its events; files of versions 1 and 2, made before the game read a
 // pad, still play back (with no pad).
 extern const char* const session_magic;  // "quendrik-session"
-constexpr int session_version = 3;
+// Version 4 names the keys and pad buttons of play on its third line
+// ("bindings north=up ... pad strike=a ...") and records mouse clicks; files
+// of versions 1 to 3 were all played with the classic controls.
+constexpr int session_version = 4;
 constexpr int oldest_session_version = 1;
 
 // Writes one event the way a session file holds it: "none" for no event,
@@ -41,20 +45,22 @@ class Recorder : public Input {
   public:
     // Passes every call on to source (not owned) and records the answers in
     // the file at path, after a line naming the pacing rule the session is
-    // played with, and a line after it naming whether corner assist is on.
-    // ok() tells whether the file could be begun.
+    // played with, a line after it naming whether corner assist is on, and
+    // one naming the bindings of play. ok() tells whether the file could be
+    // begun.
     //
     // The session is written to a temporary file beside path, which takes
     // path's place when the session ends or is cut (finish(), cut()). A
     // session that never started (the game ended before it asked its input
     // anything: no window, no sound device) and a recording that could not be
     // written in full leave the old file at path as it was.
-    // Another names whether the pictures between turns were shown. A game
-    // that does not pause when the window loses the focus says so in its
-    // file ("pause_on_focus_loss off"), so that its replay does not pause
-    // either.
+    // Another names whether the pictures between turns were shown, and one
+    // the bindings of play. A game that does not pause when the window loses
+    // the focus says so in its file ("pause_on_focus_loss off"), so that its
+    // replay does not pause either.
     Recorder(Input& source, const std::string& path, FramePacing pacing, bool corner_assist,
-             bool smooth_motion = false, bool pause_on_focus_loss = true);
+             bool smooth_motion = false, const Bindings& bindings = Bindings::classic(),
+             bool pause_on_focus_loss = true);
     ~Recorder() override;
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
@@ -73,6 +79,7 @@ class Recorder : public Input {
     std::time_t get_time() override;
     void open_pad() override;
     PadState get_pad_state() override;
+    std::string get_pad_name() override;
 
     // Closes the session with the exit status the game ends with. Only the
     // first call writes; the file is complete afterwards. False (with

@@ -85,7 +85,7 @@ press_button $A
 expect_exit 0
 
 [ -s "$LIVE_REC" ] || fail "no session was written"
-head -n 1 "$LIVE_REC" | grep -qx 'quendrik-session 3' || fail "the session is not of version 3"
+head -n 1 "$LIVE_REC" | grep -qx 'quendrik-session 4' || fail "the session is not of version 4"
 grep -q '^pad 32767 0 ' "$LIVE_REC" || fail "the session holds no stick pushed east"
 grep -q '^pad -\?[0-9]* -\?[0-9]* 6 ' "$LIVE_REC" || fail "the session holds no D-pad south-east"
 grep -q '^event joybuttondown 0$' "$LIVE_REC" || fail "the session has no A press on a page"

@@ -315,6 +315,15 @@ key() {
     xdotool key --delay 60 "$@"
 }
 
+# click X Y: a click of the left mouse button at (X, Y) of the game's
+# picture, wherever the screen shows it (its place and scale as
+# locate_picture found them; the corner at scale 1 on the default screen).
+click() {
+    game_running || fail "the game is gone before a click at $1 $2"
+    xdotool mousemove $((PIC_X + $1 * PIC_SCALE)) $((PIC_Y + $2 * PIC_SCALE)) click 1 \
+        >/dev/null 2>&1 || fail "xdotool could not click at $1 $2"
+}
+
 # hold NAME SECONDS: holds a key down (the frame loop reads the held keys).
 hold() {
     game_running || fail "the game is gone before holding $1"
@@ -473,7 +482,9 @@ lacks() { [ "$(count "$@")" -le 2 ]; }
 #   story/help: yellow text on the page; help has its legend row at y 358
 #   levelstart, death: strip-font lines only (blue), at their heights
 #   scroll: the reader's text at the top and its green footer at y 450
-#   options: green rows with one yellow row, the yellow controls list at y 370
+#   options: green rows with one yellow row down to Back at y 424 (nothing right
+#   of it), its green keys line at y 456
+#   controls: its green column headings at y 56 and its green hints at y 424
 page_is() {
     case $1 in
     menu) has yellow 40 20 400 11 && lacks text 10 12 28 8 ;;
@@ -486,7 +497,8 @@ page_is() {
         lacks yellow 0 0 640 40 ;;
     death) has blue 0 100 640 26 && has blue 0 300 640 26 && has blue 0 440 640 26 &&
         lacks yellow 0 0 640 40 ;;
-    options) has green 70 80 200 270 && has yellow 40 370 560 60 && has green 40 450 560 11 ;;
+    options) has green 70 80 200 270 && has green 40 456 560 11 && lacks green 200 430 400 12 ;;
+    controls) has green 250 56 380 11 && has green 40 424 560 28 && lacks yellow 40 370 560 20 ;;
     scroll) has green 0 450 640 22 && has yellow 20 30 600 22 && lacks text 10 10 9 18 ;;
     victory) has blue 0 20 640 26 && has blue 0 80 640 26 && has yellow 220 196 300 11 &&
         has blue 0 440 640 26 ;;

@@ -79,10 +79,11 @@ log "the game watched showed the same $(wc -l <"$WORK/live.dig") pictures"
 to_first_menu
 key Down Return
 wait_page options
-# "Watch the last game" is the row above Back, the last. This run never
-# plays: it is not kept, and the last game is the first one.
+# "Watch the last game" is two rows above Back, the last (Controls is
+# between). This run never plays: it is not kept, and the last game is the
+# first one.
 to_options_row() { key Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down; key "$@"; }
-to_options_row Up Return
+to_options_row Up Up Return
 wait_other_window
 wait_page menu
 # Space pauses: the game watched stays on its first menu (no Resume button
@@ -139,7 +140,7 @@ to_first_menu
 key Down Return
 wait_page options
 # "Keep recordings" is the row above "Watch the last game".
-to_options_row Up Up Return
+to_options_row Up Up Up Return
 sleep 0.5
 [ "$(setting keep_recordings)" = off ] || fail "the settings file has keep_recordings = $(setting keep_recordings)"
 key Escape

@@ -154,6 +154,29 @@ class ScriptedInput : public Input {
         events.back().key.state = SDL_RELEASED;
         return *this;
     }
+    // A press of the left mouse button at (x, y) in the picture's pixels,
+    // as the live input hands it on.
+    ScriptedInput& click(int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = SDL_PRESSED;
+        e.button.x = static_cast<Uint16>(x);
+        e.button.y = static_cast<Uint16>(y);
+        events.push_back(e);
+        return *this;
+    }
+    // A pad button pressed (or released).
+    ScriptedInput& pad_button(int button, bool down = true) {
+        SDL_Event e{};
+        e.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+        e.jbutton.type = e.type;
+        e.jbutton.button = static_cast<Uint8>(button);
+        e.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+        events.push_back(e);
+        return *this;
+    }
     ScriptedInput& quit() {
         SDL_Event e{};
         e.type = SDL_QUIT;
