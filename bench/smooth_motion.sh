@@ -32,7 +32,7 @@ done
 work=$(mktemp -d "${TMPDIR:-/tmp}/quendrik-smooth-XXXXXX")
 xvfb=""
 trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
-export XDG_DATA_HOME=$work/xdg SDL_AUDIODRIVER=dummy
+export XDG_STATE_HOME=$work/xdg SDL_AUDIODRIVER=dummy
 unset QUENDRIK_DATA
 
 start_x() {

@@ -60,7 +60,7 @@ if [ $digests_only = 1 ]; then
         rm -rf "$run"
         # The victory page keeps the scores below the XDG data folder: a
         # private one for each session, as the golden test gives it.
-        export XDG_DATA_HOME=$work/$name.xdg
+        export XDG_STATE_HOME=$work/$name.xdg
         cp -r "$game_dir/." "$run/"
         if [ -f "$golden/$name.setup" ]; then
             (cd "$run" && . "$golden/$name.setup")
@@ -94,7 +94,7 @@ for name in "${names[@]}"; do
     # The victory page keeps the scores below the XDG data folder: the
     # recording and its replay each have a fresh one, as the golden test
     # gives its replay (the scores shown are part of the pictures).
-    export XDG_DATA_HOME=$work/$name.xdg
+    export XDG_STATE_HOME=$work/$name.xdg
     cp -r "$game_dir/." "$run/"
     if [ -f "$golden/$name.setup" ]; then
         (cd "$run" && . "$golden/$name.setup")
@@ -102,7 +102,7 @@ for name in "${names[@]}"; do
     set +e
     (cd "$run" && "$drive" "$route" "$work/$name.rec") >"$work/live.out" 2>"$work/live.err"
     live_status=$?
-    (cd "$run" && XDG_DATA_HOME=$work/$name.replay.xdg timeout 120 ./quendrik \
+    (cd "$run" && XDG_STATE_HOME=$work/$name.replay.xdg timeout 120 ./quendrik \
         --playback "$work/$name.rec" --headless --fast --frame-digests "$work/$name.frames") >"$work/replay.out" 2>"$work/replay.err"
     replay_status=$?
     set -e

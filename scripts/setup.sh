@@ -46,7 +46,7 @@ apt_get() {
         fi
         sleep "${QUENDRIK_LOCK_POLL:-5}"
     done
-    [ "$status" = 0 ] || grep -v '^W:' "$err" | tail -n 5 >&2
+    [ "$status" = 0 ] || tail -n 5 "$err" >&2
     rm -f "$err"
     return "$status"
 }

@@ -105,7 +105,7 @@ TEST(ShippedLevels, CampaignUsesEveryItemKindAndVariesItsLevels) {
     ASSERT_GE(levels.size(), 7u);
     std::set<int> kinds;
     std::set<std::string> tunes;
-    int smaller_than_window = 0, scrolling = 0;
+    int scrolling = 0;
     for (const levelc::Level& lv : levels) {
         SCOPED_TRACE(lv.file);
         int scrolls = 0;
@@ -119,13 +119,13 @@ TEST(ShippedLevels, CampaignUsesEveryItemKindAndVariesItsLevels) {
             << lv.music << " is not built";
         EXPECT_NE(lv.music, "data/sounds/back2.mod") << "the start-up tune";
         EXPECT_NE(lv.music, "data/sounds/abibeat.mod") << "the menu tune";
-        if (lv.width <= 20 && lv.height <= 15 && lv.width * lv.height < 20 * 15)
-            ++smaller_than_window;
+        // No level sits in a corner of the window with black around it.
+        EXPECT_GE(lv.width, 20);
+        EXPECT_GE(lv.height, 15);
         if (lv.width > 20 || lv.height > 15) ++scrolling;
     }
     for (int k = kKey; k <= kRune; ++k) EXPECT_TRUE(kinds.count(k)) << "item kind " << k;
     EXPECT_EQ(tunes.size(), levels.size()) << "a tune of its own for every level";
-    EXPECT_GE(smaller_than_window, 1);
     EXPECT_GT(scrolling, static_cast<int>(levels.size()) / 2);
 }
 
@@ -312,9 +312,11 @@ TEST(LevelCompiler, WrittenFileReadsBackCellForCell) {
     levelc::Level lv;
     ASSERT_EQ(compile(f, &lv), "");
     lv.number = 1;
+    lv.title = "The Test Room";
     ScratchDir dir;
     write_file("maps/level1.ppm", write_level_file(lv));
     levelc::Level back = read_level_file("maps/level1.ppm", 1);
+    EXPECT_EQ(back.title, "The Test Room");
     ASSERT_EQ(back.width, lv.width);
     ASSERT_EQ(back.height, lv.height);
     EXPECT_EQ(back.start_x, 1);
@@ -411,6 +413,17 @@ TEST(ShippedLevels, TheGameLoaderTakesThem) {
         EXPECT_EQ(level.char_x, lv.start_x);
         EXPECT_EQ(level.char_y, lv.start_y);
         EXPECT_EQ(level.bgm_file, lv.music);
+        // Every level has a title; the game's loader reads it from the comment.
+        EXPECT_FALSE(lv.title.empty());
+        EXPECT_EQ(level.title, lv.title);
+        int treasure = 0, scrolls = 0;
+        for (const Entity& e : lv.entities) {
+            if (e.index >= tile_kind::treasure_first && e.index <= tile_kind::treasure_last)
+                treasure += e.v1;
+            scrolls += e.index == tile_kind::scroll;
+        }
+        EXPECT_EQ(level.treasure_total, treasure);
+        EXPECT_EQ(level.scrolls_total, scrolls);
         int teleporters = 0;
         for (const Entity& e : lv.entities) teleporters += e.index == kTeleporter;
         EXPECT_EQ(list.node_count, static_cast<int>(lv.entities.size()) + teleporters);

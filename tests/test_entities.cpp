@@ -188,6 +188,31 @@ TEST(HeroSprite, StepsStopShortOfTheMapEdge) {
     }
 }
 
+TEST(HeroSprite, ASlideStopsShortOfTheMapEdgeLikeAStep) {
+    // The corner assist carries the hero sideways under a step's edge rule,
+    // and leaves his facing alone.
+    struct Case {
+        int by_x, by_y, ax, ay, want_ax, want_ay;
+    };
+    const Case cases[] = {
+        {-4, 0, 4, 300, 4, 300},                                     // 4 - 4 is not greater than 0
+        {-4, 0, 5, 300, 1, 300},      {4, 0, 1244, 300, 1244, 300},  // 1244 + 4 + 32 = 1280
+        {4, 0, 1243, 300, 1247, 300}, {0, -4, 300, 4, 300, 4},
+        {0, 4, 300, 924, 300, 924},  // 924 + 4 + 32 = 960
+        {0, 4, 300, 923, 300, 927},
+    };
+    for (const Case& c : cases) {
+        HeroRig h;
+        h.r.direction = DIR_N;
+        h.r.drux_ax = c.ax;
+        h.r.drux_ay = c.ay;
+        h.p.slide(c.by_x, c.by_y, 0);
+        EXPECT_EQ(h.r.drux_ax, c.want_ax) << c.by_x << "," << c.by_y << " from " << c.ax;
+        EXPECT_EQ(h.r.drux_ay, c.want_ay) << c.by_x << "," << c.by_y << " from " << c.ay;
+        EXPECT_EQ(h.r.direction, DIR_N);
+    }
+}
+
 TEST(HeroSprite, WalkingCyclesThreeFrames) {
     HeroRig h;
     h.r.drux_ax = h.r.drux_ay = 300;

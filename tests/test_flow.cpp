@@ -72,9 +72,12 @@ bool lacks(Hue h, int x, int y, int w, int hgt) { return count(h, x, y, w, hgt) 
 // Which page the window shows, by the places of its texts.
 std::string page_shown() {
     using H = Hue;
-    if (has(H::blue, 0, 20, 640, 26) && has(H::blue, 0, 80, 640, 26) &&
-        has(H::yellow, 220, 196, 300, 11) && has(H::blue, 0, 440, 640, 26))
+    if (has(H::blue, 0, 8, 640, 26) && has(H::yellow, 200, 56, 400, 11) &&
+        has(H::green, 340, 216, 300, 11) && has(H::blue, 0, 440, 640, 26))
         return "victory";
+    if (has(H::blue, 0, 60, 640, 26) && has(H::yellow, 200, 180, 400, 11) &&
+        has(H::blue, 0, 440, 640, 26) && lacks(H::yellow, 0, 0, 640, 40))
+        return "tally";
     if (has(H::green, 70, 80, 200, 270) && has(H::green, 40, 456, 560, 11) &&
         lacks(H::green, 200, 430, 400, 12))
         return "options";
@@ -238,7 +241,7 @@ class Flow : public ::testing::Test {
         write_file("maps/level1.ppm", room(16, {"7 2 196 0 0 0", "13 2 195 2 0 0"}));
         write_file("maps/level2.ppm", room(8, {"5 2 195 0 0 0"}));
         // The victory page keeps the scores here.
-        setenv("XDG_DATA_HOME", (dir.path() + "/xdg").c_str(), 1);
+        setenv("XDG_STATE_HOME", (dir.path() + "/xdg").c_str(), 1);
     }
 
     // Plays the route to the end of the game; false with the reason when
@@ -297,19 +300,23 @@ TEST_F(Flow, PagesInOrderAndTheSoundOfEach) {
          "hold right 40\n"  // onto the scroll: the reader cuts the hold
          "press return\n"   // the reader closes
          "hold right 80\n"  // onto the exit
+         "press space\n"    // the tally of level 1
          "press space\n"    // level start of level 2
          "hold right 40\n"  // onto the last exit
+         "press space\n"    // the tally of level 2
          "press space\n");  // the victory page: the game ends
-    const std::vector<std::string> want = {"menu",   "story",      "help",   "levelstart",
-                                           "scroll", "levelstart", "victory"};
+    const std::vector<std::string> want = {"menu",  "story",      "help",  "levelstart", "scroll",
+                                           "tally", "levelstart", "tally", "victory"};
     ASSERT_EQ(pages(), want);
-    EXPECT_TRUE(page(0).music && !page(0).music_paused) << "the menu plays its music";
-    EXPECT_TRUE(page(3).music_paused) << "a level-start page pauses the level's music";
-    EXPECT_TRUE(page(4).music && !page(4).music_paused) << "the reader plays its own";
-    EXPECT_EQ(page(5).level, 2);
+    // Every page plays music: the menu's, on through the story and help to
+    // the first level start, the reader's own, the level's behind its tally
+    // and its level-start page, and the victory page's tune.
+    for (int n = 0; n < static_cast<int>(want.size()); ++n)
+        EXPECT_TRUE(page(n).music && !page(n).music_paused) << "no music on page " << want[n];
+    EXPECT_EQ(page(6).level, 2);
 
-    // Play after the level start: the level's music, started again.
-    for (int n : {3, 4, 5}) {
+    // Play after the level start: the level's music.
+    for (int n : {3, 4, 6}) {
         const std::vector<Moment> play = frames_after_page(n);
         ASSERT_FALSE(play.empty()) << "page " << n;
         for (const Moment& m : play) {
@@ -326,8 +333,10 @@ TEST_F(Flow, ThePointerShowsOnThePagesAndHidesInPlay) {
          "hold right 40\n"  // onto the scroll
          "press return\n"   // the reader closes
          "hold right 80\n"  // onto the exit
+         "press space\n"    // the tally of level 1
          "press space\n"    // level start of level 2
          "hold right 40\n"  // onto the last exit
+         "press space\n"    // the tally of level 2
          "press space\n");  // the victory page
     int frames = 0;
     for (const Moment& m : watch.seen)
@@ -418,6 +427,7 @@ TEST_F(Flow, ANewGameStartsFromLevelOneAndCountsItsOwnLevels) {
          "hold right 40\n"  // onto the scroll
          "press return\n"
          "hold right 80\n"  // onto the exit: one level cleared
+         "press space\n"    // its tally
          "press space\n"    // level start of level 2
          "hold right 1\n"
          "hold escape 1\n"  // the menu
@@ -429,13 +439,16 @@ TEST_F(Flow, ANewGameStartsFromLevelOneAndCountsItsOwnLevels) {
          "hold right 40\n"
          "press return\n"
          "hold right 80\n"
+         "press space\n"  // the tally
          "press space\n"
          "hold right 40\n"  // onto the last exit: two levels in this game
+         "press space\n"    // the tally
          "press space\n");  // the victory page
-    ASSERT_EQ(pages(), (std::vector<std::string>{"menu", "story", "help", "levelstart", "scroll",
-                                                 "levelstart", "menu", "levelstart", "scroll",
-                                                 "levelstart", "victory"}));
-    EXPECT_EQ(page(7).level, 1) << "New starts at level 1";
+    ASSERT_EQ(pages(),
+              (std::vector<std::string>{"menu", "story", "help", "levelstart", "scroll", "tally",
+                                        "levelstart", "menu", "levelstart", "scroll", "tally",
+                                        "levelstart", "tally", "victory"}));
+    EXPECT_EQ(page(8).level, 1) << "New starts at level 1";
     // The scores keep this game's score and the levels it cleared.
     std::istringstream kept(read_file("xdg/quendrik/scores"));
     std::string line;

@@ -3,6 +3,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -73,7 +74,7 @@ class HelpTest : public ::testing::Test {
     }
 };
 
-TEST_F(HelpTest, LevelStartPageWaitsForSpaceAndLeavesTheSoundPaused) {
+TEST_F(HelpTest, LevelStartPageWaitsForSpaceWithTheMusicPlaying) {
     Sound& sound = test_sound();
     sound.load_bgm("data/sounds/music.wav");
     sound.play_bgm();
@@ -85,8 +86,24 @@ TEST_F(HelpTest, LevelStartPageWaitsForSpaceAndLeavesTheSoundPaused) {
     EXPECT_EQ(d.in.now, 160u);
     expect_centred("Ready for level 7?", 240);
     expect_centred("Press spacebar to begin", 440);
-    EXPECT_NE(Mix_PausedMusic(), 0);
-    sound.resume_all();
+    // Without a title nothing is written between the two lines.
+    EXPECT_EQ(extent(292, palette::yellow).first, -1);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+
+    // A title stands centred beneath the question, in the small yellow text.
+    d.in.key(SDLK_SPACE);
+    EXPECT_EQ(help.new_level(3, "The Dripping Caves"), PageEnd::go_on);
+    expect_centred("Ready for level 3?", 240);
+    const int w = d.screen().textwidth("The Dripping Caves", 1);
+    int lo = 640, hi = -1;
+    for (int y = 288; y < 300; ++y) {
+        auto e = extent(y, palette::yellow);
+        if (e.first < 0) continue;
+        lo = std::min(lo, e.first);
+        hi = std::max(hi, e.second);
+    }
+    EXPECT_NEAR(lo, 320 - w / 2, 2);
+    EXPECT_NEAR(hi, 320 - w / 2 + w - 1, 3);
 }
 
 TEST_F(HelpTest, EveryPageLeavesTheGameOnEscapeOrClose) {

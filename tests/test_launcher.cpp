@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -32,6 +33,9 @@ struct FakeGame {
     int asks = 2;
     int status = 0;
     bool exit_inside = false;
+    // Set: a quit signal comes while the game plays, and it looks for the
+    // quit request (status 0 when it finds it, 9 when not).
+    bool signalled = false;
     // Set: the display goes away at the end of the game's turn.
     std::optional<DisplayLoss> lose_display;
     long long seen_time = 0;
@@ -55,6 +59,11 @@ struct FakeGame {
         if (exit_inside) std::exit(status);
         if (lose_display) display_lost(*lose_display, "the display is gone");
         if (played == watch_on_play && settings.watch) settings.watch();
+        if (signalled) {
+            std::raise(SIGTERM);
+            SDL_Event e{};
+            return input().poll_event(&e) == 1 && e.type == SDL_QUIT ? 0 : 9;
+        }
         return status;
     }
     int launch_with(std::vector<const char*> args) {
@@ -115,6 +124,24 @@ TEST_F(Launcher, WithoutAnyHomeNoSettingsFileIsReadOrWrittenAndTheReasonIsKept) 
     EXPECT_EQ(g.settings.live, Settings());
 }
 
+TEST_F(Launcher, ARecordedOrPlayedBackSessionPausesOnFocusLossWhateverTheFileSays) {
+    write_file("config/quendrik/settings", "pause_on_focus_loss = off\n");
+    FakeGame plain;
+    EXPECT_EQ(plain.launch_with({}), 0);
+    EXPECT_FALSE(plain.settings.live.pause_on_focus_loss) << "plain play follows the file";
+    FakeGame recorded;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(recorded.launch_with({"--record", "f.rec"}), 0);
+    EXPECT_EQ(recorded.launch_with({"--playback", "f.rec", "--fast"}), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(recorded.settings.live.pause_on_focus_loss) << "the playback";
+    FakeGame recording;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(recording.launch_with({"--record", "g.rec"}), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(recording.settings.live.pause_on_focus_loss) << "the recording";
+}
+
 TEST_F(Launcher, HelpVersionAndBadLinesDoNotPlay) {
     FakeGame g;
     testing::internal::CaptureStdout();
@@ -146,10 +173,10 @@ TEST_F(Launcher, ARecordedSessionPlaysBackToTheSameRecord) {
     EXPECT_EQ(live.launch_with({"--record", "s.rec"}), 0);
     const std::string recorded = testing::internal::GetCapturedStdout();
     const std::string file = read_file("s.rec");
-    EXPECT_EQ(
-        file.rfind("quendrik-session 4\npacing even\ncorner_assist on\nsmooth_motion on\nbindings ",
-                   0),
-        0u)
+    EXPECT_EQ(file.rfind("quendrik-session 4\npacing even\ncorner_assist on\nsmooth_motion "
+                         "on\ncontinue_after_death on\nbindings ",
+                         0),
+              0u)
         << file;
     EXPECT_NE(file.find("\ntime " + std::to_string(live.seen_time) + "\ndelay 1\n"),
               std::string::npos)
@@ -387,10 +414,10 @@ TEST_F(Launcher, TheGamePlaysInItsDataFolderAndRecordsWhereItWasStarted) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(played_in, start + "/game");
     // The session lands in the folder the game was started in.
-    EXPECT_EQ(
-        read_file("run.rec").rfind(
-            "quendrik-session 4\npacing even\ncorner_assist on\nsmooth_motion on\nbindings ", 0),
-        0u);
+    EXPECT_EQ(read_file("run.rec").rfind("quendrik-session 4\npacing even\ncorner_assist "
+                                         "on\nsmooth_motion on\ncontinue_after_death on\nbindings ",
+                                         0),
+              0u);
     EXPECT_EQ(read_file("game/run.rec"), "");
 
     // and is read from there.
@@ -450,10 +477,10 @@ TEST_F(Launcher, TheDisplayChoiceAndThePacingReachTheGame) {
     EXPECT_EQ(classic.launch_with({"--classic-pacing", "--record", "c.rec"}), 0);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(classic.pacing, FramePacing::classic);
-    EXPECT_EQ(
-        read_file("c.rec").rfind(
-            "quendrik-session 4\npacing classic\ncorner_assist on\nsmooth_motion on\nbindings ", 0),
-        0u);
+    EXPECT_EQ(read_file("c.rec").rfind("quendrik-session 4\npacing classic\ncorner_assist "
+                                       "on\nsmooth_motion on\ncontinue_after_death on\nbindings ",
+                                       0),
+              0u);
 
     struct Case {
         const char* file;
@@ -530,6 +557,17 @@ TEST_F(LauncherDeathTest, ALostDisplayCutsTheRecordingAndEndsWithItsStatus) {
         EXPECT_EQ(file.substr(file.size() - cut.size()), cut) << file;
         EXPECT_NE(read_file("out.txt").find("level reached: 4\n"), std::string::npos);
     }
+}
+
+// The launcher puts the quit signals' handlers in place before the game
+// starts: SIGTERM reaches the game as a quit request instead of killing it.
+TEST_F(LauncherDeathTest, AQuitSignalReachesTheGameAsAQuitRequest) {
+    auto run = [] {
+        FakeGame g;
+        g.signalled = true;
+        std::_Exit(g.launch_with({}));
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "SIGTERM: the game ends in order");
 }
 
 }  // namespace

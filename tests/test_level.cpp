@@ -57,6 +57,22 @@ TEST(LevelFile, HeaderLinesComeByPosition) {
     EXPECT_EQ(l.list.node_count, 0);
 }
 
+TEST(LevelFile, TitleLineAndTreasureAndScrollTotals) {
+    // "#title" is a comment to the classic reader; the title is the rest of
+    // the line, cut at 60 characters, and a load without one has none.
+    std::string s = small({"1 1 208 40 0 0", "2 1 213 300 0 0", "2 2 196 0 0 0"});
+    Loaded l("#title The Cellar Steps\n# a comment\n" + s);
+    EXPECT_EQ(l.level.title, "The Cellar Steps");
+    EXPECT_EQ(l.level.treasure_total, 340);
+    EXPECT_EQ(l.level.scrolls_total, 1);
+    EXPECT_EQ(l.level.map_width, 4);
+    Loaded longer("#title " + std::string(70, 'x') + "\n" + small({}));
+    EXPECT_EQ(longer.level.title, std::string(60, 'x'));
+    EXPECT_EQ(longer.level.treasure_total, 0);
+    Loaded none("#titled no space\n" + small({}));
+    EXPECT_EQ(none.level.title, "");
+}
+
 TEST(LevelFile, CellsFillTheirGridElement) {
     // Column 3 of row 2 on a map 10 wide is element 23; a later line for a
     // cell replaces the earlier one.

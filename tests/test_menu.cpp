@@ -164,10 +164,15 @@ TEST_F(MenuTest, ResumeVariantPausesThenResumesTheSound) {
     EXPECT_EQ(sound.get_play_flag(), 1);
 }
 
-TEST_F(MenuTest, NewGameLeavesTheMusicPlaying) {
+TEST_F(MenuTest, NewGameAndOptionsLeaveTheMusicPlaying) {
+    // The menu's tune goes on behind the story page, or the options page.
     Menu menu(d.screen(), &test_sound());
     d.in.key(SDLK_RETURN);
     EXPECT_EQ(menu.run(0), Menu::NEW);
+    EXPECT_NE(Mix_PlayingMusic(), 0);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    d.in.key(SDLK_DOWN).key(SDLK_RETURN);
+    EXPECT_EQ(menu.run(0), Menu::OPTIONS);
     EXPECT_NE(Mix_PlayingMusic(), 0);
     EXPECT_EQ(Mix_PausedMusic(), 0);
 }

@@ -93,8 +93,11 @@ TEST(Options, EachOptionIsRead) {
     ASSERT_TRUE(parse({}, &o, &error)) << error;
     EXPECT_FALSE(o.motion_given);
 
-    ASSERT_TRUE(parse({"--help"}, &o, &error));
-    EXPECT_TRUE(o.help);
+    for (const char* help : {"--help", "-h"}) {
+        o = Options{};
+        ASSERT_TRUE(parse({help}, &o, &error)) << help;
+        EXPECT_TRUE(o.help) << help;
+    }
     ASSERT_TRUE(parse({"--version"}, &o, &error));
     EXPECT_TRUE(o.version);
     // --help wins over a line that would be refused otherwise.
@@ -146,9 +149,10 @@ TEST(Options, LinesThatMakeNoSenseAreRefused) {
 
 TEST(Options, TheHelpNamesEveryOption) {
     const std::string text = usage_text();
-    for (const char* name : {"--record FILE", "--playback FILE", "--data DIR", "--headless",
-                             "--fast", "--no-sound", "--help", "--version", "--scale N", "--window",
-                             "--fullscreen", "--classic-pacing", "--frame-digests FILE"})
+    for (const char* name :
+         {"--record FILE", "--playback FILE", "--data DIR", "--headless", "--fast", "--no-sound",
+          "-h, --help", "--version", "--scale N", "--window", "--fullscreen", "--classic-pacing",
+          "--frame-digests FILE"})
         EXPECT_NE(text.find(name), std::string::npos) << name;
 }
 

@@ -61,6 +61,8 @@ TEST(OptionsMenu, LeftRightAndEnterChangeTheLitSetting) {
         {SettingKey::corner_assist, {K::enter, K::left}, {"off", "on"}, {true, true}},
         {SettingKey::smooth_motion, {K::right, K::enter}, {"off", "on"}, {true, true}},
         {SettingKey::status_band, {K::right, K::enter}, {"off", "on"}, {true, true}},
+        {SettingKey::continue_after_death, {K::enter, K::left}, {"off", "on"}, {true, true}},
+        {SettingKey::keep_recordings, {K::left, K::enter}, {"off", "on"}, {true, true}},
     };
     for (const Case& c : cases) {
         const int row = static_cast<int>(c.key);
@@ -150,6 +152,8 @@ TEST(OptionsMenu, EscapeLeavesFromAnyRowAndEnterOnlyFromBack) {
     EXPECT_STREQ(OptionsMenu::row_label(OptionsMenu::back_row), "Back");
     EXPECT_STREQ(OptionsMenu::row_label(static_cast<int>(SettingKey::keep_recordings)),
                  "Keep recordings");
+    EXPECT_STREQ(OptionsMenu::row_label(static_cast<int>(SettingKey::continue_after_death)),
+                 "Continue after death");
     // Left and Right on the last three rows do nothing.
     for (int row : {OptionsMenu::watch_row, OptionsMenu::controls_row, OptionsMenu::back_row}) {
         OptionsMenu m = at_row(row);

@@ -17,8 +17,8 @@
 
 namespace {
 
-// Where the page writes its rows (scale 2 text, 28 pixels apart from y 60).
-int row_y(int row) { return 60 + 28 * row; }
+// Where the page writes its rows (scale 2 text, 26 pixels apart from y 58).
+int row_y(int row) { return 58 + 26 * row; }
 
 class OptionsPageTest : public ::testing::Test {
   protected:

@@ -247,6 +247,7 @@ TEST_F(Recording, TheFileIsOneLinePerAnswerAfterTheVersionLine) {
         "pacing even\n"
         "corner_assist on\n"
         "smooth_motion off\n"
+        "continue_after_death off\n"
         "bindings north=up south=down east=right west=left strike=space pause=p help=f1 "
         "menu=escape fullscreen=f11 pad north=none south=none east=none west=none strike=a "
         "pause=back help=y menu=start fullscreen=none\n"
@@ -371,18 +372,27 @@ TEST_F(Recording, SmoothMotionIsNamedBesideTheCornerAssistAndOffWhenNotNamed) {
     }
 }
 
-TEST_F(Recording, TheCornerAssistIsNamedAfterThePacingAndOffWhenNotNamed) {
+TEST_F(Recording, TheRuleSettingsAreNamedAfterThePacingAndOffWhenNotNamed) {
     struct Case {
         const char* text;
         bool assist;
+        bool continues;
     };
     const Case cases[] = {
-        {"quendrik-session 3\npacing even\ncorner_assist on\nmod 1\nend 0\n", true},
-        {"quendrik-session 3\npacing even\n# a remark\ncorner_assist off\nmod 1\nend 0\n", false},
-        // Sessions from before the assist name none and play the classic rule.
-        {"quendrik-session 3\npacing even\nmod 1\nend 0\n", false},
-        {"quendrik-session 2\npacing classic\nmod 1\nend 0\n", false},
-        {"quendrik-session 1\nmod 1\nend 0\n", false},
+        {"quendrik-session 3\npacing even\ncorner_assist on\nmod 1\nend 0\n", true, false},
+        {"quendrik-session 3\npacing even\n# a remark\ncorner_assist off\nmod 1\nend 0\n", false,
+         false},
+        // Both, in either order.
+        {"quendrik-session 3\npacing even\ncorner_assist on\ncontinue_after_death on\nmod 1\nend "
+         "0\n",
+         true, true},
+        {"quendrik-session 3\npacing even\ncontinue_after_death on\ncorner_assist off\nmod 1\nend "
+         "0\n",
+         false, true},
+        // Sessions from before them name none and play the classic rules.
+        {"quendrik-session 3\npacing even\nmod 1\nend 0\n", false, false},
+        {"quendrik-session 2\npacing classic\nmod 1\nend 0\n", false, false},
+        {"quendrik-session 1\nmod 1\nend 0\n", false, false},
     };
     for (const Case& c : cases) {
         write_file("s.rec", c.text);
@@ -391,6 +401,7 @@ TEST_F(Recording, TheCornerAssistIsNamedAfterThePacingAndOffWhenNotNamed) {
         std::string error;
         ASSERT_TRUE(play.load("s.rec", &error)) << error;
         EXPECT_EQ(play.corner_assist(), c.assist) << c.text;
+        EXPECT_EQ(play.continue_after_death(), c.continues) << c.text;
         EXPECT_EQ(play.get_mod_state(), KMOD_LSHIFT) << c.text;
         EXPECT_TRUE(play.at_end()) << c.text;
     }
@@ -398,7 +409,7 @@ TEST_F(Recording, TheCornerAssistIsNamedAfterThePacingAndOffWhenNotNamed) {
     for (bool on : {false, true}) {
         FakeInput live;
         {
-            Recorder rec(live, "r.rec", FramePacing::classic, on);
+            Recorder rec(live, "r.rec", FramePacing::classic, on, false, Bindings::classic(), !on);
             rec.pump_events();  // a session that asked nothing is not kept
             EXPECT_TRUE(rec.finish(0));
         }
@@ -407,6 +418,7 @@ TEST_F(Recording, TheCornerAssistIsNamedAfterThePacingAndOffWhenNotNamed) {
         std::string error;
         ASSERT_TRUE(play.load("r.rec", &error)) << error;
         EXPECT_EQ(play.corner_assist(), on);
+        EXPECT_EQ(play.continue_after_death(), !on);
         EXPECT_EQ(play.pacing(), FramePacing::classic);
     }
 }
@@ -505,6 +517,10 @@ TEST_F(Recording, AnUnusableFileIsRefusedWithItsLine) {
          "3: \"smooth_motion\" takes on or off"},
         {"quendrik-session 3\npacing even\nmod 0\nsmooth_motion on\nend 0\n",
          "4: unknown entry \"smooth_motion\""},
+        {"quendrik-session 3\npacing even\ncontinue_after_death maybe\nend 0\n",
+         "3: \"continue_after_death\" takes on or off"},
+        {"quendrik-session 3\npacing even\nmod 0\ncontinue_after_death on\nend 0\n",
+         "4: unknown entry \"continue_after_death\""},
         {"quendrik-session 2\npacing even\nevent active 2 1\nend 0\n",
          "3: bad focus event: \"event active 2 1\""},
         {"quendrik-session x\n", "1: bad version \"x\""},
@@ -567,24 +583,39 @@ TEST_F(Recording, AnUnusableFileIsRefusedWithItsLine) {
     }
 }
 
-// A game that does not pause on a focus loss says so, and its replay
-// takes it from the file; every other file pauses.
-TEST_F(Recording, TheFocusPauseIsNamedWhenOff) {
+// A game that does not pause on a focus loss says so after the bindings,
+// the continue after a death is named before them, and its replay takes
+// both from the file; every other file pauses.
+TEST_F(Recording, TheFocusPauseIsNamedWhenOffBesideTheContinue) {
     for (bool pause : {true, false}) {
-        FakeInput live;
-        live.times = {1234567};
-        {
-            Recorder rec(live, "s.rec", FramePacing::even, true, false, Bindings::classic(), pause);
-            rec.get_time();
-            ASSERT_TRUE(rec.finish(0));
+        for (bool continues : {true, false}) {
+            FakeInput live;
+            live.times = {1234567};
+            {
+                Recorder rec(live, "s.rec", FramePacing::even, true, false, Bindings::classic(),
+                             continues, pause);
+                rec.get_time();
+                ASSERT_TRUE(rec.finish(0));
+            }
+            const std::string file = read_file("s.rec");
+            const std::size_t focus_at = file.find("\npause_on_focus_loss off\n");
+            const std::size_t continue_at =
+                file.find(std::string("\ncontinue_after_death ") + (continues ? "on" : "off"));
+            const std::size_t bindings_at = file.find("\nbindings ");
+            EXPECT_EQ(focus_at != std::string::npos, !pause) << file;
+            ASSERT_NE(continue_at, std::string::npos) << file;
+            ASSERT_NE(bindings_at, std::string::npos) << file;
+            EXPECT_LT(continue_at, bindings_at) << file;
+            if (!pause) {
+                EXPECT_GT(focus_at, bindings_at) << file;
+            }
+            FakeInput idle;
+            Playback play(idle);
+            std::string error;
+            ASSERT_TRUE(play.load("s.rec", &error)) << error;
+            EXPECT_EQ(play.pause_on_focus_loss(), pause) << file;
+            EXPECT_EQ(play.continue_after_death(), continues) << file;
         }
-        const std::string file = read_file("s.rec");
-        EXPECT_EQ(file.find("\npause_on_focus_loss off\n") != std::string::npos, !pause) << file;
-        FakeInput idle;
-        Playback play(idle);
-        std::string error;
-        ASSERT_TRUE(play.load("s.rec", &error)) << error;
-        EXPECT_EQ(play.pause_on_focus_loss(), pause);
     }
 }
 
@@ -602,6 +633,8 @@ TEST_F(Recording, TheFocusPauseLineStandsAnywhereAfterThePacing) {
         {wasd + "pause_on_focus_loss off\n", false},
         {"pause_on_focus_loss off\n" + wasd, false},
         {"corner_assist on\n" + wasd + "pause_on_focus_loss on\nsmooth_motion on\n", true},
+        {"continue_after_death on\n" + wasd + "pause_on_focus_loss off\n", false},
+        {"pause_on_focus_loss off\ncontinue_after_death off\n" + wasd, false},
     };
     for (const Case& c : cases) {
         write_file("s.rec", "quendrik-session 4\npacing even\n" + c.lines + "mod 1\nend 0\n");
@@ -859,10 +892,10 @@ TEST_F(Recording, ACutRecordingPlaysBackToTheCut) {
     EXPECT_EQ(play.get_ticks(), 5u);
     EXPECT_EQ(play.get_ticks(), 6u);
     EXPECT_TRUE(play.at_end());
-    // Line 9: the version, the pacing, the corner assist, smooth motion, the
-    // bindings, the remark, two ticks, then the cut.
+    // Line 10: the version, the pacing, the corner assist, smooth motion, the
+    // continue, the bindings, the remark, two ticks, then the cut.
     EXPECT_EXIT(play.get_ticks(), ::testing::ExitedWithCode(74),
-                "cut.rec:9: the recording was cut here: the display connection was lost");
+                "cut.rec:10: the recording was cut here: the display connection was lost");
 }
 
 using RecordingDeathTest = Recording;

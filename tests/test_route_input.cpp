@@ -106,6 +106,8 @@ TEST(RouteInput, ARouteThatNamesThePadHoldsAndPressesItsControls) {
     EXPECT_EQ(e.jaxis.axis, 1);
     EXPECT_EQ(e.jaxis.value, -32768);
     ASSERT_EQ(r.poll_event(&e), 1);
+    EXPECT_EQ(e.type, SDL_JOYAXISMOTION) << "the stick springs back, not the D-pad";
+    EXPECT_EQ(e.jaxis.axis, 1);
     EXPECT_EQ(e.jaxis.value, 0);
     EXPECT_EQ(page_pass(r), SDLK_RETURN);
 
@@ -147,6 +149,15 @@ TEST(RouteInput, APageCutsAHoldOrAWaitShortAndAWaitOnAPageCountsItsPasses) {
     EXPECT_EQ(page_pass(r), SDLK_ESCAPE);
 }
 
+TEST(RouteInput, ARouteReadAgainReplacesTheOneBefore) {
+    RouteInput r;
+    std::string error;
+    ASSERT_TRUE(load(r, "press space\npress space\nhold pad-a 1\n", &error)) << error;
+    ASSERT_TRUE(load(r, "press return\n", &error)) << error;
+    EXPECT_EQ(page_pass(r), SDLK_RETURN);
+    EXPECT_FALSE(r.get_pad_state().present) << "no pad in the new route";
+}
+
 TEST(RouteInput, TheClockRunsOnTheDelaysAlone) {
     RouteInput r;
     std::string error;
@@ -158,6 +169,21 @@ TEST(RouteInput, TheClockRunsOnTheDelaysAlone) {
     EXPECT_EQ(r.get_time(), RouteInput::start_time);
     r.delay(1);
     EXPECT_EQ(r.get_time(), RouteInput::start_time + 1);
+}
+
+TEST(RouteInput, RuleLinesBeforeTheStepsNameTheSettingsPlayed) {
+    RouteInput r;
+    std::string error;
+    ASSERT_TRUE(load(r,
+                     "# a remark\nrule corner_assist off\nrule continue_after_death on\n"
+                     "press return\n",
+                     &error))
+        << error;
+    using Rules = std::vector<std::pair<std::string, bool>>;
+    EXPECT_EQ(r.rules(), (Rules{{"corner_assist", false}, {"continue_after_death", true}}));
+    RouteInput plain;
+    ASSERT_TRUE(load(plain, "press return\n", &error)) << error;
+    EXPECT_TRUE(plain.rules().empty());
 }
 
 TEST(RouteInput, BadRoutesAreRefusedWithTheirLine) {
@@ -174,6 +200,11 @@ TEST(RouteInput, BadRoutesAreRefusedWithTheirLine) {
         {"hold up 3x\n", "r.route:1: \"hold\" takes keys and a number of frames"},
         {"hold jump 3\n", "r.route:1: unknown key \"jump\""},
         {"hold pad-z 3\n", "r.route:1: unknown key \"pad-z\""},
+        {"rule corner_assist\nwait 1\n",
+         "r.route:1: \"rule\" takes corner_assist or continue_after_death, and on or off"},
+        {"rule lives 3\nwait 1\n",
+         "r.route:1: \"rule\" takes corner_assist or continue_after_death, and on or off"},
+        {"wait 1\nrule corner_assist off\n", "r.route:2: \"rule\" comes before the first step"},
     };
     for (const auto& c : cases) {
         RouteInput r;

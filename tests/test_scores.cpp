@@ -53,11 +53,23 @@ const ReadCase kReadCases[] = {
      ScoresRead::damaged,
      {{5230, 7}, {900, 3}},
      {"scores:2: damaged score line dropped"}},
-    {"a third value, one value, beyond an int, negative levels",
-     "5230 7 9\n5230\n2147483648 1\n10 -1\n77 1\n",
+    {"a fourth value, one value, beyond an int, negative levels",
+     "5230 7 9 1\n5230\n2147483648 1\n10 -1\n77 1\n",
      ScoresRead::damaged,
      {{77, 1}},
      {"scores:1: damaged", "scores:2: damaged", "scores:3: damaged", "scores:4: damaged"}},
+    // The third number, the continues taken, may be left out (a file of
+    // before continues); it is a whole number of none or more.
+    {"continues beside some scores",
+     "5230 7 2\n900 3\n120 12 0\n",
+     ScoresRead::ok,
+     {{5230, 7, 2}, {900, 3, 0}, {120, 12, 0}},
+     {}},
+    {"continues not a number, or below zero",
+     "5230 7 two\n900 3 -1\n120 2 1\n",
+     ScoresRead::damaged,
+     {{120, 2, 1}},
+     {"scores:1: damaged", "scores:2: damaged"}},
     {"binary garbage",
      "\x7f"
      "ELF\x01\x02\n",
@@ -222,9 +234,15 @@ TEST(Scores, WritesAtomicallyIntoNewFoldersAndReadsBack) {
     Scores s(path);
     ASSERT_EQ(s.load(), ScoresRead::ok);
     s.add({5230, 7});
+    s.add({4100, 12, 3});
     s.add({120, 2});
     ASSERT_TRUE(s.save());
-    EXPECT_EQ(slurp(path), "# quendrik scores: score, then the levels cleared\n5230 7\n120 2\n");
+    EXPECT_EQ(slurp(path),
+              "# quendrik scores: score, the levels cleared, then the continues taken\n"
+              "5230 7\n4100 12 3\n120 2\n");
+    Scores back(path);
+    ASSERT_EQ(back.load(), ScoresRead::ok);
+    EXPECT_EQ(back.best(), s.best());
     // Nothing but the file itself is left beside it.
     EXPECT_EQ(std::system(("test $(ls -A '" + dir.path() + "/data/quendrik' | wc -l) = 1").c_str()),
               0);
@@ -258,21 +276,21 @@ TEST(Scores, AFolderThatCannotBeWrittenIsReportedAndTheOldFileKept) {
     EXPECT_EQ(slurp(dir.path() + "/locked/scores"), "900 3\n");
 }
 
-TEST(Scores, PathFollowsXdgDataHomeThenHome) {
-    const char* old_data = std::getenv("XDG_DATA_HOME");
+TEST(Scores, PathFollowsXdgStateHomeThenHome) {
+    const char* old_data = std::getenv("XDG_STATE_HOME");
     const char* old_home = std::getenv("HOME");
     std::string keep_data = old_data ? old_data : "", keep_home = old_home ? old_home : "";
-    setenv("XDG_DATA_HOME", "/x/data", 1);
+    setenv("XDG_STATE_HOME", "/x/state", 1);
     setenv("HOME", "/home/q", 1);
-    EXPECT_EQ(Scores::default_path(), "/x/data/quendrik/scores");
-    unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(Scores::default_path(), "/home/q/.local/share/quendrik/scores");
-    setenv("XDG_DATA_HOME", "relative/path", 1);  // not absolute: ignored, as the XDG rules say
-    EXPECT_EQ(Scores::default_path(), "/home/q/.local/share/quendrik/scores");
+    EXPECT_EQ(Scores::default_path(), "/x/state/quendrik/scores");
+    unsetenv("XDG_STATE_HOME");
+    EXPECT_EQ(Scores::default_path(), "/home/q/.local/state/quendrik/scores");
+    setenv("XDG_STATE_HOME", "relative/path", 1);  // not absolute: ignored, as the XDG rules say
+    EXPECT_EQ(Scores::default_path(), "/home/q/.local/state/quendrik/scores");
     if (old_data)
-        setenv("XDG_DATA_HOME", keep_data.c_str(), 1);
+        setenv("XDG_STATE_HOME", keep_data.c_str(), 1);
     else
-        unsetenv("XDG_DATA_HOME");
+        unsetenv("XDG_STATE_HOME");
     if (old_home)
         setenv("HOME", keep_home.c_str(), 1);
     else

@@ -45,31 +45,31 @@ class Env {
 struct BaseCase {
     const char* home;
     const char* config;  // XDG_CONFIG_HOME, null for unset
-    const char* data;    // XDG_DATA_HOME
+    const char* state;   // XDG_STATE_HOME
     const char* config_home;
-    const char* data_home;
+    const char* state_home;
 };
 
 TEST(Xdg, BaseFoldersAndTheirDefaults) {
     const std::vector<BaseCase> cases = {
-        {"/home/u", nullptr, nullptr, "/home/u/.config", "/home/u/.local/share"},
-        {"/home/u/", "/cfg", "/dat", "/cfg", "/dat"},
+        {"/home/u", nullptr, nullptr, "/home/u/.config", "/home/u/.local/state"},
+        {"/home/u/", "/cfg", "/st", "/cfg", "/st"},
         // An empty or relative value is ignored, as the XDG rules say.
-        {"/home/u", "", "rel/data", "/home/u/.config", "/home/u/.local/share"},
+        {"/home/u", "", "rel/state", "/home/u/.config", "/home/u/.local/state"},
         // Without HOME (unset or empty) and without the variables there is
         // no folder of the player's own: nothing is to be written.
         {nullptr, nullptr, nullptr, "", ""},
         {"", "", "", "", ""},
         {nullptr, "/cfg", nullptr, "/cfg", ""},
-        {"/", nullptr, nullptr, "/.config", "/.local/share"},
+        {"/", nullptr, nullptr, "/.config", "/.local/state"},
     };
     for (const BaseCase& c : cases) {
         Env env;
         env.set("HOME", c.home);
         env.set("XDG_CONFIG_HOME", c.config);
-        env.set("XDG_DATA_HOME", c.data);
+        env.set("XDG_STATE_HOME", c.state);
         EXPECT_EQ(xdg_config_home(), c.config_home) << (c.home ? c.home : "no HOME");
-        EXPECT_EQ(xdg_data_home(), c.data_home) << (c.home ? c.home : "no HOME");
+        EXPECT_EQ(xdg_state_home(), c.state_home) << (c.home ? c.home : "no HOME");
     }
 }
 
@@ -112,38 +112,37 @@ TEST(Xdg, WithoutAnyHomeTheGameFilesHaveNoPlaceAndSayWhy) {
     Env env;
     env.set("HOME", nullptr);
     env.set("XDG_CONFIG_HOME", "");
-    env.set("XDG_DATA_HOME", nullptr);
+    env.set("XDG_STATE_HOME", nullptr);
     EXPECT_EQ(game_config_file("settings"), "");
-    EXPECT_EQ(game_data_file("scores"), "");
+    EXPECT_EQ(game_state_file("scores"), "");
     std::string dir = "unchanged", error;
     EXPECT_FALSE(game_config_dir(&dir, &error));
     EXPECT_EQ(error, "neither XDG_CONFIG_HOME nor HOME is set");
-    EXPECT_FALSE(game_data_dir(&dir, &error));
-    EXPECT_EQ(error, "neither XDG_DATA_HOME nor HOME is set");
-    env.set("XDG_STATE_HOME", nullptr);
+    EXPECT_FALSE(game_state_dir(&dir, &error));
+    EXPECT_EQ(error, "neither XDG_STATE_HOME nor HOME is set");
     EXPECT_FALSE(game_sessions_dir(&dir, &error));
     EXPECT_EQ(error, "neither XDG_STATE_HOME nor HOME is set");
     EXPECT_EQ(xdg_pictures_dir(), "");
     EXPECT_EQ(dir, "unchanged");
     env.set("HOME", "/home/u");
     EXPECT_EQ(game_config_file("settings"), "/home/u/.config/quendrik/settings");
-    EXPECT_EQ(game_data_file("scores"), "/home/u/.local/share/quendrik/scores");
+    EXPECT_EQ(game_state_file("scores"), "/home/u/.local/state/quendrik/scores");
 }
 
 TEST(Xdg, TheGameFoldersAreMadeWhenMissing) {
     ScratchDir dir;
     Env env;
     env.set("XDG_CONFIG_HOME", (dir.path() + "/deep/config").c_str());
-    env.set("XDG_DATA_HOME", (dir.path() + "/data").c_str());
-    std::string config, data, error;
+    env.set("XDG_STATE_HOME", (dir.path() + "/state").c_str());
+    std::string config, state, error;
     ASSERT_TRUE(game_config_dir(&config, &error)) << error;
-    ASSERT_TRUE(game_data_dir(&data, &error)) << error;
+    ASSERT_TRUE(game_state_dir(&state, &error)) << error;
     EXPECT_EQ(config, dir.path() + "/deep/config/quendrik");
-    EXPECT_EQ(data, dir.path() + "/data/quendrik");
+    EXPECT_EQ(state, dir.path() + "/state/quendrik");
     struct stat st;
     ASSERT_EQ(stat(config.c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
-    ASSERT_EQ(stat(data.c_str(), &st), 0);
+    ASSERT_EQ(stat(state.c_str(), &st), 0);
     // Asking again finds them.
     EXPECT_TRUE(game_config_dir(&config, &error)) << error;
 

@@ -3,9 +3,21 @@
 namespace {
 
 const char* const labels[OptionsMenu::row_count] = {
-    "Music volume",    "Effects volume",      "Sound",         "Window scale",  "Fullscreen",
-    "Frame pacing",    "Pause on focus loss", "Corner assist", "Smooth motion", "Status line band",
-    "Keep recordings", "Watch the last game", "Controls",      "Back",
+    "Music volume",
+    "Effects volume",
+    "Sound",
+    "Window scale",
+    "Fullscreen",
+    "Frame pacing",
+    "Pause on focus loss",
+    "Corner assist",
+    "Smooth motion",
+    "Status line band",
+    "Continue after death",
+    "Keep recordings",
+    "Watch the last game",
+    "Controls",
+    "Back",
 };
 
 bool step_number(int* value, int lo, int hi, int direction) {
@@ -63,6 +75,9 @@ bool OptionsMenu::step(SettingKey key, int direction) {
             return true;
         case SettingKey::status_band:
             current.status_band = !current.status_band;
+            return true;
+        case SettingKey::continue_after_death:
+            current.continue_after_death = !current.continue_after_death;
             return true;
         case SettingKey::keep_recordings:
             current.keep_recordings = !current.keep_recordings;

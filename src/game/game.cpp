@@ -31,6 +31,7 @@
 #include "settings_file.h"
 #include "sound.h"
 #include "stats.h"
+#include "tally.h"
 #include "tiles.h"
 #include "view.h"
 #include "xdg.h"
@@ -107,6 +108,7 @@ void Game::start_up() {
     help_win.reset(new Help(*screen, sound.get(), *tiles, &held_keys));
     menu.reset(new Menu(*screen, sound.get(), &held_keys));
     options_page.reset(new OptionsPage(*screen, sound.get(), &held_keys));
+    tally_page.reset(new TallyPage(*screen, sound.get(), &held_keys));
     controls_page.reset(new ControlsPage(*screen, &held_keys));
     options_page->set_controls([this] {
         return controls_page->run(&settings.live.bindings,
@@ -139,6 +141,9 @@ void Game::load_sound_bank() {
 }
 
 void Game::start_level() {
+    level_entry = *pinfo;
+    run_tally_entry = run_tally;
+    levels_cleared_entry = levels_cleared;
     level.load(pinfo->level, pinfo.get(), *tiles, *fge_list, *player);
     sound->load_bgm(level.bgm_file);
     sound->play_bgm();
@@ -147,7 +152,7 @@ void Game::start_level() {
     show_pointer(false);
 
     if (first_time && !first_start_screens()) return;
-    if (!go_on(help_win->new_level(pinfo->level))) return;
+    if (!go_on(help_win->new_level(pinfo->level, level.title))) return;
     if (first_time) {
         scroll_win->load_data();
         bgdraw->set_display(*screen);
@@ -173,9 +178,31 @@ void Game::start_level() {
         SDL_EventState(SDL_SYSWMEVENT, SDL_IGNORE);
         SDL_EnableKeyRepeat(500, 30);
     }
-    // The level's music starts again, after whatever the pages played.
-    sound->load_bgm(level.bgm_file);
-    sound->play_bgm();
+    // The level's tune has played on behind its level-start page; before the
+    // first level the pages played their own, and the level's starts now.
+    if (first_time) {
+        sound->load_bgm(level.bgm_file);
+        sound->play_bgm();
+    }
+    begin_tally();
+}
+
+void Game::begin_tally() {
+    level_tally = LevelTally();
+    level_tally.treasure_total = level.treasure_total;
+    level_tally.scrolls_total = level.scrolls_total;
+    fge_list->monsters_destroyed = 0;
+    fge_list->generators_destroyed = 0;
+    level_start_ticks = input().get_ticks();
+    level_start_score = pinfo->score;
+}
+
+void Game::end_tally() {
+    level_tally.ms = input().get_ticks() - level_start_ticks;
+    level_tally.monsters = fge_list->monsters_destroyed;
+    level_tally.generators = fge_list->generators_destroyed;
+    level_tally.treasure = pinfo->score - level_start_score;
+    run_tally += level_tally;
 }
 
 bool Game::first_start_screens() {
@@ -263,6 +290,8 @@ void Game::change_setting(const Settings& live, SettingKey key) {
             break;
         case SettingKey::status_band:
             break;  // read at every frame
+        case SettingKey::continue_after_death:
+            break;  // read at every death
         case SettingKey::keep_recordings:
             if (settings.keep_changed) settings.keep_changed(live.keep_recordings);
             break;
@@ -358,7 +387,9 @@ void Game::frame_loop() {
                 pinfo->direction = last_turn.facing_before;
             last_turn.facing_before = pinfo->direction;
             const int x = pinfo->drux_ax, y = pinfo->drux_ay;
+            const int hitpoints_before = pinfo->hitpoints;
             fge_list->test(direction, phase);
+            level_tally.health_change(hitpoints_before, pinfo->hitpoints);
             last_turn.only_turned = pinfo->direction != last_turn.facing_before &&
                                     pinfo->drux_ax == x && pinfo->drux_ay == y;
             fge_list->spawn();
@@ -398,16 +429,15 @@ void Game::frame_loop() {
 }
 
 namespace {
-// Our additions to the classic sounds, played by the page that follows the
+// Our addition to the classic sounds, played by the page that follows the
 // moment (a page pauses all sound as it opens).
-constexpr const char* kExitSample = "data/sounds/samples/exit.wav";
 constexpr const char* kDeathSample = "data/sounds/samples/death.wav";
 }  // namespace
 
 void Game::victory() {
     // Kept before the page shows: Escape there ends the game at once.
     Scores scores(Scores::default_path());
-    const ScoreEntry game{pinfo->score, levels_cleared};
+    const ScoreEntry game{pinfo->score, levels_cleared, continues};
     int place;
     if (settings.keep_scores) {
         place = scores.record(game);
@@ -417,13 +447,14 @@ void Game::victory() {
         scores.load();
         place = scores.add(game);
     }
-    go_on(help_win->victory(pinfo->score, levels_cleared,
-                            place == Scores::not_kept ? std::vector<ScoreEntry>{} : scores.best(),
-                            place));
+    go_on(tally_page->victory(pinfo->score, levels_cleared, continues, run_tally,
+                              place == Scores::not_kept ? std::vector<ScoreEntry>{} : scores.best(),
+                              place));
 }
 
 bool Game::handle_requests() {
     if (pinfo->read_scroll) {
+        ++level_tally.scrolls;
         if (!go_on(scroll_win->display())) return false;
         sound->load_bgm(level.bgm_file);
         sound->play_bgm();
@@ -432,7 +463,8 @@ bool Game::handle_requests() {
     if (pinfo->level_done) {
         pinfo->level_done = 0;
         ++levels_cleared;
-        help_win->sound_on_next_page(kExitSample);
+        end_tally();
+        if (!go_on(tally_page->level_done(pinfo->level, level.title, level_tally))) return false;
         if (pinfo->next_level == 0) {
             done = 1;
             victory();
@@ -471,25 +503,23 @@ bool Game::after_frame_loop() {
     if (menu_loop == 3 && pause) save_frame();
     while (menu_loop > 0) {
         done = 0;
-        int r = menu->run(menu_loop);
+        // After a death (menu_loop 1) the menu may offer the level again.
+        const int at = menu_loop == 1 && settings.live.continue_after_death ? pinfo->level : 0;
+        int r = menu->run(menu_loop, at);
         switch (r) {
             case Menu::NEW:
                 // A new game starts from the start values, not with what the
                 // last game left (after a death the health is below 0).
                 set_start_values(pinfo.get());
                 levels_cleared = 0;
-                // Nor does it start paused when the menu was opened from a
-                // paused game: it would show the bare map under "PAUSED".
-                if (pause) {
-                    saved_frame.reset();
-                    set_pause(0);
-                }
-                level.input_state = 0;
-                first_time = 0;
+                run_tally = LevelTally();
+                continues = 0;
                 pinfo->level = 1;
-                teardown_level();
-                menu_loop = 0;
-                start_level();
+                start_from_menu();
+                return !leaving;
+            case Menu::CONTINUE:
+                continue_level();
+                start_from_menu();
                 return !leaving;
             case Menu::OPTIONS:
                 if (!show_options()) return false;
@@ -511,6 +541,42 @@ bool Game::after_frame_loop() {
     return false;
 }
 
+void Game::continue_level() {
+    // The game-state fields a new game sets, as they were on entering; the
+    // rest of the record is the window's geometry, which the level sets anew.
+    drux_info& p = *pinfo;
+    const drux_info& e = level_entry;
+    p.hitpoints = e.hitpoints;
+    p.base_health = e.base_health;
+    p.damage = e.damage;
+    p.ranged = e.ranged;
+    p.dead = 0;
+    p.keys = e.keys;
+    p.level = e.level;
+    p.score = e.score;
+    p.direction = e.direction;
+    p.read_scroll = 0;
+    p.level_done = 0;
+    p.next_level = e.next_level;
+    run_tally = run_tally_entry;
+    levels_cleared = levels_cleared_entry;
+    ++continues;
+}
+
+void Game::start_from_menu() {
+    // Not paused when the menu was opened from a paused game: it would show
+    // the bare map under "PAUSED".
+    if (pause) {
+        saved_frame.reset();
+        set_pause(0);
+    }
+    level.input_state = 0;
+    first_time = 0;
+    teardown_level();
+    menu_loop = 0;
+    start_level();
+}
+
 void Game::shutdown() {
     shut_down = true;
     set_event_watch(nullptr);
@@ -523,6 +589,7 @@ void Game::shutdown() {
     sound.reset();
     screen.reset();
     SDL_Quit();
+    tally_page.reset();
     controls_page.reset();
     options_page.reset();
     menu.reset();

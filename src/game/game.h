@@ -15,6 +15,7 @@
 #include "misc.h"
 #include "page_end.h"
 #include "run_settings.h"
+#include "tally.h"
 
 class BGDraw;
 class ControlsPage;
@@ -30,6 +31,7 @@ class Screenshots;
 class Scroll;
 class Sound;
 class Stats;
+class TallyPage;
 class Tiles;
 
 class Game {
@@ -74,6 +76,16 @@ class Game {
     // Our addition after the last exit: the scores kept and the victory page.
     void victory();
     void teardown_level();
+    // Our continue after a death: the level where the hero fell starts again
+    // with the hero record, the run's tally and the levels cleared as they
+    // were when he entered it.
+    void continue_level();
+    // A new game or a continue leaves the menu for the level in pinfo->level.
+    void start_from_menu();
+    // The tally of the level the hero has just entered starts from nothing.
+    void begin_tally();
+    // The level's tally as the hero steps onto its exit, added to the run's.
+    void end_tally();
     // The menu after the frame loop; returns true when play goes on.
     bool after_frame_loop();
     void message(const char* text, int scale, Uint32 delay_ms);
@@ -111,6 +123,7 @@ class Game {
     std::unique_ptr<Menu> menu;
     std::unique_ptr<OptionsPage> options_page;
     std::unique_ptr<Screenshots> shots;
+    std::unique_ptr<TallyPage> tally_page;
     std::unique_ptr<ControlsPage> controls_page;
     Level level;  // the loader's values and the current grid
     DisplayChoice display_choice;
@@ -133,6 +146,15 @@ class Game {
     int done = 0;
     int menu_loop = 0;
     int levels_cleared = 0;  // exits reached since the game began
+    LevelTally level_tally;  // the level being played, so far
+    LevelTally run_tally;    // the levels done since the game began
+    Uint32 level_start_ticks = 0;
+    // What a continue puts back: the hero as he entered the level being played.
+    drux_info level_entry{};
+    LevelTally run_tally_entry;
+    int levels_cleared_entry = 0;
+    int continues = 0;  // continues taken since the game began
+    int level_start_score = 0;
     int direction = -1;
     int phase = -1;
     int NUM_SAMPLES = 0;

@@ -115,13 +115,19 @@ void Help::play_next_sample() {
     next_sample.clear();
 }
 
-PageEnd Help::new_level(int level) {
-    pause_sound();
+PageEnd Help::new_level(int level, const std::string& title) {
+    // The music goes on behind the page: the tune that was playing, or the
+    // level's own, which the game has started.
     play_next_sample();
     blank_page();
     char buf[80];
     std::snprintf(buf, sizeof buf, "Ready for level %d?", level);
     centred(buf, screen->get_height() / 2);
+    // Our addition: the level's title beneath, in the small yellow text.
+    if (!title.empty())
+        screen->write(title.c_str(),
+                      screen->get_width() / 2 - screen->textwidth(title.c_str(), 1) / 2,
+                      screen->get_height() / 2 + 48, palette::yellow, 1);
     centred("Press spacebar to begin", screen->get_height() - 40);
     screen->update_screen();
     return wait_for_space();
@@ -211,32 +217,6 @@ PageEnd Help::dead() {
     centred("You need to work on your", 200);
     centred("staff skills.", 300);
     centred("Press spacebar to continue", screen->get_height() - 40);
-    screen->update_screen();
-    PageEnd end = wait_for_space();
-    if (end == PageEnd::go_on) resume_sound();
-    return end;
-}
-
-PageEnd Help::victory(int score, int levels, const std::vector<ScoreEntry>& best, int place) {
-    pause_sound();
-    play_next_sample();
-    blank_page();
-    centred("Quendrik is home!", 20);
-    char buf[80];
-    std::snprintf(buf, sizeof buf, "Final score: %d", score);
-    centred(buf, 80);
-    std::snprintf(buf, sizeof buf, "Levels cleared: %d", levels);
-    centred(buf, 120);
-    text("THE TEN BEST SCORES:", 220, 176);
-    int y = 196;
-    for (std::size_t i = 0; i < best.size(); ++i, y += 16) {
-        std::snprintf(buf, sizeof buf, "%2d. %8d   %d %s%s", static_cast<int>(i) + 1, best[i].score,
-                      best[i].levels, best[i].levels == 1 ? "level" : "levels",
-                      static_cast<int>(i) == place ? "   <- this game" : "");
-        text(buf, 220, y);
-    }
-    if (best.empty()) text("(the scores could not be kept)", 220, y);
-    centred("Press spacebar to end the game", screen->get_height() - 40);
     screen->update_screen();
     PageEnd end = wait_for_space();
     if (end == PageEnd::go_on) resume_sound();

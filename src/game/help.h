@@ -11,7 +11,6 @@
 
 #include "bindings.h"
 #include "page_end.h"
-#include "scores.h"
 
 class HeldKeys;
 class Screen;
@@ -24,18 +23,13 @@ class Help {
     // keyboard: the keys the game knows to be held (PageLoop); null for none.
     Help(Screen& scr, Sound* snd, Tiles& t, HeldKeys* keyboard = nullptr);
 
-    [[nodiscard]] PageEnd new_level(int level);
+    // "Ready for level N?", and the level's title beneath it when it has one.
+    [[nodiscard]] PageEnd new_level(int level, const std::string& title = "");
     // music 0: pause all sound first and resume it at the end; otherwise
     // the sound is left alone.
     [[nodiscard]] PageEnd help(int music);
     [[nodiscard]] PageEnd intro(int music);
     [[nodiscard]] PageEnd dead();
-    // Our addition: the page after the last exit. The final score, the
-    // levels cleared and the ten best scores (the new one marked, at
-    // `place`, or -1 when it did not make the table); waits for the space
-    // bar like the others, and pauses all sound the same way.
-    [[nodiscard]] PageEnd victory(int score, int levels, const std::vector<ScoreEntry>& best,
-                                  int place);
     // The next page plays this sample once its sound is paused (the exit
     // reached, the hero's death): the page's own moment keeps its sound.
     void sound_on_next_page(const char* sample) { next_sample = sample ? sample : ""; }

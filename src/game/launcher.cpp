@@ -195,13 +195,15 @@ std::string sessions_folder() {
 // Plays the game once as kind says; file is the session to record or play.
 RunEnd run_once(const Options& o, RunKind kind, const std::string& file,
                 const std::function<int(const RunSettings&)>& play,
-                const std::function<const drux_info*()>& record, Input* live, bool settings_file) {
+                const std::function<const drux_info*()>& record, Input* live, bool settings_file,
+                const Settings* start) {
     RunEnd end;
     std::string error;
     const bool played_back = kind == RunKind::playback || kind == RunKind::watch;
     // A played-back session plays the same whatever the settings file says:
     // it neither reads nor writes it, nor the scores.
     RunSettings settings;
+    if (start) settings.live = settings.saved = *start;
     if (settings_file && !played_back) {
         settings.path = settings_path();
         if (settings.path.empty()) {
@@ -269,6 +271,7 @@ RunEnd run_once(const Options& o, RunKind kind, const std::string& file,
         settings.live.bindings = s->playback->bindings();
         settings.live.corner_assist = s->playback->corner_assist();
         settings.live.pause_on_focus_loss = s->playback->pause_on_focus_loss();
+        settings.live.continue_after_death = s->playback->continue_after_death();
         // Shown as it was recorded unless the command line says otherwise:
         // the turns are the same either way.
         if (!o.motion_given) settings.live.smooth_motion = s->playback->smooth_motion();
@@ -276,7 +279,8 @@ RunEnd run_once(const Options& o, RunKind kind, const std::string& file,
     } else {
         s->recorder = std::make_unique<Recorder>(
             live ? *live : s->sdl, path, pacing_of(settings.live), settings.live.corner_assist,
-            settings.live.smooth_motion, settings.live.bindings, settings.live.pause_on_focus_loss);
+            settings.live.smooth_motion, settings.live.bindings, settings.live.continue_after_death,
+            settings.live.pause_on_focus_loss);
         if (!s->recorder->ok()) {
             if (!s->kept) {
                 std::fprintf(stderr, "%s\n", s->recorder->error().c_str());
@@ -313,7 +317,8 @@ RunEnd run_once(const Options& o, RunKind kind, const std::string& file,
 }  // namespace
 
 int launch(int argc, char** argv, const std::function<int(const RunSettings&)>& play,
-           const std::function<const drux_info*()>& record, Input* live, bool settings_file) {
+           const std::function<const drux_info*()>& record, Input* live, bool settings_file,
+           const Settings* start) {
     // A reader of standard output that goes away never ends the game.
     ignore_broken_pipes();
     Options o;
@@ -344,10 +349,11 @@ int launch(int argc, char** argv, const std::function<int(const RunSettings&)>& 
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
     if (!o.record_file.empty())
-        return run_once(o, RunKind::record, o.record_file, play, record, live, settings_file)
+        return run_once(o, RunKind::record, o.record_file, play, record, live, settings_file, start)
             .status;
     if (!o.playback_file.empty())
-        return run_once(o, RunKind::playback, o.playback_file, play, record, live, settings_file)
+        return run_once(o, RunKind::playback, o.playback_file, play, record, live, settings_file,
+                        start)
             .status;
 
     // Plain play, and watching the last game kept: from the command line, or
@@ -356,7 +362,7 @@ int launch(int argc, char** argv, const std::function<int(const RunSettings&)>& 
     bool from_menu = false;
     for (;;) {
         if (!watch) {
-            RunEnd end = run_once(o, RunKind::play, "", play, record, live, settings_file);
+            RunEnd end = run_once(o, RunKind::play, "", play, record, live, settings_file, start);
             if (!end.watch_asked || end.status != 0) return end.status;
             watch = true;
             from_menu = true;
@@ -374,7 +380,7 @@ int launch(int argc, char** argv, const std::function<int(const RunSettings&)>& 
         }
         std::printf("Watching %s\n", last.c_str());
         std::fflush(stdout);
-        RunEnd end = run_once(o, RunKind::watch, last, play, record, live, settings_file);
+        RunEnd end = run_once(o, RunKind::watch, last, play, record, live, settings_file, start);
         // The watching ends where the game kept ends; Escape comes back to
         // the menu, and so does the end of a game watched from the menu. A
         // closed window ends the program, and there is no menu without one.

@@ -23,8 +23,9 @@
 // with exit() from inside a page, so the end of a session can print it.
 // A recording reads the keyboard and clocks through live, or through SDL
 // when live is null.
+// start, when given, stands for the defaults (the route driver's rules).
 int launch(int argc, char** argv, const std::function<int(const RunSettings&)>& play,
            const std::function<const drux_info*()>& record, Input* live = nullptr,
-           bool settings_file = true);
+           bool settings_file = true, const Settings* start = nullptr);
 
 #endif

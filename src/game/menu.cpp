@@ -48,6 +48,9 @@ void Menu::load_menu_data() {
             if (!menu_choices[i][j]) return;
         }
     }
+    // Our continue button is a frame with its text written on it.
+    blank[0].reset(load_picture("data/menu/menu_blank_1.gif"));
+    blank[1].reset(load_picture("data/menu/menu_blank_2.gif"));
     title.reset(load_picture("data/menu/title.gif"));
     if (!title) return;
     char_image.reset(load_picture("data/menu/drux.gif"));
@@ -103,6 +106,20 @@ void Menu::draw_picture(SDL_Surface* s, int x, int y) {
     if (s) screen->blankblit(s, makerect(x, y, s->w, s->h));
 }
 
+std::string Menu::continue_label(int level) { return "Continue at level " + std::to_string(level); }
+
+void Menu::draw_continue(bool lit) {
+    const SDL_Rect r = choice_rects[RESUME];
+    SDL_Surface* s = blank[lit ? 1 : 0].get();
+    if (s)
+        screen->blankblit(s, r);
+    else
+        screen->blank(makerect(r.x, r.y, 260, 64));
+    const std::string label = continue_label(continue_level);
+    const int w = screen->textwidthsy(label.c_str());
+    screen->writesy(label.c_str(), r.x + 130 - w / 2, r.y + 20);
+}
+
 int Menu::button_at(int x, int y, int count) const {
     for (int i = 0; i < count; ++i) {
         const SDL_Rect& r = choice_rects[i];
@@ -113,13 +130,18 @@ int Menu::button_at(int x, int y, int count) const {
 
 void Menu::draw_buttons(int count) {
     for (int i = 0; i < count; ++i) {
+        if (i == RESUME && continue_level > 0) {
+            draw_continue(false);
+            continue;
+        }
         SDL_Surface* s = menu_choices[i][0].get();
         if (s) screen->blankblit(s, choice_rects[i]);
     }
 }
 
-int Menu::run(int start_selection) {
-    const int count = start_selection == RESUME ? 4 : 3;
+int Menu::run(int start_selection, int continue_at) {
+    continue_level = start_selection == RESUME ? 0 : continue_at;
+    const int count = start_selection == RESUME || continue_level > 0 ? 4 : 3;
     if (!menu_loaded) load_menu_data();
 
     screen->blank(makerect(0, 0, screen->get_width(), screen->get_height()));
@@ -168,6 +190,11 @@ int Menu::run(int start_selection) {
     // The highlighted button pulses, one step a pass.
     auto pulse = [&] {
         SDL_Surface* lit = menu_choices[current_selection][1].get();
+        if (current_selection == RESUME && continue_level > 0) {
+            // The lit frame and its text, drawn whole: no pulse.
+            draw_continue(true);
+            lit = nullptr;
+        }
         if (lit) {
             // Full alpha is a plain opaque blit (SDL's compatibility layer
             // would draw nothing for an opaque per-surface alpha).
@@ -184,10 +211,13 @@ int Menu::run(int start_selection) {
         return LEAVE;
 
     if (sound) {
-        if (current_selection == OPTIONS || current_selection == QUIT)
+        // The menu's tune plays on behind the options page (our addition:
+        // the classic menu stopped it there too).
+        if (current_selection == QUIT)
             sound->stop_all();
-        else if (current_selection == RESUME)
+        else if (current_selection == RESUME && continue_level == 0)
             sound->resume_all();
     }
+    if (current_selection == RESUME && continue_level > 0) return CONTINUE;
     return current_selection;
 }

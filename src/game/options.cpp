@@ -166,7 +166,7 @@ std::string usage_text() {
            "  --frame-digests FILE  write a digest of every presented picture to FILE,\n"
            "                   one line each (the golden sessions compare them)\n"
            "  --no-sound       open no audio device and play silently\n"
-           "  --help           show this text and exit\n"
+           "  -h, --help       show this text and exit\n"
            "  --version        show the version and exit\n"
            "\n"
            "Exit status: the game's own (0 when it ends in order, 1 when it cannot find\n"

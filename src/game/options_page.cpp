@@ -11,8 +11,8 @@ namespace {
 
 // Where the rows stand, and the columns of their labels and values.
 constexpr int title_y = 24;
-constexpr int first_row_y = 60;
-constexpr int row_height = 28;
+constexpr int first_row_y = 58;
+constexpr int row_height = 26;
 constexpr int label_x = 70;
 constexpr int value_x = 440;
 // The arrows of the lit row stand apart from its value, where a click finds them.

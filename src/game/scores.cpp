@@ -35,7 +35,7 @@ constexpr int said_damaged_lines = 5;
 
 std::string Scores::default_path() {
     // With neither folder named there is nowhere that is the player's own: "".
-    return game_data_file("scores");
+    return game_state_file("scores");
 }
 
 Scores::Scores(std::string p) : path(std::move(p)) {}
@@ -68,14 +68,15 @@ ScoresRead Scores::read_text(const std::string& file_text) {
         if (!text.empty() && text.back() == '\r') text.pop_back();
         if (text.empty() || text[0] == '#') continue;
         std::istringstream words(text);
-        std::string a, b, extra;
+        std::string a, b, c, extra;
         ScoreEntry e;
-        if (!(words >> a >> b) || (words >> extra) || !whole(a, INT_MIN, INT_MAX, &e.score) ||
-            !whole(b, 0, INT_MAX, &e.levels)) {
+        if (!(words >> a >> b) || !whole(a, INT_MIN, INT_MAX, &e.score) ||
+            !whole(b, 0, INT_MAX, &e.levels) ||
+            ((words >> c) && !whole(c, 0, INT_MAX, &e.continues)) || (words >> extra)) {
             if (++damaged <= said_damaged_lines)
                 std::fprintf(stderr,
-                             "%s:%d: damaged score line dropped (not a score and a number of "
-                             "levels); the good ones are kept\n",
+                             "%s:%d: damaged score line dropped (not a score, a number of "
+                             "levels and of continues); the good ones are kept\n",
                              name.c_str(), line_no);
             continue;
         }
@@ -102,7 +103,7 @@ int Scores::add(ScoreEntry e) {
 
 bool Scores::save() const {
     if (path.empty()) {
-        std::fprintf(stderr, "scores: %s; not kept\n", xdg_unset_reason("XDG_DATA_HOME").c_str());
+        std::fprintf(stderr, "scores: %s; not kept\n", xdg_unset_reason("XDG_STATE_HOME").c_str());
         return false;
     }
     std::string error;
@@ -114,9 +115,12 @@ bool Scores::save() const {
 }
 
 std::string Scores::text() const {
-    std::string t = "# quendrik scores: score, then the levels cleared\n";
-    for (const ScoreEntry& e : entries)
-        t += std::to_string(e.score) + " " + std::to_string(e.levels) + "\n";
+    std::string t = "# quendrik scores: score, the levels cleared, then the continues taken\n";
+    for (const ScoreEntry& e : entries) {
+        t += std::to_string(e.score) + " " + std::to_string(e.levels);
+        if (e.continues > 0) t += " " + std::to_string(e.continues);
+        t += "\n";
+    }
     return t;
 }
 
@@ -130,7 +134,7 @@ int Scores::record(ScoreEntry e) {
     if (load() == ScoresRead::unreadable || path.empty()) {
         if (path.empty())
             std::fprintf(stderr, "scores: %s; not kept\n",
-                         xdg_unset_reason("XDG_DATA_HOME").c_str());
+                         xdg_unset_reason("XDG_STATE_HOME").c_str());
         std::printf("score not kept: %d, %d %s cleared\n", e.score, e.levels,
                     e.levels == 1 ? "level" : "levels");
         flush_standard_output();

@@ -1,10 +1,12 @@
-// The ten best scores, kept between runs in the user's data folder:
-// $XDG_DATA_HOME/quendrik/scores, or ~/.local/share/quendrik/scores.
+// The ten best scores, kept between runs in the user's state folder:
+// $XDG_STATE_HOME/quendrik/scores, or ~/.local/state/quendrik/scores.
 //
 // The file is plain text, one score a line, best first:
-//   # quendrik scores: score, then the levels cleared
+//   # quendrik scores: score, the levels cleared, then the continues taken
 //   5230 7
-// A damaged line (not a score and a number of levels) is reported on
+//   4100 12 2
+// A line without the third number is a game without continues.
+// A damaged line (not a score, a number of levels and maybe of continues) is reported on
 // standard error and dropped; the good lines are kept, and the next write
 // keeps them. A missing file is an empty table. A file that cannot be read
 // (not a regular file, too large, no permission) is never replaced: the new
@@ -26,16 +28,19 @@ enum class ScoresRead {
 
 struct ScoreEntry {
     int score = 0;
-    int levels = 0;  // levels cleared in that game
-    bool operator==(const ScoreEntry& o) const { return score == o.score && levels == o.levels; }
+    int levels = 0;     // levels cleared in that game
+    int continues = 0;  // continues taken on the way
+    bool operator==(const ScoreEntry& o) const {
+        return score == o.score && levels == o.levels && continues == o.continues;
+    }
 };
 
 class Scores {
   public:
     static constexpr std::size_t kept = 10;
 
-    // The scores file's path from the environment (XDG_DATA_HOME, else
-    // HOME/.local/share); "" when neither is set.
+    // The scores file's path from the environment (XDG_STATE_HOME, else
+    // HOME/.local/state); "" when neither is set.
     static std::string default_path();
 
     explicit Scores(std::string path);

@@ -441,6 +441,7 @@ bool Playback::read_header(std::string* error) {
     session_smooth_motion = false;
     focus_pause = true;
     session_bindings = Bindings::classic();
+    session_continue = false;
     std::string text, why;
     auto fail = [&](const std::string& reason) {
         *error = file_name + ":" + std::to_string(lines->line_number()) + ": " + reason;
@@ -466,7 +467,7 @@ bool Playback::read_header(std::string* error) {
     // A version 4 file names its bindings after the pacing and the settings.
     bool want_bindings = v >= 4;
     // A version 2 file names its rule next; the lines after it may name the
-    // corner assist and smooth motion.
+    // corner assist, smooth motion and the continue after a death.
     pushed_back.clear();
     for (int wanted = 0; wanted < 2;) {
         if (!lines->next(&text, &why)) {
@@ -493,10 +494,11 @@ bool Playback::read_header(std::string* error) {
             continue;
         }
         // The settings a session names after its pacing.
-        bool* named = w[0] == "corner_assist"         ? &session_corner_assist
-                      : w[0] == "smooth_motion"       ? &session_smooth_motion
-                      : w[0] == "pause_on_focus_loss" ? &focus_pause
-                                                      : nullptr;
+        bool* named = w[0] == "corner_assist"          ? &session_corner_assist
+                      : w[0] == "smooth_motion"        ? &session_smooth_motion
+                      : w[0] == "continue_after_death" ? &session_continue
+                      : w[0] == "pause_on_focus_loss"  ? &focus_pause
+                                                       : nullptr;
         if (!named && want_bindings)
             return fail(
                 "the line after the pacing and the settings it names must name the bindings: "

@@ -56,6 +56,9 @@ class Playback : public Input {
     // The keys and pad buttons of play the session was recorded with: the
     // ones its file names, the classic ones for a file of version 1 to 3.
     const Bindings& bindings() const { return session_bindings; }
+    // Whether the menu after a death offered a continue: what a line after
+    // the pacing names, off for a file without it (made before continues).
+    bool continue_after_death() const { return session_continue; }
 
     // No sleeping: the session runs as fast as the game can play it.
     void set_fast(bool f) { fast = f; }
@@ -147,6 +150,7 @@ class Playback : public Input {
     bool session_corner_assist = false;
     bool session_smooth_motion = false;
     Bindings session_bindings = Bindings::classic();
+    bool session_continue = false;
     bool has_pad_lines = true;  // versions 1 and 2 have none
     bool focus_pause = true;
     std::vector<Uint8> key_state;

@@ -45,22 +45,22 @@ class Recorder : public Input {
   public:
     // Passes every call on to source (not owned) and records the answers in
     // the file at path, after a line naming the pacing rule the session is
-    // played with, a line after it naming whether corner assist is on, and
-    // one naming the bindings of play. ok() tells whether the file could be
-    // begun.
+    // played with, lines after it naming whether corner assist, smooth motion
+    // and the continue after a death are on, and one naming the bindings of
+    // play. ok() tells whether the file could be begun.
     //
     // The session is written to a temporary file beside path, which takes
     // path's place when the session ends or is cut (finish(), cut()). A
     // session that never started (the game ended before it asked its input
     // anything: no window, no sound device) and a recording that could not be
     // written in full leave the old file at path as it was.
-    // Another names whether the pictures between turns were shown, and one
-    // the bindings of play. A game that does not pause when the window loses
-    // the focus says so in its file ("pause_on_focus_loss off"), so that its
-    // replay does not pause either.
+    // The others name whether the pictures between turns were shown, the
+    // bindings of play and whether a death offered a continue. A game that
+    // does not pause when the window loses the focus says so in its file
+    // ("pause_on_focus_loss off"), so that its replay does not pause either.
     Recorder(Input& source, const std::string& path, FramePacing pacing, bool corner_assist,
              bool smooth_motion = false, const Bindings& bindings = Bindings::classic(),
-             bool pause_on_focus_loss = true);
+             bool continue_after_death = false, bool pause_on_focus_loss = true);
     ~Recorder() override;
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;

@@ -118,6 +118,14 @@ bool RouteInput::parse(std::istream& in, const std::string& name, std::string* e
             s.frames = static_cast<int>(v);
             return true;
         };
+        if (w[0] == "rule") {
+            if (w.size() != 3 || (w[1] != "corner_assist" && w[1] != "continue_after_death") ||
+                (w[2] != "on" && w[2] != "off"))
+                return bad("\"rule\" takes corner_assist or continue_after_death, and on or off");
+            if (!steps.empty()) return bad("\"rule\" comes before the first step");
+            named_rules.emplace_back(w[1], w[2] == "on");
+            continue;
+        }
         if (w[0] == "press") {
             if (w.size() != 2) return bad("\"press\" takes one key");
             SDLKey k;

@@ -10,6 +10,9 @@
 //   wait FRAMES                nothing held for FRAMES frames, or until a page
 //                              comes up; begun on a page, FRAMES passes of it
 //   press KEY                  the next page that reads a key gets this one
+//   rule NAME on|off           before the first step: the route is played with
+//                              that rule setting (corner_assist,
+//                              continue_after_death) instead of its default
 // KEY is one of: up down left right space return escape p f1 tab alt, or a
 // control of the pad: pad-up pad-down pad-left pad-right (the D-pad),
 // stick-up stick-down stick-left stick-right (the left stick at full travel;
@@ -24,6 +27,7 @@
 #include <ctime>
 #include <istream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "input.h"
@@ -49,6 +53,9 @@ class RouteInput : public Input {
     void open_pad() override;
     PadState get_pad_state() override;
 
+    // The rule settings the route names, in order: a name and on or off.
+    const std::vector<std::pair<std::string, bool>>& rules() const { return named_rules; }
+
     // The calendar second the route's clock starts at.
     static constexpr std::time_t start_time = 1766400000;
 
@@ -66,6 +73,7 @@ class RouteInput : public Input {
 
     std::string file_name;
     std::vector<Step> steps;
+    std::vector<std::pair<std::string, bool>> named_rules;
     std::size_t step = 0;
     int done_frames = 0;  // frames spent on the current step
     int page_passes = 0;  // page passes spent on a wait that began on a page

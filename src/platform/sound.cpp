@@ -1,11 +1,64 @@
 #include "sound.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include "fatal.h"
 #include "file_read.h"
+
+namespace {
+
+// While SDL looks for a sound device, ALSA prints lines of its own on
+// standard error ("ALSA lib pcm.c:2666:(snd_pcm_open_noupdate) Unknown PCM
+// default"); on a machine without one they come before the game's message
+// and tell nothing it does not. Standard error is caught in a scratch file
+// for that moment and given back without ALSA's lines: whatever else SDL or
+// the mixer print still shows. Without a scratch file nothing is caught.
+class AlsaLinesOff {
+  public:
+    AlsaLinesOff() {
+        std::fflush(stderr);
+        caught = std::tmpfile();
+        if (!caught) return;
+        saved = dup(STDERR_FILENO);
+        if (saved < 0 || dup2(fileno(caught), STDERR_FILENO) < 0) {
+            if (saved >= 0) close(saved);
+            saved = -1;
+        }
+    }
+    ~AlsaLinesOff() {
+        if (saved >= 0) {
+            std::fflush(stderr);
+            dup2(saved, STDERR_FILENO);
+            close(saved);
+            std::rewind(caught);
+            char* line = nullptr;
+            size_t size = 0;
+            while (getline(&line, &size, caught) >= 0)
+                if (std::strncmp(line, "ALSA lib ", 9) != 0) std::fputs(line, stderr);
+            std::free(line);
+        }
+        if (caught) std::fclose(caught);
+    }
+    AlsaLinesOff(const AlsaLinesOff&) = delete;
+    AlsaLinesOff& operator=(const AlsaLinesOff&) = delete;
+
+  private:
+    std::FILE* caught = nullptr;
+    int saved = -1;
+};
+
+bool open_device(const SDL_AudioSpec& spec) {
+    AlsaLinesOff quiet;
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) >= 0 &&
+           Mix_OpenAudio(spec.freq, spec.format, spec.channels, spec.samples) != -1;
+}
+
+}  // namespace
 
 int Sound::init_done = 0;
 bool Sound::silent_play = false;
@@ -49,8 +102,7 @@ Sound::Sound(int num_samples) : Sound() {
     spec.channels = 2;
     spec.samples = 1024;
     if (!silent) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0 ||
-            Mix_OpenAudio(spec.freq, spec.format, spec.channels, spec.samples) == -1) {
+        if (!open_device(spec)) {
             fprintf(stderr, "Mix_OpenAudio: %s\n", SDL_GetError());
             fprintf(stderr, "quendrik: no audio device; --no-sound plays silently without one\n");
             fatal_exit(2);

@@ -47,8 +47,6 @@ bool game_dir(const std::string& base, const char* var, std::string* dir, std::s
 
 std::string xdg_config_home() { return base_dir("XDG_CONFIG_HOME", ".config"); }
 
-std::string xdg_data_home() { return base_dir("XDG_DATA_HOME", ".local/share"); }
-
 std::string xdg_state_home() { return base_dir("XDG_STATE_HOME", ".local/state"); }
 
 std::string user_dir_from(const std::string& text, const std::string& key,
@@ -107,8 +105,8 @@ std::string game_config_file(const std::string& name) {
     return base.empty() ? "" : base + "/quendrik/" + name;
 }
 
-std::string game_data_file(const std::string& name) {
-    const std::string base = xdg_data_home();
+std::string game_state_file(const std::string& name) {
+    const std::string base = xdg_state_home();
     return base.empty() ? "" : base + "/quendrik/" + name;
 }
 
@@ -116,8 +114,8 @@ bool game_config_dir(std::string* dir, std::string* error) {
     return game_dir(xdg_config_home(), "XDG_CONFIG_HOME", dir, error);
 }
 
-bool game_data_dir(std::string* dir, std::string* error) {
-    return game_dir(xdg_data_home(), "XDG_DATA_HOME", dir, error);
+bool game_state_dir(std::string* dir, std::string* error) {
+    return game_dir(xdg_state_home(), "XDG_STATE_HOME", dir, error);
 }
 
 bool game_sessions_dir(std::string* dir, std::string* error) {

@@ -17,10 +17,10 @@
 // This file is the one place that finds these folders.
 std::string xdg_config_home();
 
-// $XDG_DATA_HOME, or $HOME/.local/share likewise.
-std::string xdg_data_home();
-
-// $XDG_STATE_HOME, or $HOME/.local/state likewise.
+// $XDG_STATE_HOME, or $HOME/.local/state likewise. The scores live below it,
+// not below $XDG_DATA_HOME: installed for one user (--prefix ~/.local) the
+// game's own data folder is ~/.local/share/quendrik, and what the game writes
+// stays out of every folder it reads its data from.
 std::string xdg_state_home();
 
 // The desktop's pictures folder, as xdg-user-dir PICTURES finds it: the
@@ -34,20 +34,21 @@ std::string xdg_pictures_dir();
 // neither absolute nor under $HOME, or it is the home folder itself (which
 // the desktop writes for a folder the user turned off).
 std::string user_dir_from(const std::string& text, const std::string& key, const std::string& home);
-// Why a folder is "": "neither XDG_DATA_HOME nor HOME is set", for the
+
+// Why a folder is "": "neither XDG_STATE_HOME nor HOME is set", for the
 // variable var.
 std::string xdg_unset_reason(const char* var);
 
-// The path of the game's file `name` in its config or data folder,
+// The path of the game's file `name` in its config or state folder,
 // "<base>/quendrik/name"; "" when there is no such folder. Nothing is created.
 std::string game_config_file(const std::string& name);
-std::string game_data_file(const std::string& name);
+std::string game_state_file(const std::string& name);
 
 // The game's own folders below them, "<base>/quendrik", made (with their
 // parents) when missing. False with a one-line reason naming the folder, or
 // saying why there is none.
 bool game_config_dir(std::string* dir, std::string* error);
-bool game_data_dir(std::string* dir, std::string* error);
+bool game_state_dir(std::string* dir, std::string* error);
 // "<state>/quendrik/sessions", where every game played is kept.
 bool game_sessions_dir(std::string* dir, std::string* error);
 

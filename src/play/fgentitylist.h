@@ -126,6 +126,9 @@ class FGEntityList {
     FGEntity* get_entity(int k);
 
     int node_count = 0;
+    // What the hero has struck down since the game last set these to 0.
+    int monsters_destroyed = 0;
+    int generators_destroyed = 0;
 
   private:
     // The chain's entities bucketed by the cell of their map square's

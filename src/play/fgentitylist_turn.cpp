@@ -126,6 +126,10 @@ void FGEntityList::test(int dir, int phase) {
         node* next = n->next;
         if (n->fgentity->check_status()) {
             const bool generator = n->fgentity->generator_flag != 0;
+            if (generator)
+                ++generators_destroyed;
+            else if (n->fgentity->character)
+                ++monsters_destroyed;
             const SDL_Rect square = n->fgentity->map_square();
             puffs.push_back(Puff{square.x, square.y, 0, next_draw_id++});
             remove_node(n);

@@ -75,6 +75,9 @@ void Level::load(int level_number, drux_info* rec, Tiles& t, FGEntityList& l, Pl
 void Level::load_file(const std::string& name, drux_info* rec, Tiles& t, FGEntityList& l,
                       Player& p) {
     filename = name;
+    title.clear();
+    treasure_total = 0;
+    scrolls_total = 0;
     record = rec;
     tiles = &t;
     list = &l;
@@ -99,6 +102,11 @@ void Level::load_file(const std::string& name, drux_info* rec, Tiles& t, FGEntit
 }
 
 void Level::handle_line(const std::string& line, int line_number) {
+    // Our addition: "#title NAME", a comment to a reader that knows no titles.
+    if (line.compare(0, 7, "#title ") == 0) {
+        title = line.substr(7, kMaxTitle);
+        return;
+    }
     if (line.empty() || line[0] == '#') return;
     if (input_state != MUSIC && line.compare(0, 2, "L1") != 0) {
         const std::string big = oversized_number(line, input_state < MUSIC ? 2 : 6);
@@ -263,6 +271,7 @@ void Level::entity_line(const std::string& line, int line_number) {
         item->set_nextlevel(wflag);
         common_tail();
     } else if (i == tile_kind::scroll) {
+        ++scrolls_total;
         item->set_index(i);
         item->set_numframes(1);
         item->set_walkable(1);
@@ -280,6 +289,7 @@ void Level::entity_line(const std::string& line, int line_number) {
         item->set_pointchange(wflag);
         common_tail();
     } else if (tile_kind::is_treasure(i)) {
+        treasure_total = add_clamped(treasure_total, wflag);
         item->set_numframes(1);
         item->set_walkable(1);
         item->set_scorechange(wflag);

@@ -44,6 +44,9 @@ class Level {
     int char_x = 0;      // hero's start column
     int char_y = 0;      // hero's start row
     std::string bgm_file;
+    std::string title;       // from a "#title" comment line; "" without one
+    int treasure_total = 0;  // the score the level's treasure gives
+    int scrolls_total = 0;
     std::unique_ptr<BGEntity[]> bge;  // map_width * map_height cells, row by row
 
     // Working state between lines.
@@ -54,6 +57,7 @@ class Level {
     // Largest map edge in tiles: map pixels must fit 16-bit rectangles.
     static constexpr int kMaxMapTiles = 1023;
     static constexpr int kMaxMusicName = 99;
+    static constexpr size_t kMaxTitle = 60;  // a longer title is cut there
 
   private:
     void handle_line(const std::string& line, int line_number);

@@ -47,8 +47,8 @@ log "Depends: $depends"
 # ---------------------------------------------------------------- files
 dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./||' >"$WORK/files"
 for f in usr/games/quendrik usr/bin/quendrik usr/share/quendrik/tilefile \
-    usr/share/quendrik/maps/level1.ppm usr/share/applications/org.quendrik.Quendrik.desktop \
-    usr/share/metainfo/org.quendrik.Quendrik.metainfo.xml usr/share/man/man6/quendrik.6.gz \
+    usr/share/quendrik/maps/level1.ppm usr/share/applications/org.quendrik.quendrik.desktop \
+    usr/share/metainfo/org.quendrik.quendrik.metainfo.xml usr/share/man/man6/quendrik.6.gz \
     usr/share/doc/quendrik/copyright usr/share/doc/quendrik/changelog.gz \
     usr/share/doc/quendrik/README.md usr/share/doc/quendrik/LICENSE \
     usr/share/icons/hicolor/16x16/apps/quendrik.png usr/share/icons/hicolor/256x256/apps/quendrik.png; do

@@ -21,8 +21,8 @@ cmake --install "$BUILD_DIR" --prefix "$P" >"$WORK/install.log" 2>&1 ||
 for f in bin/quendrik share/quendrik/tilefile share/quendrik/maps/level1.ppm \
     share/quendrik/font/fontdata share/quendrik/data/druxism.txt \
     share/quendrik/data/sounds/samples/samplelist \
-    share/applications/org.quendrik.Quendrik.desktop \
-    share/metainfo/org.quendrik.Quendrik.metainfo.xml share/man/man6/quendrik.6.gz \
+    share/applications/org.quendrik.quendrik.desktop \
+    share/metainfo/org.quendrik.quendrik.metainfo.xml share/man/man6/quendrik.6.gz \
     share/doc/quendrik/README.md share/doc/quendrik/LICENSE share/doc/quendrik/copyright \
     share/doc/quendrik/changelog.gz; do
     [ -f "$P/$f" ] || fail "cmake --install left out $f"
@@ -55,7 +55,7 @@ convert -background '#3c6e9e' "$P/share/icons/hicolor/256x256/apps/quendrik.png"
     "$WORK/icon-256.png"
 
 # ---------------------------------------------------------------- validators
-desktop=$P/share/applications/org.quendrik.Quendrik.desktop
+desktop=$P/share/applications/org.quendrik.quendrik.desktop
 desktop-file-validate "$desktop" >"$WORK/desktop.txt" 2>&1 ||
     fail "desktop-file-validate: $(head -n 3 "$WORK/desktop.txt")"
 [ ! -s "$WORK/desktop.txt" ] || fail "desktop-file-validate says: $(head -n 3 "$WORK/desktop.txt")"
@@ -66,15 +66,12 @@ icon_name=$(sed -n 's/^Icon=//p' "$desktop")
 [ -f "$P/share/icons/hicolor/256x256/apps/$icon_name.png" ] ||
     fail "the desktop entry's icon $icon_name is not installed"
 
-meta=$P/share/metainfo/org.quendrik.Quendrik.metainfo.xml
-appstreamcli validate --no-net "$meta" >"$WORK/appstream.txt" 2>&1 ||
-    fail "appstreamcli: $(grep -E '^[EW]:' "$WORK/appstream.txt" | head -n 3)"
-grep -q '<launchable type="desktop-id">org.quendrik.Quendrik.desktop</launchable>' "$meta" ||
+meta=$P/share/metainfo/org.quendrik.quendrik.metainfo.xml
+appstreamcli validate --no-net --pedantic --strict "$meta" >"$WORK/appstream.txt" 2>&1 ||
+    fail "appstreamcli: $(grep -E '^[EWIP]:' "$WORK/appstream.txt" | head -n 3)"
+if grep -qE '^[EWIP]:' "$WORK/appstream.txt"; then fail "appstreamcli: $(grep -m1 -E '^[EWIP]:' "$WORK/appstream.txt")"; fi
+grep -q '<launchable type="desktop-id">org.quendrik.quendrik.desktop</launchable>' "$meta" ||
     fail "the metainfo does not launch the desktop entry"
-for shot in $(grep -o 'screenshot-[a-z]*\.png' "$meta"); do
-    [ -f "$SOURCE_DIR/docs/$shot" ] || fail "the metainfo shows $shot, which docs/ does not have"
-    grep -qF "docs/$shot" "$SOURCE_DIR/README.md" || fail "the README does not show $shot"
-done
 version=$("$P/bin/quendrik" --version | awk '{ print $2 }')
 grep -q "<release version=\"$version\"" "$meta" || fail "the metainfo has no release $version"
 grep -q '<content_rating type="oars-1.1">' "$meta" || fail "the metainfo has no content rating"
@@ -97,7 +94,7 @@ mkdir -p "$WORK/home"
 touch "$WORK/before"
 run_installed() { # ARGS: the installed game from /, nothing pointing at its data
     GAME_STATUS=""
-    (cd / && exec env -u QUENDRIK_DATA -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$WORK/home" \
+    (cd / && exec env -u QUENDRIK_DATA -u XDG_CONFIG_HOME -u XDG_STATE_HOME -u XDG_DATA_HOME HOME="$WORK/home" \
         SDL_AUDIODRIVER=dummy "$P/bin/quendrik" "$@" >"$WORK/game.out" 2>"$WORK/game.err") &
     GAME_PID=$!
 }

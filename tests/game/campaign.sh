@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # New game: story, help, the level-start page, play; walking onto an exit
-# that names level 3 starts level 3 with its level-start page, and an exit to
-# level 0 shows the victory page with the score kept in the scores file;
+# that names level 3 shows the level's tally, then starts level 3 with its
+# level-start page, and an exit to level 0 shows the tally and the victory page with the score kept in the scores file;
 # Space there finishes the game with status 0 and no message. A second game
 # finds a damaged line in its scores file: one line says so, the line is
 # dropped and the good ones kept (here the one good line and this game's
@@ -26,10 +26,14 @@ key space
 wait_page play
 save_shot play1
 
-# The hero walks east onto the exit.
+# The hero walks east onto the exit: the tally of level 1, then the
+# level-start page of level 3.
 xdotool keydown Right
-wait_page levelstart
+wait_page tally
 xdotool keyup Right
+save_shot tally1
+key space
+wait_page levelstart
 [ "$(differs "$WORK/levelstart1.png" "$SHOT")" -gt 20 ] ||
     fail "the level-start page of level 3 looks like that of level 1"
 key space
@@ -39,10 +43,12 @@ save_shot play3
     fail "level 3 shows the map of level 1"
 
 xdotool keydown Right
-wait_page victory
+wait_page tally
 xdotool keyup Right
+key space
+wait_page victory
 save_shot victory
-scores=$XDG_DATA_HOME/quendrik/scores
+scores=$XDG_STATE_HOME/quendrik/scores
 grep -qx '0 2' "$scores" || fail "the scores file does not hold this game (0 points, 2 levels): $(cat "$scores")"
 key space
 expect_exit 0
@@ -60,13 +66,17 @@ wait_page levelstart
 key space
 wait_page play
 xdotool keydown Right
-wait_page levelstart
+wait_page tally
 xdotool keyup Right
+key space
+wait_page levelstart
 key space
 wait_page play
 xdotool keydown Right
-wait_page victory
+wait_page tally
 xdotool keyup Right
+key space
+wait_page victory
 save_shot victory-kept
 [ "$(grep -c 'scores:1: damaged score line dropped' "$WORK/game.err")" = 1 ] ||
     fail "the damaged line was not reported in one line: $(cat "$WORK/game.err")"

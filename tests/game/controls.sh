@@ -19,7 +19,9 @@ changed_in() {
     [ "${d%.*}" -gt "$4" ]
 }
 # Level 1 starts the hero in its top-left room, at (45, 45) of the view;
-# he leaves this box when he walks, and east of it he stays in the strip.
+# he leaves this box when he walks (a bat of the room may fly through the
+# strip east of it, so a walk is told by this box), and east of it he stays
+# in the strip.
 START_BOX=44x44+26+26
 HERO_STRIP=380x38+26+26
 
@@ -28,9 +30,9 @@ wait_window
 wait_page menu
 key Down Return
 wait_page options
-# Down to "Controls" (after the eleven settings and "Watch the last game")
+# Down to "Controls" (after the twelve settings and "Watch the last game")
 # and into its page.
-key Down Down Down Down Down Down Down Down Down Down Down Down Return
+key Down Down Down Down Down Down Down Down Down Down Down Down Down Return
 wait_page controls
 save_shot controls-classic
 
@@ -80,7 +82,7 @@ save_shot standing
 hold Right 0.6
 sleep 0.3
 shoot
-changed_in $HERO_STRIP "$WORK/standing.png" "$SHOT" 60 && fail "the Right arrow still walks the hero"
+changed_in $START_BOX "$WORK/standing.png" "$SHOT" 150 && fail "the Right arrow still walks the hero"
 # D walks him east.
 hold d 0.8
 wait_still
@@ -120,7 +122,7 @@ changed_in $START_BOX "$WORK/restarted.png" "$SHOT" 150 || fail "after a restart
 tap_until Escape menu
 key Up Return # Quit, above Resume
 expect_exit 0
-sed -n 5p "$LIVE_REC" | grep -q '^bindings north=w south=s east=d west=a strike=space,j ' ||
-    fail "the session does not name the bindings: $(sed -n 5p "$LIVE_REC")"
+sed -n 6p "$LIVE_REC" | grep -q '^bindings north=w south=s east=d west=a strike=space,j ' ||
+    fail "the session does not name the bindings: $(sed -n 6p "$LIVE_REC")"
 replays_alike "$LIVE_REC"
 pass

@@ -3,7 +3,7 @@
 # file deleted or overwritten with garbage, or its music deleted, before the
 # exit that leads there. Walking onto the exit ends the game as a bad file
 # does at start-up: one line naming the file, status 1, no crash, and the
-# recording closed with its end line.
+# recording closed with its end line. (Between the two, the tally page.)
 . "$(dirname "$0")/lib.sh"
 
 write_level 1 data/sounds/crypt.mod 0 5 8 "6 8 195 2 0 0"
@@ -24,8 +24,11 @@ for c in "${cases[@]}"; do
     rec=$WORK/vanish.rec
     to_first_play --record "$rec"
     eval "$change"
-    since=$(now_ms)
+    # Onto the exit: the tally page, and Space there loads the next level.
     hold Right 0.6
+    wait_page tally
+    since=$(now_ms)
+    key space
     ends_within 1 5000 "$since"
     [ "$(wc -l <"$WORK/game.err")" = 1 ] || fail "$name: not one line: $(cat "$WORK/game.err")"
     grep -qF "$file" "$WORK/game.err" || fail "$name: the line does not name $file: $(cat "$WORK/game.err")"

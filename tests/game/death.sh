@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A monster kills the hero: the death page, then the menu with Options
-# highlighted; New starts level 1 again with full health.
+# highlighted and "Continue at level 2" below Quit; New starts level 1 again
+# with full health.
 . "$(dirname "$0")/lib.sh"
 
 # Level 1 is safe and leads to level 2, where a strong monster waits beside
@@ -11,14 +12,19 @@ write_level 2 data/sounds/caves.mod 5 5 8 "6 8 181 0 1000 250"
 to_first_play
 save_shot level1
 xdotool keydown Right
-wait_page levelstart
+wait_page tally
 xdotool keyup Right
+key space
+wait_page levelstart
 key space
 wait_page death
 save_shot death
 key space
 wait_page menu
 [ "$(highlighted_button)" = 1 ] || fail "Options is not highlighted after a death"
+# Our fourth button: "Continue at level 2", at y 350.
+has lit 300 350 260 64 || fail "no Continue button at y 350 after a death"
+save_shot death_menu
 
 key Up Return
 wait_page levelstart

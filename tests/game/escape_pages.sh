@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Escape on any page ends the game at once with status 0: the first menu,
 # the story, help and level-start pages, the menu during play, the scroll
-# reader and the death page.
+# reader, the tally page and the death page.
 . "$(dirname "$0")/lib.sh"
 
 write_level 1 data/sounds/crypt.mod 0 5 8 "7 8 196 0 0 0" "5 10 195 2 0 0"
@@ -37,8 +37,16 @@ escape_on "scroll reader"
 
 to_first_play
 xdotool keydown Down
-wait_page levelstart
+wait_page tally
 xdotool keyup Down
+escape_on "tally page"
+
+to_first_play
+xdotool keydown Down
+wait_page tally
+xdotool keyup Down
+key space
+wait_page levelstart
 key space
 wait_page death
 escape_on "death page"

@@ -21,8 +21,8 @@ unset QUENDRIK_DATA
 TEST_NAME=$(basename "$0" .sh)
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/quendrik-$TEST_NAME-XXXXXX")
 RUN=$WORK/run # the game's working directory
-# The game keeps its scores below the XDG data folder: a private one per test.
-export XDG_DATA_HOME=$WORK/xdg
+# The game keeps its scores below the XDG state folder: a private one per test.
+export XDG_STATE_HOME=$WORK/xdg
 # The game's settings file goes to the test's own folder, never the home of
 # whoever runs the tests.
 export XDG_CONFIG_HOME=$WORK/config
@@ -481,8 +481,11 @@ lacks() { [ "$(count "$@")" -le 2 ]; }
 #   paused: "PAUSED" in large green letters at y 240
 #   story/help: yellow text on the page; help has its legend row at y 358
 #   levelstart, death: strip-font lines only (blue), at their heights
+#   tally: "Level N cleared" at y 60 and the yellow figures from y 180
 #   scroll: the reader's text at the top and its green footer at y 450
-#   options: green rows with one yellow row down to Back at y 424 (nothing right
+#   victory: the heading at the top, the epilogue beside the picture and
+#     the green heading of the best scores at y 216
+#   options: green rows with one yellow row down to Back at y 422 (nothing right
 #   of it), its green keys line at y 456
 #   controls: its green column headings at y 56 and its green hints at y 424
 page_is() {
@@ -500,7 +503,9 @@ page_is() {
     options) has green 70 80 200 270 && has green 40 456 560 11 && lacks green 200 430 400 12 ;;
     controls) has green 250 56 380 11 && has green 40 424 560 28 && lacks yellow 40 370 560 20 ;;
     scroll) has green 0 450 640 22 && has yellow 20 30 600 22 && lacks text 10 10 9 18 ;;
-    victory) has blue 0 20 640 26 && has blue 0 80 640 26 && has yellow 220 196 300 11 &&
+    tally) has blue 0 60 640 26 && has yellow 200 180 400 11 && has blue 0 440 640 26 &&
+        lacks yellow 0 0 640 40 ;;
+    victory) has blue 0 8 640 26 && has yellow 200 56 400 11 && has green 340 216 300 11 &&
         has blue 0 440 640 26 ;;
     *) fail "no page called $1" ;;
     esac

@@ -24,7 +24,7 @@ key Escape
 expect_exit 0
 
 [ -s "$LIVE_REC" ] || fail "no session was written"
-head -n 5 "$LIVE_REC" | tr '\n' ' ' | grep -qx 'quendrik-session 4 pacing even corner_assist on smooth_motion on bindings north=up .* ' || fail "the session has no version, pacing, corner assist, smooth motion and bindings lines"
+head -n 6 "$LIVE_REC" | tr '\n' ' ' | grep -qx 'quendrik-session 4 pacing even corner_assist on smooth_motion on continue_after_death on bindings north=up .* ' || fail "the session has no version, pacing, corner assist, smooth motion, continue and bindings lines"
 tail -n 1 "$LIVE_REC" | grep -qx 'end 0' || fail "the session does not end with the game's status"
 grep -q '^keys.* 275' "$LIVE_REC" || fail "the session holds no Right arrow"
 grep -q '^event keydown 13 ' "$LIVE_REC" || fail "the session has no Return press"

@@ -161,7 +161,10 @@ write_level 1 data/sounds/crypt.mod 0 5 8 "6 8 195 2 0 0"
 write_level 2 data/sounds/caves.mod 0 5 8
 to_first_play
 rm "$RUN/maps/level2.ppm"
+# Onto the exit: the tally page, and Space there loads the next level.
 hold Right 0.6
+wait_page tally
+key space
 expect_exit 1
 [ "$(wc -l <"$WORK/game.err")" = 2 ] || fail "not two lines after the fault: $(cat "$WORK/game.err")"
 grep -qF maps/level2.ppm "$WORK/game.err" || fail "the fault line does not name the level: $(cat "$WORK/game.err")"

@@ -24,8 +24,8 @@ frames=$here/$name.frames
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quendrik-golden-$name-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-# The victory page keeps the scores below the XDG data folder: a private one.
-export XDG_DATA_HOME=$work/xdg
+# The victory page keeps the scores below the XDG state folder: a private one.
+export XDG_STATE_HOME=$work/xdg
 run=$GAME_DIR
 if [ -f "$here/$name.setup" ]; then
     run=$work/run
@@ -48,8 +48,8 @@ if ! diff -u "$expected" "$work/out" >"$work/diff"; then
     exit 1
 fi
 # A played-back session never writes the player's best scores.
-if [ -e "$XDG_DATA_HOME/quendrik/scores" ]; then
-    echo "[$name] the replay wrote the scores file: $(cat "$XDG_DATA_HOME/quendrik/scores")" >&2
+if [ -e "$XDG_STATE_HOME/quendrik/scores" ]; then
+    echo "[$name] the replay wrote the scores file: $(cat "$XDG_STATE_HOME/quendrik/scores")" >&2
     exit 1
 fi
 # Every presented picture as when the digests were recorded: the first one

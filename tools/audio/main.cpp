@@ -80,10 +80,10 @@ int main(int argc, char** argv) {
         for (const std::string& n : scores) {
             std::string path = src + "/music/" + n;
             qaudio::Module m = qaudio::build_score(slurp(path), path, instruments);
-            // The start-up and menu tunes are heard for moments; a level's
+            // The start-up, menu and victory tunes are heard for moments; a level's
             // tune plays for as long as the level takes and must not wear out.
             const std::string tune = n.substr(0, n.size() - 6);
-            const double least = tune == "back2" || tune == "abibeat" ? 30 : 90;
+            const double least = tune == "back2" || tune == "abibeat" || tune == "home" ? 30 : 90;
             double secs = qaudio::play_seconds(m);
             if (secs < least) {
                 char msg[96];

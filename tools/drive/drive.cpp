@@ -27,12 +27,17 @@ int main(int argc, char** argv) {
     const char* args[] = {"quendrik", "--record", argv[2], nullptr};
     std::unique_ptr<Game> game;
     // The route plays with the default settings, whatever the driver's
-    // user has chosen, and writes none.
+    // user has chosen, and writes none; a rule it names is set as it says.
+    Settings start;
+    for (const auto& rule : route.rules()) {
+        if (rule.first == "corner_assist") start.corner_assist = rule.second;
+        if (rule.first == "continue_after_death") start.continue_after_death = rule.second;
+    }
     return launch(
         3, const_cast<char**>(args),
         [&game](const RunSettings& settings) {
             game = std::make_unique<Game>(settings);
             return game->run();
         },
-        [&game] { return game ? game->get_drux_info() : nullptr; }, &route, false);
+        [&game] { return game ? game->get_drux_info() : nullptr; }, &route, false, &start);
 }

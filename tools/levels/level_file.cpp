@@ -16,6 +16,9 @@ std::string write_level_file(const Level& level) {
     out << "# Quendrik level " << level.number;
     if (!level.title.empty()) out << ": " << level.title;
     out << "\n# built by quendrik_levels from " << level.file << "; edit the source, not this\n";
+    // The title on a comment line of its own: a reader that knows no titles
+    // skips it as it skips every comment.
+    if (!level.title.empty()) out << "#title " << level.title << "\n";
     out << level.width << " " << level.height << "\n";
     out << level.start_x << " " << level.start_y << "\n";
     out << level.music << "\n";
@@ -57,6 +60,10 @@ Level read_level_file(const std::string& path, int number) {
     while (std::getline(in, line)) {
         ++lineno;
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.compare(0, 7, "#title ") == 0) {
+            level.title = line.substr(7);
+            continue;
+        }
         if (line.empty() || line[0] == '#') continue;
         if (line.compare(0, 2, "L1") == 0) {
             if (state != 3) throw Error(where(path, lineno) + "layer marker before the cells");

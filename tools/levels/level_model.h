@@ -69,7 +69,7 @@ struct Level {
     int start_x = -1, start_y = -1;
     int start_line = 0;
     std::string music;
-    std::string title;        // sources only; not in the game's file
+    std::string title;        // "#title" comment line of the game's file
     std::vector<Cell> cells;  // width * height, row by row
     std::vector<Entity> entities;
 

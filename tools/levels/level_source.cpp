@@ -281,7 +281,13 @@ Level parse_level_text(const std::string& text, const std::string& path, int num
                         lv.music.compare(lv.music.size() - 4, 4, ".mod") != 0)
                         throw Error(at + "music must be a data/sounds/NAME.mod file name");
                 } else if (t[0] == "title") {
-                    lv.title = line.substr(line.find("title") + 6);
+                    // The words after "title", one space between them; the
+                    // level-start page shows it in one line.
+                    lv.title.clear();
+                    for (size_t k = 1; k < t.size() && t[k][0] != ';'; ++k)
+                        lv.title += (lv.title.empty() ? "" : " ") + t[k];
+                    if (lv.title.empty() || lv.title.size() > 40)
+                        throw Error(at + "a title is 1 to 40 characters");
                 } else {
                     throw Error(at + "unknown header line \"" + t[0] + "\"");
                 }
