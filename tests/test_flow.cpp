@@ -78,8 +78,8 @@ std::string page_shown() {
     if (has(H::blue, 0, 60, 640, 26) && has(H::yellow, 200, 180, 400, 11) &&
         has(H::blue, 0, 440, 640, 26) && lacks(H::yellow, 0, 0, 640, 40))
         return "tally";
-    if (has(H::green, 70, 80, 200, 270) && has(H::yellow, 40, 370, 560, 60) &&
-        has(H::green, 40, 450, 560, 11))
+    if (has(H::green, 70, 80, 200, 270) && has(H::green, 40, 456, 560, 11) &&
+        lacks(H::green, 200, 430, 400, 12))
         return "options";
     if (has(H::yellow, 40, 20, 400, 11) && lacks(H::text, 10, 12, 28, 8)) return "menu";
     if (has(H::blue, 0, 0, 640, 30) && has(H::yellow, 40, 358, 500, 11)) return "help";

@@ -16,6 +16,7 @@
 
 #include "data_path.h"
 #include "input.h"
+#include "kept_sessions.h"
 #include "launcher.h"
 #include "lost_display.h"
 #include "misc.h"
@@ -38,12 +39,15 @@ struct FakeGame {
     // Set: the display goes away at the end of the game's turn.
     std::optional<DisplayLoss> lose_display;
     long long seen_time = 0;
+    bool plays = false;     // reaches a frame of play
+    int watch_on_play = 0;  // on this play (1 the first), asks to watch the last game
     DisplayChoice choice;
     FramePacing pacing = FramePacing::even;
     RunSettings settings;  // what the launcher handed the game
 
     int run() {
         ++played;
+        if (plays && settings.first_frame) settings.first_frame();
         set_start_values(&info);
         have_info = true;
         for (int i = 0; i < asks; ++i) {
@@ -54,6 +58,7 @@ struct FakeGame {
         info.level = 4;
         if (exit_inside) std::exit(status);
         if (lose_display) display_lost(*lose_display, "the display is gone");
+        if (played == watch_on_play && settings.watch) settings.watch();
         if (signalled) {
             std::raise(SIGTERM);
             SDL_Event e{};
@@ -243,6 +248,110 @@ TEST_F(Launcher, TheSettingsFileIsReadExceptForAPlayback) {
     want.classic_pacing = true;
     EXPECT_EQ(replayed.settings.live, want);
     EXPECT_EQ(again.settings.live, want);
+}
+
+// The kept games of the test's own state folder.
+std::vector<std::string> kept_games(const std::string& dir) {
+    std::vector<std::string> names;
+    const std::string list = dir + "/list";
+    if (std::system(
+            ("ls '" + dir + "/state/quendrik/sessions' > '" + list + "' 2>/dev/null").c_str()) != 0)
+        return names;
+    std::istringstream in(read_file(list));
+    std::string name;
+    while (std::getline(in, name)) names.push_back(name);
+    // Oldest first, as the game orders them (a second run of the same
+    // second after the first).
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        std::string oa, ob;
+        is_kept_session_name(a, &oa);
+        is_kept_session_name(b, &ob);
+        return oa < ob;
+    });
+    return names;
+}
+
+TEST_F(Launcher, EveryGamePlayedIsKeptAndTheLastOneWatched) {
+    setenv("XDG_STATE_HOME", (dir.path() + "/state").c_str(), 1);
+    const std::string sessions = dir.path() + "/state/quendrik/sessions/";
+    // Nothing kept yet: nothing to watch.
+    FakeGame g;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(g.launch_with({"--replay-last"}), 65);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "quendrik: no game is kept in " + sessions.substr(0, sessions.size() - 1) + " yet\n");
+
+    // A game played is kept, quietly; one that never left the menu is not.
+    g.plays = true;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(g.launch_with({}), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    std::vector<std::string> kept = kept_games(dir.path());
+    ASSERT_EQ(kept.size(), 1u);
+    const std::string first = read_file(sessions + kept[0]);
+    EXPECT_EQ(first.rfind("quendrik-session 4\npacing even\n", 0), 0u) << first;
+    EXPECT_EQ(first.substr(first.size() - 6), "end 0\n");
+    g.plays = false;
+    EXPECT_EQ(g.launch_with({}), 0);
+    EXPECT_EQ(kept_games(dir.path()).size(), 1u);
+
+    // A game that ends on a fault is kept, and the line after the fault says where.
+    g.plays = true;
+    g.status = 1;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(g.launch_with({}), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    kept = kept_games(dir.path());
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(said, "quendrik: this game is kept in " + sessions + kept[1] +
+                        "; attach that file to a bug report\n");
+
+    // --record writes its own file instead; the setting off keeps nothing.
+    g.status = 0;
+    EXPECT_EQ(g.launch_with({"--record", "own.rec"}), 0);
+    write_file("config/quendrik/settings", "keep_recordings = off\n");
+    EXPECT_EQ(g.launch_with({}), 0);
+    EXPECT_EQ(kept_games(dir.path()).size(), 2u);
+    std::remove("config/quendrik/settings");
+
+    // The last game watched, as a playback: its record, its status; no
+    // settings file and no scores for the game watched.
+    FakeGame watcher;
+    watcher.status = 1;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(watcher.launch_with({"--replay-last", "--headless", "--fast"}), 1);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.rfind("Watching " + sessions + kept[1] + "\n", 0), 0u) << out;
+    EXPECT_NE(out.find("level reached: 4\n"), std::string::npos) << out;
+    EXPECT_EQ(watcher.settings.path, "");
+    EXPECT_FALSE(watcher.settings.keep_scores);
+
+    // Watching chosen in a game: that game ends, the last one kept plays,
+    // and then a game of one's own again (which is kept as well).
+    FakeGame chooser;
+    chooser.plays = true;
+    chooser.watch_on_play = 1;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(chooser.launch_with({}), 0);
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(chooser.played, 3);
+    kept = kept_games(dir.path());
+    ASSERT_EQ(kept.size(), 4u);
+    EXPECT_EQ(out.rfind("Watching " + sessions + kept[2] + "\n", 0), 0u) << out;
+    unsetenv("XDG_STATE_HOME");
+}
+
+// The command line of watching.
+TEST_F(Launcher, ReplayLastGoesWithTheWindowOptionsOnly) {
+    FakeGame g;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(g.launch_with({"--replay-last", "--record", "a.rec"}), 64);
+    EXPECT_EQ(g.launch_with({"--replay-last", "--playback", "a.rec"}), 64);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "quendrik: --replay-last and --record do not go together\nTry 'quendrik --help'.\n"
+              "quendrik: --replay-last and --playback do not go together\nTry 'quendrik "
+              "--help'.\n");
+    EXPECT_EQ(g.played, 0);
 }
 
 const char* const two_seconds =

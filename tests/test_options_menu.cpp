@@ -62,6 +62,7 @@ TEST(OptionsMenu, LeftRightAndEnterChangeTheLitSetting) {
         {SettingKey::smooth_motion, {K::right, K::enter}, {"off", "on"}, {true, true}},
         {SettingKey::status_band, {K::right, K::enter}, {"off", "on"}, {true, true}},
         {SettingKey::continue_after_death, {K::enter, K::left}, {"off", "on"}, {true, true}},
+        {SettingKey::keep_recordings, {K::left, K::enter}, {"off", "on"}, {true, true}},
     };
     for (const Case& c : cases) {
         const int row = static_cast<int>(c.key);
@@ -136,18 +137,31 @@ TEST(OptionsMenu, EscapeLeavesFromAnyRowAndEnterOnlyFromBack) {
         const OptionsStep step = m.press(K::back);
         EXPECT_TRUE(step.leave) << row;
         EXPECT_FALSE(step.changed) << row;
+        EXPECT_FALSE(step.watch) << row;
         const OptionsStep enter = at_row(row).press(K::enter);
         EXPECT_EQ(enter.leave, row == OptionsMenu::back_row) << row;
+        // Enter on "Watch the last game" asks for it, and changes nothing.
+        EXPECT_EQ(enter.watch, row == OptionsMenu::watch_row) << row;
         // Enter on "Controls" opens that page, and only there.
         EXPECT_EQ(enter.controls, row == OptionsMenu::controls_row) << row;
         EXPECT_FALSE(enter.changed && row == OptionsMenu::controls_row);
+        EXPECT_FALSE(enter.changed && row == OptionsMenu::watch_row);
     }
+    EXPECT_STREQ(OptionsMenu::row_label(OptionsMenu::watch_row), "Watch the last game");
     EXPECT_STREQ(OptionsMenu::row_label(OptionsMenu::controls_row), "Controls");
-    // Left and Right on Back do nothing.
-    OptionsMenu m = at_row(OptionsMenu::back_row);
-    EXPECT_FALSE(m.press(K::left).changed);
-    EXPECT_FALSE(m.press(K::right).leave);
-    EXPECT_EQ(m.settings(), Settings());
+    EXPECT_STREQ(OptionsMenu::row_label(OptionsMenu::back_row), "Back");
+    EXPECT_STREQ(OptionsMenu::row_label(static_cast<int>(SettingKey::keep_recordings)),
+                 "Keep recordings");
+    EXPECT_STREQ(OptionsMenu::row_label(static_cast<int>(SettingKey::continue_after_death)),
+                 "Continue after death");
+    // Left and Right on the last three rows do nothing.
+    for (int row : {OptionsMenu::watch_row, OptionsMenu::controls_row, OptionsMenu::back_row}) {
+        OptionsMenu m = at_row(row);
+        EXPECT_FALSE(m.press(K::left).changed);
+        const OptionsStep right = m.press(K::right);
+        EXPECT_FALSE(right.leave || right.watch || right.controls || right.changed);
+        EXPECT_EQ(m.settings(), Settings());
+    }
 }
 
 TEST(OptionsMenu, StartsFromTheSettingsItIsGiven) {

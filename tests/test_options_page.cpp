@@ -17,8 +17,8 @@
 
 namespace {
 
-// Where the page writes its rows (scale 2 text, 24 pixels apart from y 60).
-int row_y(int row) { return 60 + 24 * row; }
+// Where the page writes its rows (scale 2 text, 26 pixels apart from y 58).
+int row_y(int row) { return 58 + 26 * row; }
 
 class OptionsPageTest : public ::testing::Test {
   protected:
@@ -108,38 +108,16 @@ TEST_F(OptionsPageTest, TheLitRowIsYellowTheOthersGreen) {
                 count_color(s, 70, row_y(row), 200, 22, lit ? palette::green : palette::yellow), 0)
                 << "row " << row;
         }
-        // The controls list below the rows names the keyboard and the pad.
-        EXPECT_GT(count_color(s, 40, 370, 560, 60, palette::yellow), 500);
+        // Under the last row, the page's own keys in green and nothing lit;
+        // the bindings of play are on the Controls page.
+        const int below = row_y(OptionsMenu::row_count - 1) + 22;
+        EXPECT_LT(below, 480 - 12) << "the rows run into the foot of the page";
+        EXPECT_GT(count_color(s, 40, below, 560, 480 - below, palette::green), 100);
+        EXPECT_EQ(count_color(s, 0, below, 640, 480 - below, palette::yellow), 0);
     };
     d.in.key(SDLK_ESCAPE);
     page.run(&live, record());
     EXPECT_EQ(checked, 1);
-}
-
-TEST(OptionsPageText, TheControlsNameTheKeyboardAndThePadAsBound) {
-    struct Case {
-        Bindings bindings;
-        std::vector<const char*> words;
-    };
-    Bindings own = Bindings::wasd();
-    bind_button(&own, Action::strike, padbutton::x);
-    bind_key(&own, Action::fullscreen, 0, SDLK_F10);
-    const std::vector<Case> cases = {
-        {Bindings::classic(),
-         {"walk Up, Down, Right, Left", "strike Space", "pause P", "help F1", "menu Escape",
-          "fullscreen F11", "D-pad", "A strikes", "Start menu", "B goes back"}},
-        {own, {"walk W, S, D, A", "strike J or Space", "fullscreen F10", "X strikes"}},
-    };
-    for (const Case& c : cases) {
-        const std::vector<std::string> lines = OptionsPage::controls_lines(c.bindings);
-        EXPECT_LE(lines.size(), 4u) << "the page has room for four lines";
-        std::string all;
-        for (const std::string& line : lines) {
-            all += (all.empty() ? "" : " ") + line.substr(line.rfind("  ", 0) == 0 ? 2 : 0);
-            EXPECT_LE(line.size(), 80u) << "too long for the page at scale 1: " << line;
-        }
-        for (const char* word : c.words) EXPECT_NE(all.find(word), std::string::npos) << word;
-    }
 }
 
 TEST_F(OptionsPageTest, ClicksChooseRowsAndStepTheirArrows) {

@@ -533,6 +533,8 @@ TEST_F(Recording, AnUnusableFileIsRefusedWithItsLine) {
         {"quendrik-session 1\nkeys 32=0\n", "2: bad key value \"32=0\""},
         {"quendrik-session 1\njump 3\n", "2: unknown entry \"jump\""},
         {"quendrik-session 1\npump 1\n", "2: \"pump\" takes nothing"},
+        {"quendrik-session 3\npacing even\npause_on_focus_loss maybe\nend 0\n",
+         "3: \"pause_on_focus_loss\" takes on or off"},
         {"quendrik-session 1\nevent\n", "2: \"event\" needs a kind"},
         {"quendrik-session 1\nevent keydown 13 0 0\n", "2: bad event: \"event keydown 13 0 0\""},
         {"quendrik-session 1\nevent keydown 13 0 0 256\n",
@@ -578,6 +580,168 @@ TEST_F(Recording, AnUnusableFileIsRefusedWithItsLine) {
         std::string error;
         EXPECT_FALSE(play.load("s.rec", &error)) << c.text;
         EXPECT_EQ(error, std::string("s.rec:") + c.message) << c.text;
+    }
+}
+
+// A game that does not pause on a focus loss says so after the bindings,
+// the continue after a death is named before them, and its replay takes
+// both from the file; every other file pauses.
+TEST_F(Recording, TheFocusPauseIsNamedWhenOffBesideTheContinue) {
+    for (bool pause : {true, false}) {
+        for (bool continues : {true, false}) {
+            FakeInput live;
+            live.times = {1234567};
+            {
+                Recorder rec(live, "s.rec", FramePacing::even, true, false, Bindings::classic(),
+                             continues, pause);
+                rec.get_time();
+                ASSERT_TRUE(rec.finish(0));
+            }
+            const std::string file = read_file("s.rec");
+            const std::size_t focus_at = file.find("\npause_on_focus_loss off\n");
+            const std::size_t continue_at =
+                file.find(std::string("\ncontinue_after_death ") + (continues ? "on" : "off"));
+            const std::size_t bindings_at = file.find("\nbindings ");
+            EXPECT_EQ(focus_at != std::string::npos, !pause) << file;
+            ASSERT_NE(continue_at, std::string::npos) << file;
+            ASSERT_NE(bindings_at, std::string::npos) << file;
+            EXPECT_LT(continue_at, bindings_at) << file;
+            if (!pause) {
+                EXPECT_GT(focus_at, bindings_at) << file;
+            }
+            FakeInput idle;
+            Playback play(idle);
+            std::string error;
+            ASSERT_TRUE(play.load("s.rec", &error)) << error;
+            EXPECT_EQ(play.pause_on_focus_loss(), pause) << file;
+            EXPECT_EQ(play.continue_after_death(), continues) << file;
+        }
+    }
+}
+
+// In a version 4 file the focus pause is one more line after the pacing,
+// before or after the bindings, and takes on or off; the bindings are read
+// all the same.
+TEST_F(Recording, TheFocusPauseLineStandsAnywhereAfterThePacing) {
+    const std::string wasd = "bindings " + format_bindings_line(Bindings::wasd()) + "\n";
+    struct Case {
+        std::string lines;  // between the pacing and the first entry
+        bool pause;
+    };
+    const std::vector<Case> cases = {
+        {wasd, true},
+        {wasd + "pause_on_focus_loss off\n", false},
+        {"pause_on_focus_loss off\n" + wasd, false},
+        {"corner_assist on\n" + wasd + "pause_on_focus_loss on\nsmooth_motion on\n", true},
+        {"continue_after_death on\n" + wasd + "pause_on_focus_loss off\n", false},
+        {"pause_on_focus_loss off\ncontinue_after_death off\n" + wasd, false},
+    };
+    for (const Case& c : cases) {
+        write_file("s.rec", "quendrik-session 4\npacing even\n" + c.lines + "mod 1\nend 0\n");
+        FakeInput idle;
+        Playback play(idle);
+        std::string error;
+        ASSERT_TRUE(play.load("s.rec", &error)) << error << "\n" << c.lines;
+        EXPECT_EQ(play.pause_on_focus_loss(), c.pause) << c.lines;
+        EXPECT_EQ(play.bindings(), Bindings::wasd()) << c.lines;
+    }
+    write_file("s.rec", "quendrik-session 4\npacing even\n" + wasd +
+                            "pause_on_focus_loss maybe\nmod 1\nend 0\n");
+    FakeInput idle;
+    Playback play(idle);
+    std::string error;
+    EXPECT_FALSE(play.load("s.rec", &error));
+    EXPECT_EQ(error, "s.rec:4: \"pause_on_focus_loss\" takes on or off");
+}
+
+// The player's keys while watching come from the live keyboard at every
+// sleep; a sleep at a time of the pause is served in steps of 40 ms.
+class WatchInput : public FakeInput {
+  public:
+    int pause_steps = 0;  // Space again after this many steps of the pause
+    void delay(Uint32 ms) override {
+        FakeInput::delay(ms);
+        if (ms == 40 && --pause_steps == 0) events.push_back(key_event(SDLK_SPACE));
+    }
+    static SDL_Event key_event(SDLKey sym) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        return e;
+    }
+};
+
+TEST_F(Recording, WatchingTakesThePlayersKeysAndStopsInOrder) {
+    write_file("s.rec",
+               "quendrik-session 3\npacing even\ndelay 100\ndelay 100\ndelay 100\nticks 500\n"
+               "delay 100\nend 0\n");
+    WatchInput live;
+    Playback play(live);
+    std::string error;
+    ASSERT_TRUE(play.load("s.rec", &error)) << error;
+    play.set_watching(true);
+    // Right: 4 times as fast.
+    live.events.push_back(WatchInput::key_event(SDLK_RIGHT));
+    play.delay(100);
+    EXPECT_EQ(live.slept, (std::vector<Uint32>{25}));
+    // Space: paused until Space again, two steps later; still fast.
+    live.events.push_back(WatchInput::key_event(SDLK_SPACE));
+    live.pause_steps = 2;
+    play.delay(100);
+    EXPECT_EQ(live.slept, (std::vector<Uint32>{25, 40, 40, 25}));
+    EXPECT_EQ(live.pumps, 2);
+    // Escape: stopped. The game is asked to end in order: a quit request at
+    // every other look at the events, the clock going on, no more sleeping.
+    live.events.push_back(WatchInput::key_event(SDLK_ESCAPE));
+    play.delay(100);
+    EXPECT_TRUE(play.watch_stopped());
+    EXPECT_FALSE(play.watch_quit());
+    SDL_Event e{};
+    EXPECT_EQ(play.poll_event(&e), 1);
+    EXPECT_EQ(e.type, SDL_QUIT);
+    EXPECT_EQ(play.poll_event(&e), 0);
+    EXPECT_EQ(play.poll_event(&e), 1);
+    EXPECT_EQ(play.get_ticks(), 50u);
+    EXPECT_EQ(play.get_ticks(), 100u);
+    play.delay(100);
+    EXPECT_EQ(live.slept.size(), 4u);
+    EXPECT_FALSE(play.at_end());
+}
+
+TEST_F(Recording, WatchingStopsWhereAReplayWouldEndTheProgram) {
+    struct Case {
+        const char* what;
+        const char* file;
+        bool closed;         // the window is closed while watching
+        const char* stderr;  // what is said
+    };
+    const std::vector<Case> cases = {
+        {"the game leaves the session", "quendrik-session 3\npacing even\nkeys\nend 0\n", false,
+         "s.rec:3: the game asks for ticks but the session has keys; the watching stops\n"},
+        {"the session ends", "quendrik-session 3\npacing even\nend 0\n", false, ""},
+        {"the session was cut", "quendrik-session 3\npacing even\ncut display-lost 74\n", false,
+         ""},
+        {"the window is closed", "quendrik-session 3\npacing even\ndelay 40\nticks 9\nend 0\n",
+         true, ""},
+    };
+    for (const Case& c : cases) {
+        write_file("s.rec", c.file);
+        WatchInput live;
+        Playback play(live);
+        std::string error;
+        ASSERT_TRUE(play.load("s.rec", &error)) << error;
+        play.set_watching(true);
+        if (c.closed) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            live.events.push_back(quit);
+            play.delay(40);
+        }
+        testing::internal::CaptureStderr();
+        play.get_ticks();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.stderr) << c.what;
+        EXPECT_TRUE(play.watch_stopped()) << c.what;
+        EXPECT_EQ(play.watch_quit(), c.closed) << c.what;
     }
 }
 

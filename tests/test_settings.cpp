@@ -74,6 +74,7 @@ TEST(SettingsFile, EmptyTextGivesTheDefaults) {
     EXPECT_TRUE(d.smooth_motion);
     EXPECT_TRUE(d.status_band);
     EXPECT_TRUE(d.continue_after_death);
+    EXPECT_TRUE(d.keep_recordings);
 }
 
 // Edge values that are taken.
@@ -110,6 +111,7 @@ Settings changed_settings() {
     s.smooth_motion = false;
     s.status_band = false;
     s.continue_after_death = false;
+    s.keep_recordings = false;
     return s;
 }
 
@@ -142,40 +144,43 @@ TEST(SettingsFile, ABadLineWarnsOnceAndGivesTheDefault) {
     const int smooth = static_cast<int>(SettingKey::smooth_motion);
     const int band = static_cast<int>(SettingKey::status_band);
     const int continues = static_cast<int>(SettingKey::continue_after_death);
+    const int keep = static_cast<int>(SettingKey::keep_recordings);
     const std::vector<Case> cases = {
         {"music_volume = 11", music,
-         "cfg:12: music_volume takes a number from 0 to 10, not \"11\"; using 10"},
+         "cfg:13: music_volume takes a number from 0 to 10, not \"11\"; using 10"},
         {"music_volume = -1", music,
-         "cfg:12: music_volume takes a number from 0 to 10, not \"-1\"; using 10"},
+         "cfg:13: music_volume takes a number from 0 to 10, not \"-1\"; using 10"},
         {"music_volume = 5 # quiet", music,
-         "cfg:12: music_volume takes a number from 0 to 10, not \"5 # quiet\"; using 10"},
+         "cfg:13: music_volume takes a number from 0 to 10, not \"5 # quiet\"; using 10"},
         {"music_volume =", music,
-         "cfg:12: music_volume takes a number from 0 to 10, not \"\"; using 10"},
+         "cfg:13: music_volume takes a number from 0 to 10, not \"\"; using 10"},
         {"music_volume = 99999999999999999999", music,
-         "cfg:12: music_volume takes a number from 0 to 10, not \"99999999999999999999\"; "
+         "cfg:13: music_volume takes a number from 0 to 10, not \"99999999999999999999\"; "
          "using 10"},
         {"effects_volume = 2.5", effects,
-         "cfg:12: effects_volume takes a number from 0 to 10, not \"2.5\"; using 10"},
-        {"sound = yes", sound, "cfg:12: sound takes on or off, not \"yes\"; using on"},
+         "cfg:13: effects_volume takes a number from 0 to 10, not \"2.5\"; using 10"},
+        {"sound = yes", sound, "cfg:13: sound takes on or off, not \"yes\"; using on"},
         {"scale = 0", scale,
-         "cfg:12: scale takes auto or a number from 1 to 8, not \"0\"; using auto"},
+         "cfg:13: scale takes auto or a number from 1 to 8, not \"0\"; using auto"},
         {"scale = 9", scale,
-         "cfg:12: scale takes auto or a number from 1 to 8, not \"9\"; using auto"},
-        {"fullscreen = ON", full, "cfg:12: fullscreen takes on or off, not \"ON\"; using off"},
-        {"pacing = fast", pacing, "cfg:12: pacing takes even or classic, not \"fast\"; using even"},
+         "cfg:13: scale takes auto or a number from 1 to 8, not \"9\"; using auto"},
+        {"fullscreen = ON", full, "cfg:13: fullscreen takes on or off, not \"ON\"; using off"},
+        {"pacing = fast", pacing, "cfg:13: pacing takes even or classic, not \"fast\"; using even"},
         {"pause_on_focus_loss = 1", focus,
-         "cfg:12: pause_on_focus_loss takes on or off, not \"1\"; using on"},
+         "cfg:13: pause_on_focus_loss takes on or off, not \"1\"; using on"},
         {"corner_assist = classic", assist,
-         "cfg:12: corner_assist takes on or off, not \"classic\"; using on"},
+         "cfg:13: corner_assist takes on or off, not \"classic\"; using on"},
         {"smooth_motion = yes", smooth,
-         "cfg:12: smooth_motion takes on or off, not \"yes\"; using on"},
-        {"status_band = dark", band, "cfg:12: status_band takes on or off, not \"dark\"; using on"},
+         "cfg:13: smooth_motion takes on or off, not \"yes\"; using on"},
+        {"status_band = dark", band, "cfg:13: status_band takes on or off, not \"dark\"; using on"},
         {"continue_after_death = yes", continues,
-         "cfg:12: continue_after_death takes on or off, not \"yes\"; using on"},
-        {"volume = 3", -1, "cfg:12: unknown setting \"volume\"; ignored"},
-        {"Music_Volume = 3", -1, "cfg:12: unknown setting \"Music_Volume\"; ignored"},
-        {"= 3", -1, "cfg:12: unknown setting \"\"; ignored"},
-        {"music_volume 3", -1, "cfg:12: not a \"key = value\" line; ignored"},
+         "cfg:13: continue_after_death takes on or off, not \"yes\"; using on"},
+        {"keep_recordings = no", keep,
+         "cfg:13: keep_recordings takes on or off, not \"no\"; using on"},
+        {"volume = 3", -1, "cfg:13: unknown setting \"volume\"; ignored"},
+        {"Music_Volume = 3", -1, "cfg:13: unknown setting \"Music_Volume\"; ignored"},
+        {"= 3", -1, "cfg:13: unknown setting \"\"; ignored"},
+        {"music_volume 3", -1, "cfg:13: not a \"key = value\" line; ignored"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> warnings;

@@ -73,6 +73,41 @@ TEST(Xdg, BaseFoldersAndTheirDefaults) {
     }
 }
 
+TEST(Xdg, ThePicturesFolderOfTheDesktopsList) {
+    struct Case {
+        const char* text;
+        const char* found;
+    };
+    const std::vector<Case> cases = {
+        {"XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/home/u/Bilder"},
+        {"# a comment\nXDG_MUSIC_DIR=\"$HOME/Music\"\nXDG_PICTURES_DIR=\"/srv/pics/\"\r\n",
+         "/srv/pics"},
+        {"XDG_PICTURES_DIR=\"$HOME/a\"\nXDG_PICTURES_DIR=\"$HOME/b\"\n", "/home/u/b"},
+        // Turned off (the home itself), relative, unterminated, absent: none.
+        {"XDG_PICTURES_DIR=\"$HOME/\"\n", ""},
+        {"XDG_PICTURES_DIR=\"pics\"\n", ""},
+        {"XDG_PICTURES_DIR=\"$HOME/open\n", ""},
+        {"XDG_PICTURES_DIR=\"$HOMEWORK\"\n", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(user_dir_from(c.text, "XDG_PICTURES_DIR", "/home/u"), c.found) << c.text;
+
+    ScratchDir dir;
+    Env env;
+    env.set("HOME", (dir.path() + "/home").c_str());
+    env.set("XDG_CONFIG_HOME", (dir.path() + "/config").c_str());
+    EXPECT_EQ(xdg_pictures_dir(), dir.path() + "/home/Pictures");
+    write_file("config/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+    EXPECT_EQ(xdg_pictures_dir(), dir.path() + "/home/Bilder");
+    env.set("XDG_STATE_HOME", nullptr);
+    EXPECT_EQ(xdg_state_home(), dir.path() + "/home/.local/state");
+    env.set("XDG_STATE_HOME", (dir.path() + "/state").c_str());
+    std::string sessions, error;
+    ASSERT_TRUE(game_sessions_dir(&sessions, &error)) << error;
+    EXPECT_EQ(sessions, dir.path() + "/state/quendrik/sessions");
+}
+
 TEST(Xdg, WithoutAnyHomeTheGameFilesHaveNoPlaceAndSayWhy) {
     Env env;
     env.set("HOME", nullptr);
@@ -85,6 +120,9 @@ TEST(Xdg, WithoutAnyHomeTheGameFilesHaveNoPlaceAndSayWhy) {
     EXPECT_EQ(error, "neither XDG_CONFIG_HOME nor HOME is set");
     EXPECT_FALSE(game_state_dir(&dir, &error));
     EXPECT_EQ(error, "neither XDG_STATE_HOME nor HOME is set");
+    EXPECT_FALSE(game_sessions_dir(&dir, &error));
+    EXPECT_EQ(error, "neither XDG_STATE_HOME nor HOME is set");
+    EXPECT_EQ(xdg_pictures_dir(), "");
     EXPECT_EQ(dir, "unchanged");
     env.set("HOME", "/home/u");
     EXPECT_EQ(game_config_file("settings"), "/home/u/.config/quendrik/settings");

@@ -469,27 +469,6 @@ std::string controls_text(const Bindings& b) {
     return text + "Fullscreen: " + keys_label(b, Action::fullscreen) + " or Alt+Enter\n";
 }
 
-std::string keyboard_summary(const Bindings& b) {
-    return "Keyboard: walk " + keys_label(b, Action::north) + ", " + keys_label(b, Action::south) +
-           ", " + keys_label(b, Action::east) + ", " + keys_label(b, Action::west) +
-           " (pairs: diagonals), strike " + keys_label(b, Action::strike) + ", pause " +
-           keys_label(b, Action::pause) + ", help " + keys_label(b, Action::help) + ", menu " +
-           keys_label(b, Action::menu) + ", fullscreen " + keys_label(b, Action::fullscreen) +
-           " or Alt+Enter, Alt+Tab minimises";
-}
-
-std::string pad_summary(const Bindings& b) {
-    std::string text = "Gamepad: D-pad or left stick walks";
-    const char* verbs[action_count] = {"walks north", "walks south", "walks east",
-                                       "walks west",  "strikes",     "pauses",
-                                       "help",        "menu",        "fullscreen"};
-    for (int i = 0; i < action_count; ++i) {
-        const int button = b.buttons[static_cast<std::size_t>(i)];
-        if (button != padbutton::none) text += ", " + button_label(button) + " " + verbs[i];
-    }
-    return text + "; on the pages A or Start confirms, B goes back";
-}
-
 std::vector<std::string> wrap_text(const std::string& text, std::size_t width) {
     std::vector<std::string> lines;
     std::string line;

@@ -157,12 +157,6 @@ bool parse_bindings_line(const std::string& line, Bindings* out, std::string* wh
 // first, for README, the manual and --help.
 std::string controls_text(const Bindings& b);
 
-// The same as two sentences, the keyboard's and the pad's, for the pages:
-// "Keyboard: walk Up, Down, Right, Left (two at once: diagonals), strike
-// Space, ..." and "Gamepad: D-pad or left stick walks, A strikes, ...".
-std::string keyboard_summary(const Bindings& b);
-std::string pad_summary(const Bindings& b);
-
 // Text cut into lines of at most width characters at blanks; a line after
 // the first starts with two blanks.
 std::vector<std::string> wrap_text(const std::string& text, std::size_t width);

@@ -14,6 +14,8 @@ const char* const labels[OptionsMenu::row_count] = {
     "Smooth motion",
     "Status line band",
     "Continue after death",
+    "Keep recordings",
+    "Watch the last game",
     "Controls",
     "Back",
 };
@@ -77,6 +79,9 @@ bool OptionsMenu::step(SettingKey key, int direction) {
         case SettingKey::continue_after_death:
             current.continue_after_death = !current.continue_after_death;
             return true;
+        case SettingKey::keep_recordings:
+            current.keep_recordings = !current.keep_recordings;
+            return true;
     }
     return false;
 }
@@ -106,7 +111,9 @@ OptionsStep OptionsMenu::press(OptionsKey k) {
             }
             break;
         case OptionsKey::enter:
-            if (row == controls_row) {
+            if (row == watch_row) {
+                out.watch = true;
+            } else if (row == controls_row) {
                 out.controls = true;
             } else if (!on_setting) {
                 out.leave = true;

@@ -18,16 +18,18 @@ struct OptionsStep {
     SettingKey key = SettingKey::music_volume;
     bool leave = false;     // back to the menu
     bool moved = false;     // the highlight moved to another row
+    bool watch = false;     // Enter on "Watch the last game"
     bool controls = false;  // open the Controls page
 };
 
 class OptionsMenu {
   public:
-    // One row per setting, in the order of SettingKey, then "Controls" (a
-    // page of its own) and "Back".
-    static constexpr int controls_row = setting_key_count;
-    static constexpr int back_row = setting_key_count + 1;
-    static constexpr int row_count = setting_key_count + 2;
+    // One row per setting, in the order of SettingKey, then "Watch the last
+    // game", "Controls" (a page of its own) and "Back".
+    static constexpr int watch_row = setting_key_count;
+    static constexpr int controls_row = setting_key_count + 1;
+    static constexpr int back_row = setting_key_count + 2;
+    static constexpr int row_count = setting_key_count + 3;
 
     // largest_scale: the largest window scale that fits the desktop; the
     // page offers no larger one.
@@ -38,8 +40,9 @@ class OptionsMenu {
     // step a volume (0 to 10) or the scale (auto, 1 .. the largest that
     // fits), stopping at the ends (Left from a scale too large for the
     // desktop, given on the command line, goes to the largest that fits),
-    // and switch the other settings; Enter switches them too, on "Controls"
-    // opens that page and on "Back" leaves, as Escape does anywhere.
+    // and switch the other settings; Enter switches them too, on "Watch the
+    // last game" asks for it, on "Controls" opens that page and on "Back"
+    // leaves, as Escape does anywhere.
     OptionsStep press(OptionsKey k);
 
     const Settings& settings() const { return current; }
@@ -48,15 +51,15 @@ class OptionsMenu {
     void show(const Settings& s) { current = s; }
     int selected() const { return row; }
 
-    // "Music volume", ..., "Controls", "Back".
+    // "Music volume", ..., "Watch the last game", "Controls", "Back".
     static const char* row_label(int row);
     // Moves the highlight to a row (a click); out-of-range rows are cut to
     // the ends.
     void select(int r) { row = r < 0 ? 0 : r >= row_count ? row_count - 1 : r; }
 
     // The value as the page shows it: "7", "on", "auto", "even", "3 too big"
-    // (a scale whose window does not fit the desktop); "" for Controls and
-    // Back.
+    // (a scale whose window does not fit the desktop); "" for the last three
+    // rows.
     std::string row_value(int row) const;
 
   private:

@@ -16,6 +16,7 @@ const char* const key_names[setting_key_count] = {
     "smooth_motion",
     "status_band",
     "continue_after_death",
+    "keep_recordings",
 };
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
@@ -97,6 +98,9 @@ bool read_value(SettingKey key, const std::string& v, Settings* s, const char** 
         case SettingKey::continue_after_death:
             *wanted = "on or off";
             return read_switch(v, &s->continue_after_death);
+        case SettingKey::keep_recordings:
+            *wanted = "on or off";
+            return read_switch(v, &s->keep_recordings);
     }
     return false;
 }
@@ -147,8 +151,8 @@ bool Settings::operator==(const Settings& o) const {
            sound == o.sound && scale == o.scale && fullscreen == o.fullscreen &&
            classic_pacing == o.classic_pacing && pause_on_focus_loss == o.pause_on_focus_loss &&
            corner_assist == o.corner_assist && smooth_motion == o.smooth_motion &&
-           status_band == o.status_band && bindings == o.bindings &&
-           continue_after_death == o.continue_after_death;
+           status_band == o.status_band && continue_after_death == o.continue_after_death &&
+           keep_recordings == o.keep_recordings && bindings == o.bindings;
 }
 
 const char* setting_key_name(SettingKey key) { return key_names[static_cast<int>(key)]; }
@@ -188,6 +192,9 @@ void copy_setting(SettingKey key, const Settings& from, Settings* to) {
         case SettingKey::continue_after_death:
             to->continue_after_death = from.continue_after_death;
             break;
+        case SettingKey::keep_recordings:
+            to->keep_recordings = from.keep_recordings;
+            break;
     }
 }
 
@@ -215,6 +222,8 @@ std::string setting_value_text(SettingKey key, const Settings& s) {
             return switch_text(s.status_band);
         case SettingKey::continue_after_death:
             return switch_text(s.continue_after_death);
+        case SettingKey::keep_recordings:
+            return switch_text(s.keep_recordings);
     }
     return "";
 }
@@ -313,6 +322,7 @@ std::string format_settings(const Settings& s) {
         "#   smooth_motion                 on (pictures between turns) or off\n"
         "#   status_band                   on (a dark band behind the status line) or off\n"
         "#   continue_after_death          on (a death offers its level again) or off\n"
+        "#   keep_recordings               on (every game kept, the newest 20) or off\n"
         "#   key.ACTION                    one or two key names: key.strike = space j\n"
         "#   button.ACTION                 a pad button (a, b, x, y, back, start, ...) or none\n";
     for (int k = 0; k < setting_key_count; ++k) {

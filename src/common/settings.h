@@ -1,8 +1,9 @@
 // The player's settings: the two volumes, sound on or off, how the game is
 // shown (window scale, fullscreen), how frames are paced, whether losing
-// the window's focus pauses the game, the corner assist of movement and the
-// continue after a death. Read from and written to a plain text file of
-// "key = value" lines; nothing here touches the disk or SDL.
+// the window's focus pauses the game, the corner assist of movement, the
+// continue after a death and whether every game is kept. Read from and
+// written to a plain text file of "key = value" lines; nothing here touches
+// the disk or SDL.
 #ifndef QUENDRIK_SETTINGS_H
 #define QUENDRIK_SETTINGS_H
 
@@ -41,6 +42,7 @@ struct Settings {
     // Our addition: the menu after a death offers to play the level again
     // with the hero as he entered it; off, the classic New game only.
     bool continue_after_death = true;
+    bool keep_recordings = true;  // every game played is recorded and the newest kept
 
     bool operator==(const Settings& o) const;
     bool operator!=(const Settings& o) const { return !(*this == o); }
@@ -59,12 +61,13 @@ enum class SettingKey {
     smooth_motion,
     status_band,
     continue_after_death,
+    keep_recordings,
 };
-constexpr int setting_key_count = 11;
+constexpr int setting_key_count = 12;
 
 // "music_volume", "effects_volume", "sound", "scale", "fullscreen",
 // "pacing", "pause_on_focus_loss", "corner_assist", "smooth_motion",
-// "status_band", "continue_after_death".
+// "status_band", "continue_after_death", "keep_recordings".
 const char* setting_key_name(SettingKey key);
 
 // Copies the one setting `key` from `from` into `to`.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "frame.h"
 #include "frame_digest.h"
 #include "image_file.h"
+#include "palette.h"
 #include "pointer.h"
 #include "sdl2_window.h"
 
@@ -243,10 +245,13 @@ struct Screen::Window {
     WindowPlace place;
     std::unique_ptr<DirectWindow> direct;  // made once the video is up
     bool layer_fresh = true;               // the layer's window surface holds the whole picture
+    std::string note;                      // shown over the picture, not drawn into it
+    SDL_Surface* noted = nullptr;          // owned: the picture with the note, as presented
 
     Window() = default;
     ~Window() {
         if (picture) SDL_FreeSurface(picture);
+        if (noted) SDL_FreeSurface(noted);
     }
     // It owns its picture: one window, never a copy that frees it twice.
     Window(const Window&) = delete;
@@ -294,8 +299,10 @@ struct Screen::Window {
         return true;
     }
 
-    // Copies area of the picture into the window and shows it.
-    void present(SDL_Rect area, bool whole) {
+    // Copies area of the picture (or of from, a picture of the same size
+    // and format) into the window and shows it.
+    void present(SDL_Rect area, bool whole, const SDL_Surface* from = nullptr) {
+        if (!from) from = picture;
         if (!surface) return;
         // Cut the area to the picture.
         int x0 = area.x < 0 ? 0 : area.x, y0 = area.y < 0 ? 0 : area.y;
@@ -311,7 +318,7 @@ struct Screen::Window {
             SDL_Rect part =
                 makerect(ox + cut.x * scale, oy + cut.y * scale, cut.w * scale, cut.h * scale);
             if (fresh) part = makerect(0, 0, surface->w, surface->h);
-            direct->present(picture, cut, scale, ox, oy, part);
+            direct->present(from, cut, scale, ox, oy, part);
             layer_fresh = false;
             return;
         }
@@ -324,10 +331,10 @@ struct Screen::Window {
         Uint8* pixels = static_cast<Uint8*>(surface->pixels);
         switch (surface->format->BytesPerPixel) {
             case 2:
-                scale_into<Uint16>(picture, pixels, surface->pitch, cut, scale, ox, oy, lut);
+                scale_into<Uint16>(from, pixels, surface->pitch, cut, scale, ox, oy, lut);
                 break;
             case 4:
-                scale_into<Uint32>(picture, pixels, surface->pitch, cut, scale, ox, oy, lut);
+                scale_into<Uint32>(from, pixels, surface->pitch, cut, scale, ox, oy, lut);
                 break;
             default:
                 break;  // no 8 or 24-bit windows are opened
@@ -398,7 +405,7 @@ int Screen::configure(int w, int h, int d, const DisplayChoice& choice) {
 void Screen::update_screen() {
     if (!window) return;
     note_presented_picture(screen);
-    window->present(makerect(0, 0, width, height), true);
+    window->present(makerect(0, 0, width, height), true, noted_picture());
 }
 
 void Screen::show_picture() {
@@ -408,7 +415,40 @@ void Screen::show_picture() {
 void Screen::update_rect(SDL_Rect dest) {
     if (!window) return;
     note_presented_picture(screen);
-    window->present(dest, false);
+    window->present(dest, false, noted_picture());
+}
+
+// The note comes and goes over the picture last presented: the same
+// picture again, not a frame of the game's.
+void Screen::set_note(const std::string& text) {
+    if (!window) return;
+    window->note = text;
+    window->present(makerect(0, 0, width, height), true, noted_picture());
+}
+
+void Screen::clear_note() {
+    if (!window || window->note.empty()) return;
+    window->note.clear();
+    window->present(makerect(0, 0, width, height), true);
+}
+
+bool Screen::has_note() const { return window && !window->note.empty(); }
+
+// The note stands in the bottom left corner, yellow on a black box; the
+// picture under it is copied first, so the game's own picture never holds it.
+const SDL_Surface* Screen::noted_picture() {
+    Window& w = *window;
+    if (w.note.empty()) return nullptr;
+    if (!w.noted) w.noted = SDL_ConvertSurface(w.picture, w.picture->format, SDL_SWSURFACE);
+    if (!w.noted) return nullptr;
+    SDL_BlitSurface(w.picture, nullptr, w.noted, nullptr);
+    const int text_w = textwidth(w.note.c_str(), 1);
+    const int h = 11;
+    SDL_Rect box = makerect(4, w.picture->h - h - 12, text_w + 12, h + 8);
+    SDL_FillRect(w.noted, &box, SDL_MapRGB(w.noted->format, 0, 0, 0));
+    put_string2(w.noted, w.note.c_str(), static_cast<Uint16>(box.x + 6),
+                static_cast<Uint16>(box.y + 4), static_cast<Uint16>(palette::yellow), 1, 0);
+    return w.noted;
 }
 
 void Screen::set_display_choice(const DisplayChoice& choice) {

@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <string>
 
 #include "SFont.h"
 #include "coolfont.h"
@@ -44,6 +45,14 @@ class Screen : public Coolfont {
     // Presents the whole picture as a picture between frames (smooth motion),
     // which the frame digests do not count.
     void show_picture();
+
+    // A short line over the picture (the screenshot key's note), shown on
+    // every frame presented until it is cleared; it is never drawn into the
+    // picture, so nothing of the game sees it. Both present the picture at
+    // once.
+    void set_note(const std::string& text);
+    void clear_note();
+    bool has_note() const;
 
     // Scale and fullscreen, changed at any time: the window is opened anew
     // and the current picture shown in it. The pacing part is not the
@@ -94,6 +103,9 @@ class Screen : public Coolfont {
     int textwidthsb(const char* string);
 
   private:
+    // The picture with the note over it, or null without a note.
+    const SDL_Surface* noted_picture();
+
     int height = 0;
     int width = 0;
     int depth = 0;

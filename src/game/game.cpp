@@ -26,6 +26,7 @@
 #include "presenter.h"
 #include "scores.h"
 #include "screen.h"
+#include "screenshot.h"
 #include "scroll.h"
 #include "settings_file.h"
 #include "sound.h"
@@ -33,6 +34,7 @@
 #include "tally.h"
 #include "tiles.h"
 #include "view.h"
+#include "xdg.h"
 
 Game::Game(const RunSettings& run_settings)
     : display_choice(display_choice_of(run_settings.live)), settings(run_settings) {}
@@ -53,6 +55,12 @@ int Game::run() {
 }
 
 bool Game::go_on(PageEnd end) {
+    if (end == PageEnd::watch) {
+        // The game ends in order, as after Quit, and the last game kept is
+        // shown (the launcher's part).
+        if (settings.watch) settings.watch();
+        leaving = true;
+    }
     if (end == PageEnd::leave) leaving = true;
     return !leaving;
 }
@@ -86,6 +94,9 @@ void Game::start_up() {
     // SDL has its window: from here a lost display ends the game at once.
     watch_display_connection();
     input().open_pad();
+    // The screenshot key, on every page and in play, from the live keyboard.
+    shots = std::make_unique<Screenshots>(*screen, xdg_pictures_dir() + "/quendrik");
+    set_event_watch([this](const SDL_Event* e) { return shots->watch(e); });
 
     load_sound_bank();
     apply_volumes();
@@ -281,6 +292,9 @@ void Game::change_setting(const Settings& live, SettingKey key) {
             break;  // read at every frame
         case SettingKey::continue_after_death:
             break;  // read at every death
+        case SettingKey::keep_recordings:
+            if (settings.keep_changed) settings.keep_changed(live.keep_recordings);
+            break;
     }
     // Only the setting the player changed is kept: a choice of the command
     // line for this run stays out of the file.
@@ -319,6 +333,8 @@ void Game::apply_volumes() {
 
 void Game::frame_loop() {
     while (done == 0 && menu_loop == 0 && !leaving) {
+        if (!played && settings.first_frame) settings.first_frame();
+        played = true;
         // The pointer hides in play; a page shows it again.
         show_pointer(false);
         DrawList& frame = fge_list->draw_list();
@@ -563,6 +579,8 @@ void Game::start_from_menu() {
 
 void Game::shutdown() {
     shut_down = true;
+    set_event_watch(nullptr);
+    shots.reset();
     presenter.reset();
     painter.reset();
     fge_list.reset();

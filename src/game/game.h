@@ -27,6 +27,7 @@ class Painter;
 class Presenter;
 class Player;
 class Screen;
+class Screenshots;
 class Scroll;
 class Sound;
 class Stats;
@@ -121,6 +122,7 @@ class Game {
     std::unique_ptr<Help> help_win;
     std::unique_ptr<Menu> menu;
     std::unique_ptr<OptionsPage> options_page;
+    std::unique_ptr<Screenshots> shots;
     std::unique_ptr<TallyPage> tally_page;
     std::unique_ptr<ControlsPage> controls_page;
     Level level;  // the loader's values and the current grid
@@ -135,6 +137,7 @@ class Game {
         int facing_before = 0;
     } last_turn;
     bool focus_lost = false;
+    bool played = false;  // a frame of play has run
     RunSettings settings;
 
     int first_time = 1;

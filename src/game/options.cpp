@@ -78,7 +78,9 @@ bool parse_options(int argc, const char* const* argv, Options* o, std::string* e
             *error = arg + " takes no value";
             return false;
         }
-        if (arg == "--headless") {
+        if (arg == "--replay-last") {
+            o->replay_last = true;
+        } else if (arg == "--headless") {
             o->headless = true;
         } else if (arg == "--fast") {
             o->fast = true;
@@ -120,7 +122,12 @@ bool parse_options(int argc, const char* const* argv, Options* o, std::string* e
         *error = "--record and --playback do not go together";
         return false;
     }
-    if (o->playback_file.empty() && (o->headless || o->fast)) {
+    if (o->replay_last && (!o->record_file.empty() || !o->playback_file.empty())) {
+        *error = std::string("--replay-last and ") +
+                 (o->record_file.empty() ? "--playback" : "--record") + " do not go together";
+        return false;
+    }
+    if (o->playback_file.empty() && !o->replay_last && (o->headless || o->fast)) {
         *error = std::string(o->headless ? "--headless" : "--fast") + " needs --playback";
         return false;
     }
@@ -147,11 +154,15 @@ std::string usage_text() {
            "                   in $QUENDRIK_DATA, beside its binary, in its installed\n"
            "                   data folder and in the working directory, in that order\n"
            "  --record FILE    play, and write the session (keys, events, clocks) to FILE\n"
+           "                   instead of the folder where every game is kept\n"
            "  --playback FILE  play the session in FILE instead of the keyboard and clock,\n"
            "                   with the pacing it was recorded with; at the end print the\n"
            "                   hero record and the level reached\n"
-           "  --headless       with --playback: no window and no audio device\n"
-           "  --fast           with --playback: no sleeping, as fast as the game can go\n"
+           "  --replay-last    watch the last game kept (every game is kept unless the\n"
+           "                   options say otherwise): Space pauses, Right plays 4 times\n"
+           "                   as fast, Escape goes to the menu\n"
+           "  --headless       with --playback or --replay-last: no window, no audio device\n"
+           "  --fast           with --playback or --replay-last: no sleeping\n"
            "  --frame-digests FILE  write a digest of every presented picture to FILE,\n"
            "                   one line each (the golden sessions compare them)\n"
            "  --no-sound       open no audio device and play silently\n"

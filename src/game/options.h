@@ -14,6 +14,7 @@ struct Options {
     std::string playback_file;  // --playback FILE
     std::string data_dir;       // --data DIR: where the game's data is
     std::string digest_file;    // --frame-digests FILE: a digest of every presented picture
+    bool replay_last = false;   // --replay-last: watch the newest kept game
     bool headless = false;      // --headless: no window, no audio device
     bool fast = false;          // --fast: a playback without sleeping
     bool no_sound = false;      // --no-sound: no audio device, every sound silent

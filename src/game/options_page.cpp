@@ -11,8 +11,8 @@ namespace {
 
 // Where the rows stand, and the columns of their labels and values.
 constexpr int title_y = 24;
-constexpr int first_row_y = 60;
-constexpr int row_height = 24;
+constexpr int first_row_y = 58;
+constexpr int row_height = 26;
 constexpr int label_x = 70;
 constexpr int value_x = 440;
 // The arrows of the lit row stand apart from its value, where a click finds them.
@@ -20,9 +20,9 @@ constexpr int value_text_x = value_x + 28;
 constexpr int right_arrow_x = value_x + 150;
 constexpr int arrow_width = 32;
 constexpr int row_scale = 2;
-constexpr int controls_y = 374;
-constexpr int controls_line = 15;
-constexpr std::size_t controls_width = 76;  // characters at scale 1
+// The keys of the page, under the last row (the Controls page lists the
+// bindings of play).
+constexpr int keys_y = 456;
 
 }  // namespace
 
@@ -49,19 +49,9 @@ void OptionsPage::draw(const OptionsMenu& m) {
             screen->write(value.c_str(), value_text_x, y, colour, row_scale);
         }
     }
-    const std::vector<std::string> lines = controls_lines(m.settings().bindings);
-    for (std::size_t i = 0; i < lines.size() && i < 4; ++i)
-        screen->write(lines[i].c_str(), 40, controls_y + static_cast<int>(i) * controls_line,
-                      palette::yellow, 1);
-    screen->write("Up/Down choose, Left/Right change, Enter switches, Escape goes back", 40,
-                  controls_y + 5 * controls_line, palette::green, 1);
+    screen->write("Up/Down choose, Left/Right change, Enter switches, Escape goes back", 40, keys_y,
+                  palette::green, 1);
     screen->update_screen();
-}
-
-std::vector<std::string> OptionsPage::controls_lines(const Bindings& b) {
-    std::vector<std::string> lines = wrap_text(keyboard_summary(b), controls_width);
-    for (const std::string& line : wrap_text(pad_summary(b), controls_width)) lines.push_back(line);
-    return lines;
 }
 
 bool OptionsPage::row_at(int x, int y, int* row, int* arrow) {
@@ -69,7 +59,7 @@ bool OptionsPage::row_at(int x, int y, int* row, int* arrow) {
     if (x < label_x - 30 || x >= right_arrow_x + arrow_width) return false;
     *row = (y - first_row_y) / row_height;
     *arrow = 0;
-    if (*row < OptionsMenu::controls_row) {
+    if (*row < setting_key_count) {
         if (x >= value_x - 8 && x < value_x + arrow_width - 8) *arrow = -1;
         if (x >= right_arrow_x - 8) *arrow = 1;
     }
@@ -81,6 +71,7 @@ PageEnd OptionsPage::run(Settings* live, const Apply& apply) {
     OptionsMenu m(*live, screen->largest_window_scale(screen->get_width(), screen->get_height()));
     bool left_game = false;  // the window was closed on the Controls page
     draw(m);
+    bool watch = false;  // "Watch the last game" chosen
     auto on_key = [&](PageKey key, const SDL_Event& event) {
         OptionsKey k;
         int row = 0, arrow = 0;
@@ -134,10 +125,11 @@ PageEnd OptionsPage::run(Settings* live, const Apply& apply) {
             // The effects volume is heard at once.
             if (step.key == SettingKey::effects_volume && sound) sound->play_sample_name(sfx);
         }
-        if (step.leave) return PageStep::close;
+        if (step.watch) watch = true;
+        if (step.leave || step.watch) return PageStep::close;
         if (step.controls && open_controls) {
             const PageEnd end = open_controls();
-            // The bindings may be new: the list under the rows shows them.
+            // The bindings may be new.
             Settings now = m.settings();
             now.bindings = live->bindings;
             m.show(now);
@@ -156,5 +148,6 @@ PageEnd OptionsPage::run(Settings* live, const Apply& apply) {
     };
     const PageEnd end = PageLoop(*screen, keyboard).run(on_key, PageLoop::Escape::goes_back);
     *live = m.settings();
-    return left_game ? PageEnd::leave : end;
+    if (left_game) return PageEnd::leave;
+    return end == PageEnd::go_on && watch ? PageEnd::watch : end;
 }

@@ -1,6 +1,7 @@
 // The options page, opened from the menu's Options button: the settings in
 // rows (the volumes, sound, window scale, fullscreen, frame pacing, pause on
-// focus loss), "Back", and the list of the controls. Up and Down choose a
+// focus loss, ..., keep recordings), "Watch the last game", "Controls" (the
+// page of the bindings) and "Back", 14 rows. Up and Down choose a
 // row, Left and Right change it, Enter switches or confirms; Escape or Back
 // returns to the menu. Every change acts at once, through the caller.
 #ifndef QUENDRIK_OPTIONS_PAGE_H
@@ -36,10 +37,6 @@ class OptionsPage {
 
     // Draws the whole page for m and presents it.
     void draw(const OptionsMenu& m);
-
-    // The controls the page lists under the rows, from the bindings of
-    // play: the keyboard's, then the pad's, each cut to the page's width.
-    static std::vector<std::string> controls_lines(const Bindings& b);
 
     // Opens the Controls page from its row; without it the row does nothing.
     using OpenControls = std::function<PageEnd()>;

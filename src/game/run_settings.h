@@ -2,6 +2,7 @@
 #ifndef QUENDRIK_RUN_SETTINGS_H
 #define QUENDRIK_RUN_SETTINGS_H
 
+#include <functional>
 #include <string>
 
 #include "display_choice.h"
@@ -23,6 +24,16 @@ struct RunSettings {
     // Whether a finished game goes into the player's best scores: not for a
     // played-back session.
     bool keep_scores = true;
+    // Called when the player chooses "Watch the last game": the game then
+    // ends in order, and the launcher shows the last game kept. A played-back
+    // session, which has none, ends there as its recording did.
+    std::function<void()> watch;
+    // Called when the player turns "Keep recordings" on or off on the
+    // options page: off, the game in progress is not kept either.
+    std::function<void(bool on)> keep_changed;
+    // Called at the first frame of play: a run that ends without one (the
+    // menu and its pages only) is not worth keeping.
+    std::function<void()> first_frame;
     // The scale was asked for on the command line: shown as asked, even when
     // its window is larger than the desktop.
     bool scale_given = false;

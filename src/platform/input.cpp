@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "frame.h"
@@ -14,9 +15,16 @@
 #include "quit_signal.h"
 
 namespace {
+
+EventWatch event_watch;
+
+bool watch_event(const SDL_Event* event) { return event_watch && event_watch(event); }
+
 const PadMapping* live_mapping();
+
 }  // namespace
 
+void set_event_watch(EventWatch watch) { event_watch = std::move(watch); }
 void Input::pump_events() { SDL_PumpEvents(); }
 
 const Uint8* Input::get_key_state(int* numkeys) { return SDL_GetKeyState(numkeys); }
@@ -33,16 +41,18 @@ int Input::poll_event(SDL_Event* event) {
         }
         return 1;
     }
-    const int got = SDL_PollEvent(event);
-    // A click in the pixels of the picture, and a pad's button in the
-    // standard order, before anything records them.
-    if (got && event) {
+    if (!event) return SDL_PollEvent(nullptr);  // only asks whether one waits
+    while (SDL_PollEvent(event)) {
+        // A click in the pixels of the picture, and a pad's button in the
+        // standard order, before anything records them.
         to_picture(event);
         if (event->type == SDL_JOYBUTTONDOWN || event->type == SDL_JOYBUTTONUP)
             event->jbutton.button =
                 static_cast<Uint8>(standard_button(live_mapping(), event->jbutton.button));
+        if (!watch_event(event)) return 1;
     }
-    return got;
+    watch_event(nullptr);
+    return 0;
 }
 
 Uint32 Input::get_ticks() { return SDL_GetTicks(); }

@@ -49,6 +49,13 @@ Input& input();
 // frame pacing of wait_frame through it.
 void set_input(Input* in);
 
+// Looks at every event the live keyboard and window give, before the game
+// does, and once at every live look at the event queue with no event (null):
+// the screenshot key, which is the player's and not part of a game. An event
+// the watch takes (it returns true) never reaches the game or a recording.
+// Null for no watch.
+using EventWatch = std::function<bool(const SDL_Event* event)>;
+void set_event_watch(EventWatch watch);
 // Pictures drawn while the live source sleeps: draw(slept, total) is called
 // at once and then per_second times a second with the milliseconds slept so far and
 // the whole sleep, until the sleep is over; the sleep lasts as long as

@@ -9,6 +9,7 @@
 namespace {
 
 lost_display_hook hook = nullptr;
+std::string last_line;
 
 // Xlib calls this when the connection fails; returning would let Xlib call
 // exit(), whose handlers shut SDL down on the dead connection and hang.
@@ -38,6 +39,8 @@ const char* display_loss_word(DisplayLoss what) {
 
 void set_lost_display_hook(lost_display_hook h) { hook = h; }
 
+void set_lost_display_last_line(const std::string& line) { last_line = line; }
+
 void watch_display_connection() {
     XSetIOErrorHandler(on_io_error);
     XSetErrorHandler(on_request_error);
@@ -50,6 +53,7 @@ void display_lost(DisplayLoss what, const char* message) {
         if (hook) hook(what);
         std::fflush(stdout);
         std::fprintf(stderr, "%s\n", message);
+        if (!last_line.empty()) std::fprintf(stderr, "%s\n", last_line.c_str());
         std::fflush(stderr);
     }
     // No exit handlers, no SDL_Quit, no waiting on the audio thread.

@@ -8,6 +8,8 @@
 #ifndef QUENDRIK_LOST_DISPLAY_H
 #define QUENDRIK_LOST_DISPLAY_H
 
+#include <string>
+
 // The exit status after a lost display or window (EX_IOERR).
 constexpr int lost_display_status = 74;
 
@@ -32,9 +34,14 @@ void set_lost_display_hook(lost_display_hook hook);
 // game's watchers are the ones in place.
 void watch_display_connection();
 
+// One more line for standard error after the message of a lost display
+// (the hook may set it: where this game is kept); empty for none.
+void set_lost_display_last_line(const std::string& line);
+
 // The end of the game on a lost display or window: the hook, one line on
-// standard error (message), and the end of the process with
-// lost_display_status, without exit handlers. Never returns.
+// standard error (message) and the last line when one is set, and the end
+// of the process with lost_display_status, without exit handlers. Never
+// returns.
 [[noreturn]] void display_lost(DisplayLoss what, const char* message);
 
 #endif

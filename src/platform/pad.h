@@ -67,8 +67,7 @@ std::vector<int> pad_tap_keys(const SDL_Event& event,
                               const Bindings& bindings = Bindings::classic());
 
 // The mapping as the player reads it, one line per control ("A: strike
-// (Space); confirm on pages"), for the README, the manual and the options
-// page's list of controls.
+// (Space); confirm on pages"), for the README, the manual and --help.
 struct PadControl {
     const char* control;  // "D-pad or left stick", "A", ...
     const char* action;   // what it does

@@ -439,6 +439,7 @@ bool Playback::read_header(std::string* error) {
     session_pacing = FramePacing::classic;
     session_corner_assist = false;
     session_smooth_motion = false;
+    focus_pause = true;
     session_bindings = Bindings::classic();
     session_continue = false;
     std::string text, why;
@@ -496,6 +497,7 @@ bool Playback::read_header(std::string* error) {
         bool* named = w[0] == "corner_assist"          ? &session_corner_assist
                       : w[0] == "smooth_motion"        ? &session_smooth_motion
                       : w[0] == "continue_after_death" ? &session_continue
+                      : w[0] == "pause_on_focus_loss"  ? &focus_pause
                                                        : nullptr;
         if (!named && want_bindings)
             return fail(
@@ -557,6 +559,74 @@ const char* Playback::kind_name(Kind k) {
     return "?";
 }
 
+void Playback::set_watching(bool on) { watching = on; }
+
+Playback::Entry& Playback::stop_watching(Kind k, const std::string& why) {
+    if (!why.empty()) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s: %s; the watching stops\n", position().c_str(), why.c_str());
+    }
+    stopped = true;
+    return filler_for(k);
+}
+
+// Once watching has stopped, the game is asked to end in order: a quit
+// request at every other look at the events (a page takes one per pass, the
+// frame loop drains them), nothing held, the clock running on.
+Playback::Entry& Playback::filler_for(Kind k) {
+    filler = Entry();
+    filler.kind = k;
+    if (k == EVENT) {
+        quit_given = !quit_given;
+        filler.has_event = quit_given;
+        filler.event.type = SDL_QUIT;
+    } else if (k == TICKS) {
+        last_ticks += 50;
+        filler.value = last_ticks;
+    } else if (k == TIME) {
+        filler.value = last_time;
+    }
+    return filler;
+}
+
+// The player's keys while watching: Space pauses and goes on, Right plays 4
+// times as fast and back, Escape stops; a closed window stops and ends the
+// game. While paused the window is still served.
+void Playback::watch_keys() {
+    SDL_Event e;
+    while (live.poll_event(&e)) {
+        if (e.type == SDL_QUIT) {
+            quit_asked = true;
+            stopped = true;
+        } else if (e.type == SDL_KEYDOWN) {
+            switch (e.key.keysym.sym) {
+                case SDLK_SPACE:
+                    paused = !paused;
+                    break;
+                case SDLK_RIGHT:
+                    quick = !quick;
+                    break;
+                case SDLK_ESCAPE:
+                    stopped = true;
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+}
+
+void Playback::watch_sleep(Uint32 ms) {
+    watch_keys();
+    while (paused && !stopped) {
+        live.delay(40);
+        live.pump_events();
+        watch_keys();
+    }
+    if (stopped || fast) return;
+    live.delay(quick ? ms / 4 : ms);
+}
+
 void Playback::leave(const std::string& why) const {
     std::fflush(stdout);
     std::fprintf(stderr, "%s: %s\n", position().c_str(), why.c_str());
@@ -566,8 +636,19 @@ void Playback::leave(const std::string& why) const {
 Playback::Entry& Playback::take(Kind k) {
     // A quit signal stops a replay, in play or on a page: the session
     // itself would go on.
-    if (int sig = take_quit_signal())
+    if (stopped) return filler_for(k);
+    if (int sig = take_quit_signal()) {
+        if (watching) {
+            quit_asked = true;
+            return stop_watching(k, "");
+        }
         leave(std::string("the playback was stopped by ") + quit_signal_name(sig));
+    }
+    // Watching, the end of the session (also a cut one) ends the watching.
+    if (watching && (ahead.kind == END || ahead.kind == CUT)) return stop_watching(k, "");
+    if (watching && ahead.kind != k)
+        return stop_watching(k, std::string("the game asks for ") + kind_name(k) +
+                                    " but the session has " + kind_name(ahead.kind));
     if (ahead.kind == CUT) {
         // The live run ended here when its display went away; the replay
         // ends at the same point, with the same status.
@@ -616,17 +697,34 @@ int Playback::poll_event(SDL_Event* event) {
     return 1;
 }
 
-Uint32 Playback::get_ticks() { return static_cast<Uint32>(take(TICKS).value); }
-
-void Playback::delay(Uint32 ms) {
-    if (ahead.kind == DELAY && ahead.value != static_cast<long long>(ms))
-        leave("the game sleeps " + std::to_string(ms) + " ms but the session has delay " +
-              std::to_string(ahead.value) + ": the replay has left the recorded session");
-    take(DELAY);
-    if (!fast) live.delay(ms);
+Uint32 Playback::get_ticks() {
+    const Entry& e = take(TICKS);
+    last_ticks = e.value;
+    return static_cast<Uint32>(e.value);
 }
 
-std::time_t Playback::get_time() { return static_cast<std::time_t>(take(TIME).value); }
+void Playback::delay(Uint32 ms) {
+    if (!stopped && ahead.kind == DELAY && ahead.value != static_cast<long long>(ms)) {
+        const std::string why = "the game sleeps " + std::to_string(ms) +
+                                " ms but the session has delay " + std::to_string(ahead.value);
+        if (watching) {
+            stop_watching(DELAY, why);
+            return;
+        }
+        leave(why + ": the replay has left the recorded session");
+    }
+    take(DELAY);
+    if (watching && !stopped)
+        watch_sleep(ms);
+    else if (!fast && !stopped)
+        live.delay(ms);
+}
+
+std::time_t Playback::get_time() {
+    const Entry& e = take(TIME);
+    last_time = e.value;
+    return static_cast<std::time_t>(e.value);
+}
 
 void Playback::open_pad() {}
 

@@ -43,6 +43,9 @@ class Playback : public Input {
     // The pacing rule the session was recorded with: the one its file names,
     // classic for a version 1 file.
     FramePacing pacing() const { return session_pacing; }
+    // Whether the recorded game paused when the window lost the focus: yes
+    // unless its file says "pause_on_focus_loss off".
+    bool pause_on_focus_loss() const { return focus_pause; }
     // Whether the session was played with corner assist: what the line after
     // the pacing names, off for a file without it (made before the assist).
     bool corner_assist() const { return session_corner_assist; }
@@ -59,6 +62,18 @@ class Playback : public Input {
 
     // No sleeping: the session runs as fast as the game can play it.
     void set_fast(bool f) { fast = f; }
+
+    // Watching a kept game in the window: at every sleep the player's keys
+    // are read (Space pauses and goes on, Right plays 4 times as fast and
+    // back, Escape stops); the end of the session, a cut, a session the
+    // game leaves or a quit signal stop the watching instead of ending the
+    // program. Once stopped, the game is asked to end in order (a quit
+    // request), and the checks of a replay do not apply.
+    void set_watching(bool on);
+    bool watch_stopped() const { return stopped; }
+    // The window was closed (or a quit signal came) while watching: the
+    // player wants to leave, not go back to the menu.
+    bool watch_quit() const { return quit_asked; }
 
     void pump_events() override;
     const Uint8* get_key_state(int* numkeys) override;
@@ -115,6 +130,11 @@ class Playback : public Input {
     // the recorded session and the run ends with a message.
     Entry& take(Kind k);
     [[noreturn]] void leave(const std::string& why) const;
+    // Watching: stops (saying why, when given) and answers k as after the stop.
+    Entry& stop_watching(Kind k, const std::string& why);
+    Entry& filler_for(Kind k);
+    void watch_keys();
+    void watch_sleep(Uint32 ms);
     static const char* kind_name(Kind k);
 
     Input& live;
@@ -132,7 +152,17 @@ class Playback : public Input {
     Bindings session_bindings = Bindings::classic();
     bool session_continue = false;
     bool has_pad_lines = true;  // versions 1 and 2 have none
+    bool focus_pause = true;
     std::vector<Uint8> key_state;
+    bool watching = false;
+    bool stopped = false;     // watching has stopped
+    bool quit_asked = false;  // ... because the player closed the window
+    bool paused = false;      // Space while watching
+    bool quick = false;       // Right while watching: 4 times as fast
+    bool quit_given = false;  // the last filler event was a quit request
+    long long last_ticks = 0;
+    long long last_time = 0;
+    Entry filler{};
 };
 
 #endif

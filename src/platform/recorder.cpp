@@ -49,7 +49,8 @@ std::string format_event(const SDL_Event* event) {
 }
 
 Recorder::Recorder(Input& source_, const std::string& path, FramePacing pacing, bool corner_assist,
-                   bool smooth_motion, const Bindings& bindings, bool continue_after_death)
+                   bool smooth_motion, const Bindings& bindings, bool continue_after_death,
+                   bool pause_on_focus_loss)
     : source(source_), file_name(path) {
     std::string why;
     if (!out.open(path, &why)) {
@@ -62,6 +63,7 @@ Recorder::Recorder(Input& source_, const std::string& path, FramePacing pacing, 
     line(std::string("smooth_motion ") + (smooth_motion ? "on" : "off"));
     line(std::string("continue_after_death ") + (continue_after_death ? "on" : "off"));
     line("bindings " + format_bindings_line(bindings));
+    if (!pause_on_focus_loss) line("pause_on_focus_loss off");
     line("# recorded by quendrik " QUENDRIK_VERSION);
     // The session starts with the game's first question.
     started = false;

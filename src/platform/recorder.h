@@ -55,10 +55,12 @@ class Recorder : public Input {
     // anything: no window, no sound device) and a recording that could not be
     // written in full leave the old file at path as it was.
     // The others name whether the pictures between turns were shown, the
-    // bindings of play and whether a death offered a continue.
+    // bindings of play and whether a death offered a continue. A game that
+    // does not pause when the window loses the focus says so in its file
+    // ("pause_on_focus_loss off"), so that its replay does not pause either.
     Recorder(Input& source, const std::string& path, FramePacing pacing, bool corner_assist,
              bool smooth_motion = false, const Bindings& bindings = Bindings::classic(),
-             bool continue_after_death = false);
+             bool continue_after_death = false, bool pause_on_focus_loss = true);
     ~Recorder() override;
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;

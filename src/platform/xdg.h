@@ -23,6 +23,18 @@ std::string xdg_config_home();
 // stays out of every folder it reads its data from.
 std::string xdg_state_home();
 
+// The desktop's pictures folder, as xdg-user-dir PICTURES finds it: the
+// XDG_PICTURES_DIR line of $XDG_CONFIG_HOME/user-dirs.dirs, else
+// $HOME/Pictures; "" without HOME or such a line. Nothing is created.
+std::string xdg_pictures_dir();
+
+// The folder a user-dirs.dirs text names for key (for example
+// "XDG_PICTURES_DIR"): its last line KEY="VALUE", with a leading $HOME
+// replaced by home; empty when the text has no such line, the value is
+// neither absolute nor under $HOME, or it is the home folder itself (which
+// the desktop writes for a folder the user turned off).
+std::string user_dir_from(const std::string& text, const std::string& key, const std::string& home);
+
 // Why a folder is "": "neither XDG_STATE_HOME nor HOME is set", for the
 // variable var.
 std::string xdg_unset_reason(const char* var);
@@ -37,6 +49,8 @@ std::string game_state_file(const std::string& name);
 // saying why there is none.
 bool game_config_dir(std::string* dir, std::string* error);
 bool game_state_dir(std::string* dir, std::string* error);
+// "<state>/quendrik/sessions", where every game played is kept.
+bool game_sessions_dir(std::string* dir, std::string* error);
 
 // Makes `dir` and its missing parents (mode 0755 less the umask). False with
 // a one-line reason naming the folder that could not be made.

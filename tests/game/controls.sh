@@ -30,8 +30,9 @@ wait_window
 wait_page menu
 key Down Return
 wait_page options
-# Down to "Controls" (after the eleven settings) and into its page.
-key Down Down Down Down Down Down Down Down Down Down Down Return
+# Down to "Controls" (after the twelve settings and "Watch the last game")
+# and into its page.
+key Down Down Down Down Down Down Down Down Down Down Down Down Down Return
 wait_page controls
 save_shot controls-classic
 

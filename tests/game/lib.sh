@@ -26,6 +26,12 @@ export XDG_STATE_HOME=$WORK/xdg
 # The game's settings file goes to the test's own folder, never the home of
 # whoever runs the tests.
 export XDG_CONFIG_HOME=$WORK/config
+# The kept sessions (below the XDG state folder) and the screenshots (the
+# desktop's pictures folder, below the home) likewise.
+export XDG_STATE_HOME=$WORK/state
+export HOME=$WORK/home
+mkdir -p "$HOME"
+SESSIONS=$XDG_STATE_HOME/quendrik/sessions
 SETTINGS=$XDG_CONFIG_HOME/quendrik/settings
 SHOT=$WORK/shot.png
 SHOT_COUNT=0
@@ -479,7 +485,8 @@ lacks() { [ "$(count "$@")" -le 2 ]; }
 #   scroll: the reader's text at the top and its green footer at y 450
 #   victory: the heading at the top, the epilogue beside the picture and
 #     the green heading of the best scores at y 216
-#   options: green rows with one yellow row, the yellow controls list at y 370
+#   options: green rows with one yellow row down to Back at y 422 (nothing right
+#   of it), its green keys line at y 456
 #   controls: its green column headings at y 56 and its green hints at y 424
 page_is() {
     case $1 in
@@ -493,7 +500,7 @@ page_is() {
         lacks yellow 0 0 640 40 ;;
     death) has blue 0 100 640 26 && has blue 0 300 640 26 && has blue 0 440 640 26 &&
         lacks yellow 0 0 640 40 ;;
-    options) has green 70 80 200 270 && has yellow 40 370 560 60 && has green 40 450 560 11 ;;
+    options) has green 70 80 200 270 && has green 40 456 560 11 && lacks green 200 430 400 12 ;;
     controls) has green 250 56 380 11 && has green 40 424 560 28 && lacks yellow 40 370 560 20 ;;
     scroll) has green 0 450 640 22 && has yellow 20 30 600 22 && lacks text 10 10 9 18 ;;
     tally) has blue 0 60 640 26 && has yellow 200 180 400 11 && has blue 0 440 640 26 &&

@@ -12,9 +12,9 @@ setting() { sed -n "s/^$1 = //p" "$SETTINGS"; }
 expect_setting() {
     [ "$(setting "$1")" = "$2" ] || fail "the settings file has $1 = '$(setting "$1")', expected $2"
 }
-# The options page's rows stand 24 pixels apart from y 60; the arrows of a
+# The options page's rows stand 26 pixels apart from y 58; the arrows of a
 # value at x 440 and 590. The menu's buttons at x 300, y 50, 150, 250.
-options_row() { echo $((60 + 24 * $1 + 8)); }
+options_row() { echo $((58 + 26 * $1 + 8)); }
 
 start_game
 wait_window
@@ -35,7 +35,7 @@ sleep 0.5
 expect_setting sound off
 shoot
 save_shot options-clicked
-click 120 "$(options_row 11)" # Controls, after the eleven settings
+click 120 "$(options_row 13)" # Controls, after the twelve settings and Watch the last game
 wait_page controls
 click 100 $((74 + 24 * 10 + 8)) # the WASD keys
 sleep 0.5
@@ -44,7 +44,7 @@ shoot
 save_shot controls-clicked
 click 60 $((74 + 24 * 11 + 8)) # Back
 wait_page options
-click 100 "$(options_row 12)" # Back
+click 100 "$(options_row 14)" # Back
 wait_for "the menu after the options page" page_is menu
 
 click 420 75 # New game

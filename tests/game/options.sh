@@ -15,13 +15,13 @@ expect_setting() {
 # How many columns of the lit row's value ("< 10 >") are yellow: the page
 # writes values from x 440.
 lit_value_width() {
-    convert "$SHOT" -crop "200x22+440+$((60 + 24 * $1))" +repage -fx "($(color_expr yellow))?1:0" \
+    convert "$SHOT" -crop "200x22+440+$((58 + 26 * $1))" +repage -fx "($(color_expr yellow))?1:0" \
         -scale '200x1!' -threshold 1% txt:- | grep -c 'gray(255)\|#FFFFFF'
 }
 back_at_menu() { page_is menu && ! page_is options; }
 # The rows of the page: a window that grows keeps its top-left corner, and on
 # this screen the bottom of a 1280x960 window (the controls) is off the screen.
-options_rows() { has green 70 80 200 270 && has yellow 70 132 200 22; }
+options_rows() { has green 70 80 200 270 && has yellow 70 136 200 22; }
 # start_at W H [ARGS]: starts the game, waits for its window to be W by H,
 # and for the menu.
 start_at() {
