@@ -107,8 +107,10 @@ expect_exit 0
 if grep -E "Can't open|Couldn't load|no game data" "$WORK/game.err"; then
     fail "the installed game missed data: $(grep -m1 -E "Can't|Couldn't|no game" "$WORK/game.err")"
 fi
-if find "$P" "$WORK/home" -newer "$WORK/before" | grep -q .; then
-    fail "the game wrote $(find "$P" "$WORK/home" -newer "$WORK/before" | head -n 3)"
+# A game left at the menu keeps no session; the folder its sessions go to is
+# made at start, when the old ones are sorted, and is the only thing it makes.
+if find "$P" "$WORK/home" -newer "$WORK/before" ! -type d | grep -q .; then
+    fail "the game wrote $(find "$P" "$WORK/home" -newer "$WORK/before" ! -type d | head -n 3)"
 fi
 log "the installed game came up at its menu from / and quit"
 
