@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "text_lines.h"
+
 namespace {
 
 const char* const key_names[setting_key_count] = {
@@ -233,19 +235,13 @@ Settings parse_settings(const std::string& text, const std::string& file_name,
     Settings s;
     const Settings defaults;
     std::string last_binding_where;
-    std::size_t pos = 0;
-    int line_number = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        pos = end + 1;
-        ++line_number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    TextLines lines(text);
+    std::string line;
+    while (lines.next(&line)) {
         const std::string bare = trim(line);
         if (bare.empty() || bare[0] == '#') continue;
 
-        const std::string where = file_name + ":" + std::to_string(line_number) + ": ";
+        const std::string where = file_name + ":" + std::to_string(lines.number()) + ": ";
         const std::size_t eq = bare.find('=');
         if (eq == std::string::npos) {
             warnings->push_back(where + "not a \"key = value\" line; ignored");
@@ -284,20 +280,17 @@ std::string set_setting_line(const std::string& text, SettingKey key, const Sett
     const std::string line_text =
         std::string(setting_key_name(key)) + " = " + setting_value_text(key, s);
     // The last line that names the key is the one that counts.
-    std::size_t pos = 0, found_at = std::string::npos, found_end = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::size_t found_at = std::string::npos, found_end = 0;
+    TextLines lines(text);
+    std::string line;
+    while (lines.next(&line)) {
         const std::string bare = trim(line);
         const std::size_t eq = bare.find('=');
         if (!bare.empty() && bare[0] != '#' && eq != std::string::npos &&
             trim(bare.substr(0, eq)) == setting_key_name(key)) {
-            found_at = pos;
-            found_end = pos + line.size();
+            found_at = lines.start();
+            found_end = lines.start() + line.size();
         }
-        pos = end + 1;
     }
     if (found_at != std::string::npos)
         return text.substr(0, found_at) + line_text + text.substr(found_end);

@@ -1,6 +1,7 @@
 #include "pad_mapping.h"
 
 #include "bindings.h"
+#include "text_lines.h"
 #include "xdg.h"
 
 // Derived from the Linux drivers' key codes and the evdev order in which SDL
@@ -67,17 +68,11 @@ bool read_raw_button(const std::string& v, int* out) {
 std::vector<PadMapping> parse_controller_lines(const std::string& text, const std::string& file,
                                                std::vector<std::string>* warnings) {
     std::vector<PadMapping> out;
-    std::size_t pos = 0;
-    int line_number = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        pos = end + 1;
-        ++line_number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    TextLines lines(text);
+    std::string line;
+    while (lines.next(&line)) {
         if (line.empty() || line[0] == '#') continue;
-        const std::string where = file + ":" + std::to_string(line_number) + ": ";
+        const std::string where = file + ":" + std::to_string(lines.number()) + ": ";
         const std::vector<std::string> f = split_commas(line);
         if (f.size() < 2 || f[0].size() != 32 || !is_hex(f[0]) || f[1].empty()) {
             warnings->push_back(where + "not a controller line (GUID,NAME,a:b0,...): left out");
