@@ -332,21 +332,34 @@ TEST_F(Recording, AVersionOneFileHasNoPadAndAVersionTwoFileMustGiveIt) {
     EXPECT_EQ(idle.pads_opened, 1);  // recording opens the live pad
 }
 
-TEST_F(Recording, SmoothMotionIsNamedBesideTheCornerAssistAndOffWhenNotNamed) {
+// The settings a session names after its pacing: the rules it was played by
+// (corner assist, continue after a death) and its presentation (smooth
+// motion), in any order; one it does not name is off, as in the sessions
+// from before it.
+TEST_F(Recording, TheHeaderSettingsAreNamedAfterThePacingAndOffWhenNotNamed) {
     struct Case {
         const char* text;
-        bool smooth, assist;
+        bool smooth, assist, continues;
     };
     const Case cases[] = {
         {"quendrik-session 3\npacing even\ncorner_assist on\nsmooth_motion on\nmod 1\nend 0\n",
-         true, true},
+         true, true, false},
         {"quendrik-session 3\npacing even\nsmooth_motion on\ncorner_assist off\nmod 1\nend 0\n",
-         true, false},
+         true, false, false},
         {"quendrik-session 3\npacing even\ncorner_assist on\nsmooth_motion off\nmod 1\nend 0\n",
-         false, true},
-        // Sessions from before it name none: each turn's picture alone.
-        {"quendrik-session 3\npacing even\ncorner_assist on\nmod 1\nend 0\n", false, true},
-        {"quendrik-session 1\nmod 1\nend 0\n", false, false},
+         false, true, false},
+        {"quendrik-session 3\npacing even\ncorner_assist on\nmod 1\nend 0\n", false, true, false},
+        {"quendrik-session 3\npacing even\n# a remark\ncorner_assist off\nmod 1\nend 0\n", false,
+         false, false},
+        {"quendrik-session 3\npacing even\ncorner_assist on\ncontinue_after_death on\nmod 1\nend "
+         "0\n",
+         false, true, true},
+        {"quendrik-session 3\npacing even\ncontinue_after_death on\ncorner_assist off\nmod 1\nend "
+         "0\n",
+         false, false, true},
+        {"quendrik-session 3\npacing even\nmod 1\nend 0\n", false, false, false},
+        {"quendrik-session 2\npacing classic\nmod 1\nend 0\n", false, false, false},
+        {"quendrik-session 1\nmod 1\nend 0\n", false, false, false},
     };
     for (const Case& c : cases) {
         write_file("s.rec", c.text);
@@ -356,67 +369,27 @@ TEST_F(Recording, SmoothMotionIsNamedBesideTheCornerAssistAndOffWhenNotNamed) {
         ASSERT_TRUE(play.load("s.rec", &error)) << error;
         EXPECT_EQ(play.smooth_motion(), c.smooth) << c.text;
         EXPECT_EQ(play.corner_assist(), c.assist) << c.text;
-    }
-    // A recording names it, on or off.
-    for (bool smooth : {true, false}) {
-        FakeInput idle;
-        {
-            Recorder rec(idle, "m.rec", FramePacing::even, false, smooth);
-            rec.delay(5);
-            rec.finish(0);
-        }
-        const std::string text = read_file("m.rec");
-        EXPECT_NE(text.find(smooth ? "\nsmooth_motion on\n" : "\nsmooth_motion off\n"),
-                  std::string::npos)
-            << text;
-    }
-}
-
-TEST_F(Recording, TheRuleSettingsAreNamedAfterThePacingAndOffWhenNotNamed) {
-    struct Case {
-        const char* text;
-        bool assist;
-        bool continues;
-    };
-    const Case cases[] = {
-        {"quendrik-session 3\npacing even\ncorner_assist on\nmod 1\nend 0\n", true, false},
-        {"quendrik-session 3\npacing even\n# a remark\ncorner_assist off\nmod 1\nend 0\n", false,
-         false},
-        // Both, in either order.
-        {"quendrik-session 3\npacing even\ncorner_assist on\ncontinue_after_death on\nmod 1\nend "
-         "0\n",
-         true, true},
-        {"quendrik-session 3\npacing even\ncontinue_after_death on\ncorner_assist off\nmod 1\nend "
-         "0\n",
-         false, true},
-        // Sessions from before them name none and play the classic rules.
-        {"quendrik-session 3\npacing even\nmod 1\nend 0\n", false, false},
-        {"quendrik-session 2\npacing classic\nmod 1\nend 0\n", false, false},
-        {"quendrik-session 1\nmod 1\nend 0\n", false, false},
-    };
-    for (const Case& c : cases) {
-        write_file("s.rec", c.text);
-        FakeInput idle;
-        Playback play(idle);
-        std::string error;
-        ASSERT_TRUE(play.load("s.rec", &error)) << error;
-        EXPECT_EQ(play.corner_assist(), c.assist) << c.text;
         EXPECT_EQ(play.continue_after_death(), c.continues) << c.text;
         EXPECT_EQ(play.get_mod_state(), KMOD_LSHIFT) << c.text;
         EXPECT_TRUE(play.at_end()) << c.text;
     }
-    // Recorded both ways, it reads back as recorded.
+    // A recording names them, on or off, and reads back as recorded.
     for (bool on : {false, true}) {
         FakeInput live;
         {
-            Recorder rec(live, "r.rec", FramePacing::classic, on, false, Bindings::classic(), !on);
+            Recorder rec(live, "r.rec", FramePacing::classic, on, on, Bindings::classic(), !on);
             rec.pump_events();  // a session that asked nothing is not kept
             EXPECT_TRUE(rec.finish(0));
         }
+        const std::string text = read_file("r.rec");
+        EXPECT_NE(text.find(on ? "\nsmooth_motion on\n" : "\nsmooth_motion off\n"),
+                  std::string::npos)
+            << text;
         FakeInput idle;
         Playback play(idle);
         std::string error;
         ASSERT_TRUE(play.load("r.rec", &error)) << error;
+        EXPECT_EQ(play.smooth_motion(), on);
         EXPECT_EQ(play.corner_assist(), on);
         EXPECT_EQ(play.continue_after_death(), !on);
         EXPECT_EQ(play.pacing(), FramePacing::classic);
