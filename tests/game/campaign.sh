@@ -56,15 +56,7 @@ expect_exit 0
 
 # The second game, with a damaged scores file.
 printf '5230 seven\n900 3\n' >"$scores"
-to_first_menu
-key Return
-wait_page story
-key space
-wait_page help
-key space
-wait_page levelstart
-key space
-wait_page play
+to_first_play
 xdotool keydown Right
 wait_page tally
 xdotool keyup Right
