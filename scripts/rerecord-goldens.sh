@@ -53,18 +53,24 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/quendrik-rerecord-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 failed=0
+# prepare_run NAME: a fresh copy of the game for session NAME in $run, with
+# its setup applied. The victory page keeps the scores below the XDG state
+# folder: a private one for each session (and another for the replay of a
+# new recording), as the golden test gives it (the scores shown are part of
+# the pictures).
+prepare_run() {
+    run=$work/$1
+    rm -rf "$run"
+    export XDG_STATE_HOME=$work/$1.xdg
+    cp -r "$game_dir/." "$run/"
+    if [ -f "$golden/$1.setup" ]; then
+        (cd "$run" && . "$golden/$1.setup")
+    fi
+}
 if [ $digests_only = 1 ]; then
     for name in "${names[@]}"; do
         [ -f "$golden/$name.rec" ] || { echo "[$name] no $golden/$name.rec" >&2; failed=1; continue; }
-        run=$work/$name
-        rm -rf "$run"
-        # The victory page keeps the scores below the XDG data folder: a
-        # private one for each session, as the golden test gives it.
-        export XDG_STATE_HOME=$work/$name.xdg
-        cp -r "$game_dir/." "$run/"
-        if [ -f "$golden/$name.setup" ]; then
-            (cd "$run" && . "$golden/$name.setup")
-        fi
+        prepare_run "$name"
         set +e
         (cd "$run" && timeout 120 ./quendrik --playback "$golden/$name.rec" --headless --fast \
             --frame-digests "$work/$name.frames") >"$work/replay.out" 2>"$work/replay.err"
@@ -89,16 +95,7 @@ fi
 for name in "${names[@]}"; do
     route=$golden/$name.route
     [ -f "$route" ] || { echo "[$name] no $route" >&2; failed=1; continue; }
-    run=$work/$name
-    rm -rf "$run"
-    # The victory page keeps the scores below the XDG data folder: the
-    # recording and its replay each have a fresh one, as the golden test
-    # gives its replay (the scores shown are part of the pictures).
-    export XDG_STATE_HOME=$work/$name.xdg
-    cp -r "$game_dir/." "$run/"
-    if [ -f "$golden/$name.setup" ]; then
-        (cd "$run" && . "$golden/$name.setup")
-    fi
+    prepare_run "$name"
     set +e
     (cd "$run" && "$drive" "$route" "$work/$name.rec") >"$work/live.out" 2>"$work/live.err"
     live_status=$?
