@@ -70,6 +70,24 @@ TEST(SmoothMotion, TheViewAndTheWalkersGoPartOfTheWay) {
     }
 }
 
+TEST(SmoothMotion, WalkersAreFoundWhateverTheirOrderBefore) {
+    // The chain's order may change between two turns (a monster removed,
+    // one spawned before another): each walker still finds itself.
+    DrawList before = picture(100, 50);
+    put(before, DrawWhat::entity, 9, 260, 200);
+    put(before, DrawWhat::entity, 8, 300, 200);
+    put(before, DrawWhat::entity, 7, 500, 300);
+    DrawList now = picture(100, 50);
+    put(now, DrawWhat::entity, 7, 500, 304);
+    put(now, DrawWhat::entity, 8, 300, 208);
+    put(now, DrawWhat::entity, 9, 266, 200);
+    const std::vector<DrawShift> s = motion_shifts(before, now, 0.5);
+    ASSERT_EQ(s.size(), now.entries.size());
+    EXPECT_EQ(s[1].dy, -2);  // 7, half of 4 south still to go
+    EXPECT_EQ(s[2].dy, -4);  // 8, half of 8
+    EXPECT_EQ(s[3].dx, -3);  // 9, half of 6 east
+}
+
 TEST(SmoothMotion, SpawnsAndJumpsShowAtTheirTurn) {
     // The view moves 10 east. A new monster and one that jumped 40 pixels
     // (a teleport) stand where now has them on the map: in the window they

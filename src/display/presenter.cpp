@@ -14,10 +14,20 @@ const DrawEntry* background_of(const DrawList& l) {
     return nullptr;
 }
 
-const DrawEntry* find_id(const DrawList& l, DrawWhat what, std::uint32_t id) {
+// The entry of the same thing in l. Both lists hold the chain in its order,
+// so the search starts after the last one found (*hint) and goes round once:
+// a picture with hundreds of monsters costs one pass, not one per monster.
+const DrawEntry* find_id(const DrawList& l, DrawWhat what, std::uint32_t id, std::size_t* hint) {
     if (id == 0) return nullptr;
-    for (const DrawEntry& e : l.entries)
-        if (e.what == what && e.id == id) return &e;
+    const std::size_t n = l.entries.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t i = (*hint + k) % n;
+        const DrawEntry& e = l.entries[i];
+        if (e.what == what && e.id == id) {
+            *hint = i + 1;
+            return &e;
+        }
+    }
     return nullptr;
 }
 
@@ -44,6 +54,7 @@ std::vector<DrawShift> motion_shifts(const DrawList& before, const DrawList& now
     const int ox = between_of(vb->map_x, vn->map_x, t) - vn->map_x;
     const int oy = between_of(vb->map_y, vn->map_y, t) - vn->map_y;
     shifts.resize(now.entries.size());
+    std::size_t hint = 0;
     for (std::size_t i = 0; i < now.entries.size(); ++i) {
         const DrawEntry& e = now.entries[i];
         DrawShift& s = shifts[i];
@@ -55,7 +66,7 @@ std::vector<DrawShift> motion_shifts(const DrawList& before, const DrawList& now
             case DrawWhat::entity:
             case DrawWhat::hero: {
                 int mx = e.map_x, my = e.map_y;
-                const DrawEntry* b = find_id(before, e.what, e.id);
+                const DrawEntry* b = find_id(before, e.what, e.id, &hint);
                 if (b && within_step(b->map_x, e.map_x, limit) &&
                     within_step(b->map_y, e.map_y, limit)) {
                     mx = between_of(b->map_x, e.map_x, t);
