@@ -7,7 +7,9 @@
 # LEVEL_SOURCE is a level source (levelN.lvl, anywhere: a level being made
 # need not have its place in the campaign yet). ROUTE is a route of that
 # level alone, starting on its level-start page ("press space") and ending
-# where you like; its "rule" lines come first, as in any route. The hero
+# with the step onto its exit (the script presses Space on the tally page
+# that follows) or wherever you want to see the hero; its "rule" lines come
+# first, as in any route. The hero
 # first walks a small antechamber that gives him the strike damage S (runes,
 # default 5) and leaves him H hit points of 200 (poison, default 200); its
 # exit leads to level N. The session is played by quendrik_drive, without a
@@ -31,7 +33,7 @@ while [ $# -gt 0 ]; do
     esac
 done
 if [ $# -ne 2 ]; then
-    sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//' >&2
+    awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0" >&2
     exit 64
 fi
 source_file=$1 route=$2
@@ -124,7 +126,8 @@ done
 grep "level $number:" "$work/levels.out" || true
 
 # The antechamber's walk: menu, story, help, its level-start page, east over
-# the runes and the poison onto the exit, its tally page. Then the route.
+# the runes and the poison onto the exit, its tally page. Then the route and
+# the tally page of the level.
 {
     grep -E '^[[:space:]]*rule[[:space:]]' "$route" || true
     echo "press return"
@@ -134,6 +137,7 @@ grep "level $number:" "$work/levels.out" || true
     echo "hold right $((${#row} * 4))"
     echo "press space"
     grep -vE '^[[:space:]]*rule[[:space:]]' "$route"
+    echo "press space"
 } >"$work/route"
 session=$game/session.rec
 status=0
@@ -146,7 +150,7 @@ if grep -q "^level reached: $((number + 1))\$" "$work/out" &&
     status=0
 else
     cat "$work/stderr" >&2
-    [ "$status" -ne 0 ] || status=1
+    status=1
     echo "drive-level.sh: level $number not won: the route ended before its exit" >&2
 fi
 [ -z "$keep" ] || echo "drive-level.sh: watch it with (cd $keep && ./quendrik --playback session.rec)"
