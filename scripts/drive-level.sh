@@ -19,6 +19,10 @@
 # the session, DIR/session.rec) stays in DIR, to watch the session with
 #   (cd DIR && ./quendrik --playback session.rec)
 # Without it everything is made in a temporary folder and removed.
+#
+# The last level (its exit leads to 0) is won when the route goes on through
+# its tally page and the victory page: the game then ends in order, and the
+# score it keeps names two levels cleared, the antechamber and this one.
 set -euo pipefail
 
 strike=5 health=200 build=build keep=""
@@ -144,10 +148,15 @@ status=0
 (cd "$game" && XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config" \
     "$drive" "$work/route" "$session" 2>"$work/stderr") | tee "$work/out" || status=$?
 # Stepping onto the exit ends the game here: the next level is not built.
+# After the last level the victory page ends it, and the score is kept.
+scores=$work/state/quendrik/scores
 if grep -q "^level reached: $((number + 1))\$" "$work/out" &&
     grep -q "level$((number + 1)).ppm: cannot open" "$work/stderr"; then
     echo "drive-level.sh: level $number won: the route reached its exit"
     status=0
+elif [ "$status" -eq 0 ] && grep -q "^level reached: $number\$" "$work/out" &&
+    [ -f "$scores" ] && grep -Eq '^[0-9]+ 2( |$)' "$scores"; then
+    echo "drive-level.sh: level $number won: the route reached the last exit and the victory page"
 else
     cat "$work/stderr" >&2
     status=1
