@@ -7,7 +7,9 @@
 # LEVEL_SOURCE is a level source (levelN.lvl, anywhere: a level being made
 # need not have its place in the campaign yet). ROUTE is a route of that
 # level alone, starting on its level-start page ("press space") and ending
-# where you like; its "rule" lines come first, as in any route. The hero
+# with the step onto its exit (the script presses Space on the tally page
+# that follows) or wherever you want to see the hero; its "rule" lines come
+# first, as in any route. The hero
 # first walks a small antechamber that gives him the strike damage S (runes,
 # default 5) and leaves him H hit points of 200 (poison, default 200); its
 # exit leads to level N. The session is played by quendrik_drive, without a
@@ -35,7 +37,7 @@ while [ $# -gt 0 ]; do
     esac
 done
 if [ $# -ne 2 ]; then
-    sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//' >&2
+    awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0" >&2
     exit 64
 fi
 source_file=$1 route=$2
@@ -128,7 +130,8 @@ done
 grep "level $number:" "$work/levels.out" || true
 
 # The antechamber's walk: menu, story, help, its level-start page, east over
-# the runes and the poison onto the exit, its tally page. Then the route.
+# the runes and the poison onto the exit, its tally page. Then the route and
+# the tally page of the level.
 {
     grep -E '^[[:space:]]*rule[[:space:]]' "$route" || true
     echo "press return"
@@ -138,6 +141,7 @@ grep "level $number:" "$work/levels.out" || true
     echo "hold right $((${#row} * 4))"
     echo "press space"
     grep -vE '^[[:space:]]*rule[[:space:]]' "$route"
+    echo "press space"
 } >"$work/route"
 session=$game/session.rec
 status=0
@@ -155,7 +159,7 @@ elif [ "$status" -eq 0 ] && grep -q "^level reached: $number\$" "$work/out" &&
     echo "drive-level.sh: level $number won: the route reached the last exit and the victory page"
 else
     cat "$work/stderr" >&2
-    [ "$status" -ne 0 ] || status=1
+    status=1
     echo "drive-level.sh: level $number not won: the route ended before its exit" >&2
 fi
 [ -z "$keep" ] || echo "drive-level.sh: watch it with (cd $keep && ./quendrik --playback session.rec)"
