@@ -2,6 +2,8 @@
 // creates, teardown between levels, and the files it refuses with a message.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "engine_fixture.h"
 #include "tile_kinds.h"
 
@@ -265,6 +267,15 @@ TEST(LevelFile, LimitsThatAreStillAccepted) {
     Loaded l(small({"1 1 216 177 5 0", "2 1 216 192 5 0", "3 2 194 3 2 0"}, name));
     EXPECT_EQ(l.level.bgm_file, name);
     EXPECT_EQ(l.list.node_count, 4);
+}
+
+TEST(LevelFile, AnEarlierRangeErrorDoesNotMakeAFittingNumberTooLarge) {
+    // Whatever set errno before the load (a failed conversion elsewhere in
+    // the game), the numbers of the file are judged by their own reading.
+    errno = ERANGE;
+    Loaded l(small({"1 1 216 177 5 0"}));
+    EXPECT_EQ(l.level.map_width, 4);
+    EXPECT_EQ(l.list.node_count, 1);
 }
 
 // ---------------------------------------------------------------- refused files
