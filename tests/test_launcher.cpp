@@ -34,7 +34,7 @@ struct FakeGame {
     int played = 0;
     int asks = 2;
     int status = 0;
-    bool fail_inside = false;  // a failure ends the game with the status
+    int fail_on_play = 0;  // on this play (1 the first), a failure ends the game with the status
     // Set: a quit signal comes while the game plays, and it looks for the
     // quit request (status 0 when it finds it, 9 when not).
     bool signalled = false;
@@ -58,7 +58,8 @@ struct FakeGame {
         }
         info.score = static_cast<int32_t>(seen_time % 100000);
         info.level = 4;
-        if (fail_inside) fatal_exit("maps/level4.ppm:3: the music line is missing", status);
+        if (played == fail_on_play)
+            fatal_exit("maps/level4.ppm:3: the music line is missing", status);
         if (lose_display) display_lost(*lose_display, "the display is gone");
         if (played == watch_on_play && settings.watch) settings.watch();
         if (signalled) {
@@ -541,7 +542,7 @@ TEST_F(Launcher, AFailureFromInsideTheGameEndsTheSessionToo) {
     write_file("s.rec", two_seconds);
     for (const Case& c : cases) {
         FakeGame g;
-        g.fail_inside = true;
+        g.fail_on_play = 1;
         g.status = c.status;
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
@@ -568,6 +569,21 @@ TEST_F(Launcher, AFailureFromInsideTheGameEndsTheSessionToo) {
     }
     const std::string file = read_file("r.rec");
     EXPECT_EQ(file.substr(file.size() - 6), "end 5\n") << file;
+
+    // Watching chosen from the menu, a failure in the game watched ends the
+    // program: no menu and no game of one's own after it.
+    FakeGame chooser;
+    chooser.plays = true;
+    chooser.watch_on_play = 1;
+    chooser.fail_on_play = 2;  // with status 0, as a replay cut where the game ended well
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(chooser.launch_with({}), 0);
+    testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(chooser.played, 2);
+    EXPECT_EQ(err.rfind("maps/level4.ppm:3: the music line is missing\n", 0), 0u) << err;
+    unsetenv("XDG_STATE_HOME");
 }
 
 using LauncherDeathTest = Launcher;
