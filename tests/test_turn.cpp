@@ -495,6 +495,42 @@ TEST(TurnDrawing, EachTurnDrawsAfreshAndKeepsWhoIsWho) {
     EXPECT_EQ(seen, 11) << describe(p.drawn());
 }
 
+TEST(TurnDrawing, WhatStandsJustOutsideTheViewIsListedApart) {
+    // The hero at cell (20, 15) of a 60 by 40 room: the window shows the map
+    // from (336, 256) to (976, 736). Within a square of its edges a thing is
+    // listed, marked outside, with its whole square where it stands in the
+    // window; farther out, not at all.
+    struct Case {
+        int x, y;
+        const char* listed;  // "shown", "outside" or "no"
+    };
+    const Case cases[] = {
+        {30, 15, "shown"},   {31, 15, "outside"}, {32, 15, "no"},      {10, 15, "shown"},
+        {9, 15, "outside"},  {8, 15, "no"},       {20, 8, "shown"},    {20, 7, "outside"},
+        {20, 6, "no"},       {20, 22, "shown"},   {20, 23, "outside"}, {20, 24, "no"},
+        {31, 23, "outside"}, {32, 23, "no"},      {31, 24, "no"},      {9, 7, "outside"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        Play p(level_text(walled_room(60, 40), 20, 15, {entity(c.x, c.y, tile_kind::key)}));
+        p.turn(DIR_NONE);
+        ASSERT_EQ(p.rec.win_ax, 336);
+        ASSERT_EQ(p.rec.win_ay, 256);
+        const DrawEntry* key = nullptr;
+        for (const DrawEntry& e : p.drawn().entries)
+            if (e.what == DrawWhat::entity) key = &e;
+        const std::string listed = !key ? "no" : key->outside ? "outside" : "shown";
+        EXPECT_EQ(listed, c.listed);
+        if (!key || !key->outside) continue;
+        EXPECT_EQ(key->dest.x, c.x * tile_size - 336);
+        EXPECT_EQ(key->dest.y, c.y * tile_size - 256);
+        EXPECT_EQ(key->dest.w, tile_size);
+        EXPECT_EQ(key->src.x, 0);
+        EXPECT_EQ(key->src.w, tile_size);
+        EXPECT_EQ(key->map_x, c.x * tile_size);
+    }
+}
+
 // ---------------------------------------------------------------- endurance
 
 TEST(TurnSoak, TenThousandTurnsWithGenerators) {

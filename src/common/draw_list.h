@@ -50,6 +50,12 @@ struct DrawEntry {
     // Who it is from turn to turn (the hero is hero_id); a new one is a spawn.
     std::uint32_t id = 0;
     std::uint32_t effects = draw_effect::none;
+    // An entity just outside the turn's view (within a square of its edges):
+    // the turn's own picture leaves it out, but a picture between two turns,
+    // whose view lies between theirs, may show part of it as the view slides
+    // over it. dest is then its whole square in the turn's window, src the
+    // whole image.
+    bool outside = false;
 };
 
 constexpr std::uint32_t hero_id = 1;

@@ -35,12 +35,18 @@ void Painter::paint_puff(const DrawEntry& e, DrawShift s) {
 }
 
 void Painter::paint(const DrawList& list) {
-    for (const DrawEntry& e : list.entries) paint_entry(e, DrawShift());
+    for (const DrawEntry& e : list.entries)
+        if (!e.outside) paint_entry(e, DrawShift());
 }
 
 void Painter::paint_shifted(const DrawList& list, const std::vector<DrawShift>& shifts) {
-    for (std::size_t i = 0; i < list.entries.size(); ++i)
-        paint_entry(list.entries[i], i < shifts.size() ? shifts[i] : DrawShift());
+    for (std::size_t i = 0; i < list.entries.size(); ++i) {
+        const DrawEntry& e = list.entries[i];
+        const DrawShift s = i < shifts.size() ? shifts[i] : DrawShift();
+        // Outside the turn's view, it shows only where the view has moved.
+        if (e.outside && s.dx == 0 && s.dy == 0) continue;
+        paint_entry(e, s);
+    }
 }
 
 void Painter::paint_entry(const DrawEntry& e, DrawShift s) {

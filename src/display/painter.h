@@ -28,15 +28,16 @@ class Painter {
     // copies of the images a strike can hit are made here, once.
     Painter(Screen& screen, BGDraw& background, Tiles& tiles, Stats& stats);
 
-    // Draws every entry of list in its order over what the picture holds.
-    // A list without a background (a paused frame) draws over the last one.
+    // Draws every entry of list in its order over what the picture holds,
+    // but those outside the turn's view. A list without a background (a
+    // paused frame) draws over the last one.
     void paint(const DrawList& list);
 
     // Draws list with each entry moved: shifts[i] is how far entry i goes,
     // in map pixels for the background's origin and in window pixels for an
     // entity or the hero (an entity's whole square is then cut by the
     // window's edges). Entries past the end of shifts stay where their turn
-    // put them.
+    // put them. An entry outside the turn's view is drawn only when moved.
     void paint_shifted(const DrawList& list, const std::vector<DrawShift>& shifts);
 
   private:

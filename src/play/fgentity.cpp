@@ -69,6 +69,12 @@ bool square_visible(const drux_info* p, int ax, int ay) {
     return h && v;
 }
 
+bool square_near_view(const drux_info* p, int ax, int ay) {
+    const int ts = p->tilesize;
+    auto overlaps = [ts](int lo, int a, int len) { return a + ts > lo - ts && a < lo + len + ts; };
+    return overlaps(p->win_ax, ax, p->win_width) && overlaps(p->win_ay, ay, p->win_height);
+}
+
 namespace {
 
 // One axis of a square clipped to the window: where its visible part starts

@@ -99,4 +99,9 @@ void clip_to_window(const drux_info* p, int ax, int ay, SDL_Rect& dest, SDL_Rect
 // inside the window (strict comparisons on each edge).
 bool square_visible(const drux_info* p, int ax, int ay);
 
+// True when the tile-sized square at map position (ax, ay) overlaps the
+// window grown by one square on every side: it may show in a view that lies
+// between this one and the last.
+bool square_near_view(const drux_info* p, int ax, int ay);
+
 #endif

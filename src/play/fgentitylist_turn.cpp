@@ -26,16 +26,25 @@ void FGEntityList::redraw_background() {
 void FGEntityList::draw_entity(FGEntity* e) {
     const int slot =
         e->character ? e->direction * e->num_frames_action + e->current_frame : e->current_frame;
-    if (!e->image(slot) || e->current_box.w <= 0 || e->current_box.h <= 0) return;
+    if (!e->image(slot)) return;
     const SDL_Rect square = e->map_square();
+    const bool shown = e->is_onscreen() && e->current_box.w > 0 && e->current_box.h > 0;
+    // One just outside the view is listed for the pictures between turns.
+    if (!shown && !square_near_view(pinfo, square.x, square.y)) return;
     DrawEntry& d = frame.add(DrawWhat::entity);
     d.kind = e->get_index();
     d.frame = slot;
     d.map_x = square.x;
     d.map_y = square.y;
+    d.id = e->draw_id;
+    if (!shown) {
+        d.outside = true;
+        d.dest = DrawRect{square.x - pinfo->win_ax, square.y - pinfo->win_ay, square.w, square.h};
+        d.src = DrawRect{0, 0, square.w, square.h};
+        return;
+    }
     d.dest = draw_rect(e->current_box);
     d.src = draw_rect(e->portion_box);
-    d.id = e->draw_id;
     if (e->flash_turns > 0) {
         d.effects |= draw_effect::hit_flash;
         --e->flash_turns;
@@ -170,10 +179,13 @@ void FGEntityList::test(int dir, int phase) {
         }
         e->update(move_x, move_y);
         if (indexed) square_index.moved(k);
-        if (!e->spacesaver && e->is_onscreen()) {
+        if (e->spacesaver) continue;
+        if (e->is_onscreen()) {
             if (e->animate) activate_and_sound(e);
             draw_entity(e);
             if (e->character) e->update_frame();
+        } else {
+            draw_entity(e);  // only when near the view, for the pictures between
         }
     }
 

@@ -105,6 +105,7 @@ inline const DrawEntry* top_at(const DrawList& list, int x, int y) {
     const DrawEntry* top = nullptr;
     for (const DrawEntry& e : list.entries) {
         if (e.what != DrawWhat::entity && e.what != DrawWhat::hero) continue;
+        if (e.outside) continue;  // not in the turn's picture
         if (x >= e.dest.x && x < e.dest.x + e.dest.w && y >= e.dest.y && y < e.dest.y + e.dest.h)
             top = &e;
     }
@@ -118,7 +119,7 @@ inline std::string describe(const DrawList& list) {
         out << static_cast<int>(e.what) << " kind " << e.kind << " frame " << e.frame << " at "
             << e.map_x << "," << e.map_y << " dest " << e.dest.x << "," << e.dest.y << " "
             << e.dest.w << "x" << e.dest.h << " src " << e.src.x << "," << e.src.y << " id " << e.id
-            << "\n";
+            << (e.outside ? " outside" : "") << "\n";
     return out.str();
 }
 

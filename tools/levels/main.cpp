@@ -1,6 +1,9 @@
 // quendrik_levels: compiles the level sources and the sayings into the game's
 // runtime tree.
-//   quendrik_levels --out GAME_DIR [--sayings SOURCE] LEVEL_SOURCE...
+//   quendrik_levels --out GAME_DIR [--sayings SOURCE] [--draft] LEVEL_SOURCE...
+// With --draft the sources need not make a whole campaign: each level is
+// checked on its own (winnable, sane values) but its exit may lead anywhere,
+// so that a level being made can be played before it takes its place.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -56,18 +59,22 @@ void print_figures(const std::vector<Level>& levels) {
 int run(int argc, char** argv) {
     std::string out_dir, sayings_src;
     std::vector<std::string> sources;
+    bool draft = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--out" && i + 1 < argc)
             out_dir = argv[++i];
         else if (a == "--sayings" && i + 1 < argc)
             sayings_src = argv[++i];
+        else if (a == "--draft")
+            draft = true;
         else
             sources.push_back(a);
     }
     if (out_dir.empty() || (sources.empty() && sayings_src.empty())) {
         std::fprintf(stderr,
-                     "usage: quendrik_levels --out GAME_DIR [--sayings SOURCE] LEVEL_SOURCE...\n");
+                     "usage: quendrik_levels --out GAME_DIR [--sayings SOURCE] [--draft] "
+                     "LEVEL_SOURCE...\n");
         return 2;
     }
     std::vector<Level> levels;
@@ -79,7 +86,7 @@ int run(int argc, char** argv) {
     std::sort(levels.begin(), levels.end(),
               [](const Level& a, const Level& b) { return a.number < b.number; });
     for (const Level& lv : levels) check_level(lv);
-    check_campaign(levels);
+    if (!draft) check_campaign(levels);
     Sayings sayings;
     if (!sayings_src.empty()) sayings = parse_sayings_source(sayings_src);
 
