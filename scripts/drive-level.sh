@@ -20,9 +20,10 @@
 #   (cd DIR && ./quendrik --playback session.rec)
 # Without it everything is made in a temporary folder and removed.
 #
-# The last level (its exit leads to 0) is won when the route goes on through
-# its tally page and the victory page: the game then ends in order, and the
-# score it keeps names two levels cleared, the antechamber and this one.
+# The last level (its exit leads to 0) is won when the game goes on through
+# its tally page and the victory page (the script presses Space on both) and
+# ends in order, keeping a score of two levels cleared: the antechamber and
+# this one.
 set -euo pipefail
 
 strike=5 health=200 build=build keep=""
@@ -129,6 +130,11 @@ done
 }
 grep "level $number:" "$work/levels.out" || true
 
+# A level whose exit leads to 0 is the last one: the victory page follows
+# its tally page.
+last=no
+grep -Eq '^[^;]*[[:space:]]exit[[:space:]]+0([[:space:]]|;|$)' "$source_file" && last=yes
+
 # The antechamber's walk: menu, story, help, its level-start page, east over
 # the runes and the poison onto the exit, its tally page. Then the route and
 # the tally page of the level.
@@ -142,6 +148,8 @@ grep "level $number:" "$work/levels.out" || true
     echo "press space"
     grep -vE '^[[:space:]]*rule[[:space:]]' "$route"
     echo "press space"
+    # After the last level's tally page, the victory page.
+    [ "$last" = no ] || echo "press space"
 } >"$work/route"
 session=$game/session.rec
 status=0
