@@ -96,6 +96,7 @@ const SoundCase kSoundCases[] = {
     {"exit.wav", 0.4, 1.2},       // the exit reached
     {"death.wav", 0.5, 1.5},      // the hero dies
     {"generator.wav", 0.3, 1.0},  // a generator destroyed
+    {"guardian.wav", 0.4, 1.2},   // the guardian's blow lands
 };
 
 // Loudness of the loudest twentieth of a second, in decibels of full scale:

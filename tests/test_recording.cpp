@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "failure_of.h"
 #include "frame.h"
 #include "input.h"
 #include "misc.h"
@@ -912,62 +913,67 @@ TEST_F(Recording, ACutRecordingPlaysBackToTheCut) {
     EXPECT_TRUE(play.at_end());
     // Line 10: the version, the pacing, the corner assist, smooth motion, the
     // continue, the bindings, the remark, two ticks, then the cut.
-    EXPECT_EXIT(play.get_ticks(), ::testing::ExitedWithCode(74),
-                "cut.rec:10: the recording was cut here: the display connection was lost");
+    const FatalExit f = failure_of([&] { play.get_ticks(); });
+    EXPECT_EQ(f.message, "cut.rec:10: the recording was cut here: the display connection was lost");
+    EXPECT_EQ(f.status, 74);
 }
-
-using RecordingDeathTest = Recording;
 
 // A replay that leaves its session (the game asks for something else, or for
 // more than was recorded) ends at once with the place and status 65.
-TEST_F(RecordingDeathTest, ALeftSessionEndsTheRunWithItsLine) {
-    write_file("s.rec",
-               "quendrik-session 1\npump\nkeys 273\n# frame\nticks 100\ndelay 40\nend 0\n");
-    auto replay = [](void (*game)(Playback&)) {
+TEST_F(Recording, ALeftSessionEndsTheRunWithItsLine) {
+    const char* const v1 =
+        "quendrik-session 1\npump\nkeys 273\n# frame\nticks 100\ndelay 40\nend 0\n";
+    struct Case {
+        const char* session;
+        void (*game)(Playback&);
+        const char* line;
+    } cases[] = {
+        {v1,
+         [](Playback& p) {
+             p.pump_events();
+             p.get_mod_state();
+         },
+         "s.rec:3: the game asks for mod but the session has keys: the replay has left the "
+         "recorded session"},
+        {"quendrik-session 3\npacing classic\npump\nkeys 273\nticks 100\nend 0\n",
+         [](Playback& p) {
+             p.pump_events();
+             p.get_key_state(nullptr);
+             p.get_pad_state();
+         },
+         "s.rec:5: the game asks for pad but the session has ticks: the replay has left the "
+         "recorded session"},
+        {v1,
+         [](Playback& p) {
+             p.pump_events();
+             p.get_key_state(nullptr);
+             p.get_ticks();
+             p.delay(60);
+         },
+         "s.rec:6: the game sleeps 60 ms but the session has delay 40: the replay has left the "
+         "recorded session"},
+        {v1,
+         [](Playback& p) {
+             p.pump_events();
+             p.get_key_state(nullptr);
+             p.get_ticks();
+             p.delay(40);
+             SDL_Event e;
+             p.poll_event(&e);
+         },
+         "s.rec:7: the session ends here, but the game goes on and asks for event"},
+    };
+    for (const Case& c : cases) {
+        write_file("s.rec", c.session);
         FakeInput idle;
         Playback play(idle);
         std::string error;
-        if (!play.load("s.rec", &error)) std::exit(99);
+        ASSERT_TRUE(play.load("s.rec", &error)) << error;
         play.set_fast(true);
-        game(play);
-        std::exit(0);
-    };
-    EXPECT_EXIT(replay([](Playback& p) {
-                    p.pump_events();
-                    p.get_mod_state();
-                }),
-                ::testing::ExitedWithCode(bad_session_status),
-                "s.rec:3: the game asks for mod but the session has keys: the replay has left "
-                "the recorded session");
-    write_file("s.rec", "quendrik-session 3\npacing classic\npump\nkeys 273\nticks 100\nend 0\n");
-    EXPECT_EXIT(replay([](Playback& p) {
-                    p.pump_events();
-                    p.get_key_state(nullptr);
-                    p.get_pad_state();
-                }),
-                ::testing::ExitedWithCode(bad_session_status),
-                "s.rec:5: the game asks for pad but the session has ticks: the replay has left "
-                "the recorded session");
-    write_file("s.rec",
-               "quendrik-session 1\npump\nkeys 273\n# frame\nticks 100\ndelay 40\nend 0\n");
-    EXPECT_EXIT(replay([](Playback& p) {
-                    p.pump_events();
-                    p.get_key_state(nullptr);
-                    p.get_ticks();
-                    p.delay(60);
-                }),
-                ::testing::ExitedWithCode(bad_session_status),
-                "s.rec:6: the game sleeps 60 ms but the session has delay 40");
-    EXPECT_EXIT(replay([](Playback& p) {
-                    p.pump_events();
-                    p.get_key_state(nullptr);
-                    p.get_ticks();
-                    p.delay(40);
-                    SDL_Event e;
-                    p.poll_event(&e);
-                }),
-                ::testing::ExitedWithCode(bad_session_status),
-                "s.rec:7: the session ends here, but the game goes on and asks for event");
+        const FatalExit f = failure_of([&] { c.game(play); });
+        EXPECT_EQ(f.message, c.line);
+        EXPECT_EQ(f.status, bad_session_status) << c.line;
+    }
 }
 
 }  // namespace

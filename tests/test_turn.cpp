@@ -209,6 +209,34 @@ TEST(TurnMonsters, ChaseEndsOneTileAwayAndStrikesByClass) {
     }
 }
 
+TEST(TurnMonsters, OnlyTheGuardiansBlowRoars) {
+    // Every blow slices; the guardian's roars as well. Its neighbours in the
+    // speed class and in the index space strike as before.
+    const struct {
+        int kind, roars;
+    } cases[] = {{tile_kind::guardian, 1},
+                 {kSlow, 0},
+                 {tile_kind::guardian - 1, 0},
+                 {tile_kind::guardian + 1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Play p(level_text(walled_room(10, 8), 3, 3, {entity(4, 3, c.kind, 0, 50, 7)}));
+        int blows = 0;
+        for (int t = 0; t < 80; ++t) {
+            const int hp = p.rec.hitpoints;
+            p.turn(DIR_NONE);
+            if (p.rec.hitpoints == hp) {
+                EXPECT_EQ(p.count(kGuardianBlow), 0) << "a roar without a blow, turn " << t;
+                continue;
+            }
+            ++blows;
+            EXPECT_EQ(p.count(kSlice), 1);
+            EXPECT_EQ(p.count(kGuardianBlow), c.roars);
+        }
+        EXPECT_GE(blows, 2);
+    }
+}
+
 TEST(TurnMonsters, ScrolledIntoViewItWaitsOneTurn) {
     // The hero walks east until the window scrolls over a monster far ahead:
     // in that turn its decision still saw it off screen, so it stands, and the
@@ -446,6 +474,34 @@ TEST(TurnDrawing, HeroOverlayCoversAMonsterOnHisSquare) {
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->what, DrawWhat::hero);
     EXPECT_EQ(top->frame, DIR_S * 3);
+}
+
+// An entity whose picture the catalogue lacks (a kind it has no line for: a
+// monster without one for its facing, an item without one for its frame) is
+// left out of the picture, not drawn from a missing image; the catalogued
+// monster beside it shows.
+TEST(TurnDrawing, AnEntityWithoutAPictureIsNotDrawn) {
+    struct Case {
+        const char* what;
+        int kind;
+    } cases[] = {
+        {"a monster", tile_kind::monster_first + 3},
+        {"an item", tile_kind::treasure_first + 1},
+    };
+    for (const Case& c : cases) {
+        Play p(level_text(walled_room(12, 8), 2, 2,
+                          {entity(6, 5, c.kind, 0, 50), entity(9, 2, kSlow, 0, 50)}));
+        const std::uint32_t odd = p.at(0)->draw_id, shown = p.at(1)->draw_id;
+        p.turns(2, DIR_NONE);
+        EXPECT_TRUE(p.at(0)->is_onscreen()) << c.what;
+        int odd_entries = 0, shown_entries = 0;
+        for (const DrawEntry& e : p.drawn().entries) {
+            odd_entries += e.what == DrawWhat::entity && e.id == odd;
+            shown_entries += e.what == DrawWhat::entity && e.id == shown;
+        }
+        EXPECT_EQ(odd_entries, 0) << c.what << "\n" << describe(p.drawn());
+        EXPECT_EQ(shown_entries, 1) << c.what << "\n" << describe(p.drawn());
+    }
 }
 
 TEST(TurnDrawing, EachTurnDrawsAfreshAndKeepsWhoIsWho) {

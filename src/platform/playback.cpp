@@ -628,9 +628,7 @@ void Playback::watch_sleep(Uint32 ms) {
 }
 
 void Playback::leave(const std::string& why) const {
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s: %s\n", position().c_str(), why.c_str());
-    fatal_exit(bad_session_status);
+    fatal_exit(position() + ": " + why, bad_session_status);
 }
 
 Playback::Entry& Playback::take(Kind k) {
@@ -652,11 +650,10 @@ Playback::Entry& Playback::take(Kind k) {
     if (ahead.kind == CUT) {
         // The live run ended here when its display went away; the replay
         // ends at the same point, with the same status.
-        std::fflush(stdout);
-        std::fprintf(stderr, "%s: the recording was cut here: %s\n", position().c_str(),
-                     ahead.cut_window ? "the game's window was destroyed"
-                                      : "the display connection was lost");
-        fatal_exit(end_status);
+        fatal_exit(position() + ": the recording was cut here: " +
+                       (ahead.cut_window ? "the game's window was destroyed"
+                                         : "the display connection was lost"),
+                   end_status);
     }
     if (ahead.kind == END)
         leave(std::string("the session ends here, but the game goes on and asks for ") +
@@ -667,11 +664,7 @@ Playback::Entry& Playback::take(Kind k) {
     std::swap(taken, ahead);
     std::string error;
     // The file was checked whole; only a file changed since fails here.
-    if (!read_entry(&ahead, &error)) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "%s\n", error.c_str());
-        fatal_exit(bad_session_status);
-    }
+    if (!read_entry(&ahead, &error)) fatal_exit(error, bad_session_status);
     return taken;
 }
 

@@ -129,6 +129,7 @@ class Playback : public Input {
     // The next entry, which must be of kind k; otherwise the replay has left
     // the recorded session and the run ends with a message.
     Entry& take(Kind k);
+    // Ends the replay through fatal_exit: the place in the file and why.
     [[noreturn]] void leave(const std::string& why) const;
     // Watching: stops (saying why, when given) and answers k as after the stop.
     Entry& stop_watching(Kind k, const std::string& why);
