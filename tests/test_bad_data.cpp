@@ -6,6 +6,7 @@
 #include <string>
 
 #include "character.h"
+#include "failure_of.h"
 #include "fgentitylist.h"
 #include "fgitem.h"
 #include "geometry.h"
@@ -31,7 +32,7 @@ const char* const small_level =
 TEST(BadData, ALevelWithoutTheHerosImagesStopsNamingTheTilefile) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
-        {
+        end_as_the_game([&] {
             ScratchDir dir;
             write_file("maps/level1.ppm", small_level);
             drux_info record{};
@@ -43,7 +44,7 @@ TEST(BadData, ALevelWithoutTheHerosImagesStopsNamingTheTilefile) {
             Screen display;
             Level level;
             level.load(1, &record, tiles, list, player);
-        },
+        }),
         ::testing::ExitedWithCode(1),
         "maps/level1.ppm:2: the hero \\(tile kind 255\\) has no image: the tilefile gives him "
         "none");
@@ -108,27 +109,27 @@ TEST(BadData, ALevelNumberBeyondAnIntStopsNamingItsLine) {
          "maps/level1.ppm:7: the number 7333333332 is out of range"},
     };
     for (const Case& c : cases) {
-        EXPECT_EXIT(
-            {
-                ScratchDir dir;
-                write_file("maps/level1.ppm", c.text);
-                drux_info record{};
-                set_start_values(&record);
-                // The hero's one image, as the placeholder kind.
-                write_file("data/.keep", "");
-                SDL_Surface* img = SDL_CreateRGBSurface(0, tile_size, tile_size, 16, 0, 0, 0, 0);
-                SDL_SaveBMP(img, "data/TEMP.gif");
-                SDL_FreeSurface(img);
-                write_file("tilefile", std::to_string(tile_kind::hero) + " data/TEMP\n");
-                Tiles tiles;
-                tiles.load_tileimages("tilefile");
-                FGEntityList list;
-                Player player;
-                Screen display;
-                Level level;
-                level.load(1, &record, tiles, list, player);
-            },
-            ::testing::ExitedWithCode(1), c.message)
+        EXPECT_EXIT(end_as_the_game([&] {
+                        ScratchDir dir;
+                        write_file("maps/level1.ppm", c.text);
+                        drux_info record{};
+                        set_start_values(&record);
+                        // The hero's one image, as the placeholder kind.
+                        write_file("data/.keep", "");
+                        SDL_Surface* img =
+                            SDL_CreateRGBSurface(0, tile_size, tile_size, 16, 0, 0, 0, 0);
+                        SDL_SaveBMP(img, "data/TEMP.gif");
+                        SDL_FreeSurface(img);
+                        write_file("tilefile", std::to_string(tile_kind::hero) + " data/TEMP\n");
+                        Tiles tiles;
+                        tiles.load_tileimages("tilefile");
+                        FGEntityList list;
+                        Player player;
+                        Screen display;
+                        Level level;
+                        level.load(1, &record, tiles, list, player);
+                    }),
+                    ::testing::ExitedWithCode(1), c.message)
             << c.text;
     }
 }

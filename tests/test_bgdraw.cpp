@@ -8,6 +8,7 @@
 
 #include "bgdraw.h"
 #include "bgentity.h"
+#include "failure_of.h"
 #include "frame.h"
 #include "geometry.h"
 #include "media_fixtures.h"
@@ -435,25 +436,37 @@ TEST_F(Drawing, WidestMapThatFitsIsBuilt) {
     EXPECT_EQ(pixel(bg.get_map(), 16351, 0), mapped(bg.get_map(), kColours[510 % 6]));
 }
 
-TEST(BGDrawDeath, MapBeyond32767PixelsIsRefused) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");  // earlier tests left SDL's threads running
-    const struct { int w, h; } cases[] = {{512, 1}, {1024, 1}, {1, 1024}, {5000, 5000}};
+TEST(BGDrawRefused, MapBeyond32767PixelsIsRefused) {
+    const struct {
+        int w, h;
+        const char* line;
+    } cases[] = {
+        {512, 1, "Map of 512 by 1 cells is too large: 16384 by 32 pixels, at most 16383 by 32767"},
+        {1024, 1,
+         "Map of 1024 by 1 cells is too large: 32768 by 32 pixels, at most 16383 by 32767"},
+        {1, 1024,
+         "Map of 1 by 1024 cells is too large: 32 by 32768 pixels, at most 16383 by 32767"},
+        {5000, 5000,
+         "Map of 5000 by 5000 cells is too large: 160000 by 160000 pixels, at most 16383 by 32767"},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.w) + " by " + std::to_string(c.h));
         BGDraw bg;
         bg.set_tilesize(tile_size);
         std::vector<BGEntity> cells(1);
-        EXPECT_EXIT(bg.set_background(cells.data(), c.w, c.h, 16), ::testing::ExitedWithCode(1),
-                    "^Map of [0-9]+ by [0-9]+ cells is too large[^\n]*\n$");
+        const FatalExit f = failure_of([&] { bg.set_background(cells.data(), c.w, c.h, 16); });
+        EXPECT_EQ(f.message, c.line);
+        EXPECT_EQ(f.status, 1) << c.line;
+        EXPECT_EQ(f.read_pause_ms, 0u) << c.line;
     }
 }
 
-TEST(BGDrawDeath, MapImageThatCannotBeMadeEndsWithStatus1) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+TEST(BGDrawRefused, MapImageThatCannotBeMadeEndsWithStatus1) {
     BGDraw bg;
     bg.set_tilesize(tile_size);
     std::vector<BGEntity> cells(4);
     // No surface has 99 bits per pixel: the library refuses to make it.
-    EXPECT_EXIT(bg.set_background(cells.data(), 2, 2, 99), ::testing::ExitedWithCode(1),
-                "^Unable to set background map surface: [^\n]+\n$");
+    const FatalExit f = failure_of([&] { bg.set_background(cells.data(), 2, 2, 99); });
+    EXPECT_TRUE(line_is(f, "Unable to set background map surface: [^\n]+")) << f.message;
+    EXPECT_EQ(f.status, 1);
+    EXPECT_EQ(f.read_pause_ms, 2000u);
 }

@@ -113,7 +113,6 @@ TEST_P(CorpusReplay, EveryKeptInputEndsAsListed) {
             << dir << "/EXPECT names a missing file " << entry.first;
 
     ScratchDir scratch;
-    fuzz::install_throwing_hook();
     t.setup();
     for (const std::string& file : files) {
         SCOPED_TRACE(dir + "/" + file);
@@ -124,18 +123,18 @@ TEST_P(CorpusReplay, EveryKeptInputEndsAsListed) {
         const fuzz::Outcome out = t.one(bytes.data(), bytes.size());
         EXPECT_EQ(out.fatal_status, listed->second);
         if (out.fatal_status >= 0) {
-            // Again with standard error caught: the end of the program is
-            // announced by exactly one line.
+            // Again with standard error caught: the end of the game is
+            // announced by exactly one line, the failure's, which the way
+            // out prints; the reader prints nothing before it.
             testing::internal::CaptureStderr();
             const fuzz::Outcome again = t.one(bytes.data(), bytes.size());
             const std::string err = testing::internal::GetCapturedStderr();
             EXPECT_EQ(again.fatal_status, out.fatal_status);
-            ASSERT_FALSE(err.empty());
-            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-            EXPECT_EQ(err.back(), '\n') << err;
+            EXPECT_EQ(err, "");
+            EXPECT_FALSE(again.fatal_message.empty());
+            EXPECT_EQ(again.fatal_message.find('\n'), std::string::npos) << again.fatal_message;
         }
     }
-    set_fatal_hook(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, CorpusReplay, ::testing::ValuesIn(targets),

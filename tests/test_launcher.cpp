@@ -15,11 +15,13 @@
 #include <vector>
 
 #include "data_path.h"
+#include "fatal.h"
 #include "input.h"
 #include "kept_sessions.h"
 #include "launcher.h"
 #include "lost_display.h"
 #include "misc.h"
+#include "playback.h"
 #include "testutil.h"
 
 namespace {
@@ -32,7 +34,7 @@ struct FakeGame {
     int played = 0;
     int asks = 2;
     int status = 0;
-    bool exit_inside = false;
+    int fail_on_play = 0;  // on this play (1 the first), a failure ends the game with the status
     // Set: a quit signal comes while the game plays, and it looks for the
     // quit request (status 0 when it finds it, 9 when not).
     bool signalled = false;
@@ -56,7 +58,8 @@ struct FakeGame {
         }
         info.score = static_cast<int32_t>(seen_time % 100000);
         info.level = 4;
-        if (exit_inside) std::exit(status);
+        if (played == fail_on_play)
+            fatal_exit("maps/level4.ppm:3: the music line is missing", status);
         if (lose_display) display_lost(*lose_display, "the display is gone");
         if (played == watch_on_play && settings.watch) settings.watch();
         if (signalled) {
@@ -509,30 +512,81 @@ TEST_F(Launcher, TheDisplayChoiceAndThePacingReachTheGame) {
     }
 }
 
-using LauncherDeathTest = Launcher;
-
-// The game often ends with exit() from inside a page: the session still
-// ends in order there.
-TEST_F(LauncherDeathTest, AnExitFromInsideTheGameEndsTheSessionToo) {
-    auto run = [](std::vector<const char*> args, int status) {
-        if (!std::freopen("out.txt", "w", stdout)) std::_Exit(99);
-        FakeGame g;
-        g.exit_inside = true;
-        g.status = status;
-        g.launch_with(args);
-        std::_Exit(98);  // not reached: the game left with exit()
+// A failure from inside the game (bad data, a session left) ends it by the
+// one way out: its line once on standard error, the session ended in order
+// (the recording's end line, the hero record), the failure's status; a
+// replay is still checked against the status recorded.
+TEST_F(Launcher, AFailureFromInsideTheGameEndsTheSessionToo) {
+    struct Case {
+        std::vector<const char*> args;
+        int status;
+        int ends_with;
+        std::string err;
+        bool kept;  // plain play: the game is kept, and the line names it
+    } cases[] = {
+        {{"--record", "r.rec"}, 5, 5, "maps/level4.ppm:3: the music line is missing\n", false},
+        {{"--playback", "s.rec", "--fast"},
+         0,
+         0,
+         "maps/level4.ppm:3: the music line is missing\n",
+         false},
+        {{"--playback", "s.rec", "--fast"},
+         2,
+         bad_session_status,
+         "maps/level4.ppm:3: the music line is missing\ns.rec:6: the game ended with status 2, "
+         "the recorded one with 0\n",
+         false},
+        {{}, 1, 1, "maps/level4.ppm:3: the music line is missing\n", true},
     };
-    EXPECT_EXIT(run({"--record", "r.rec"}, 5), ::testing::ExitedWithCode(5), "");
+    setenv("XDG_STATE_HOME", (dir.path() + "/state").c_str(), 1);
+    write_file("s.rec", two_seconds);
+    for (const Case& c : cases) {
+        FakeGame g;
+        g.fail_on_play = 1;
+        g.status = c.status;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int status = g.launch_with(c.args);
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string run = c.args.empty() ? "play" : c.args[0];
+        EXPECT_EQ(status, c.ends_with) << run;
+        const std::string kept =
+            "quendrik: this game is kept in " + dir.path() + "/state/quendrik/sessions/";
+        EXPECT_EQ(err.substr(0, c.err.size()), c.err) << run;
+        const std::string rest = err.substr(std::min(err.size(), c.err.size()));
+        if (c.kept) {
+            EXPECT_EQ(rest.rfind(kept, 0), 0u) << rest;
+            EXPECT_NE(rest.find(".rec; attach that file to a bug report\n"), std::string::npos)
+                << rest;
+        } else {
+            EXPECT_EQ(rest, "") << run;
+        }
+        EXPECT_EQ(g.played, 1) << run;
+        if (!c.args.empty()) {
+            EXPECT_NE(out.find("level reached: 4\n"), std::string::npos) << out;
+        }
+    }
     const std::string file = read_file("r.rec");
     EXPECT_EQ(file.substr(file.size() - 6), "end 5\n") << file;
-    EXPECT_NE(read_file("out.txt").find("level reached: 4\n"), std::string::npos);
 
-    write_file("s.rec", two_seconds);
-    EXPECT_EXIT(run({"--playback", "s.rec", "--fast"}, 0), ::testing::ExitedWithCode(0), "");
-    EXPECT_NE(read_file("out.txt").find("score: 34599\n"), std::string::npos);
-    EXPECT_EXIT(run({"--playback", "s.rec", "--fast"}, 2), ::testing::ExitedWithCode(65),
-                "s.rec:6: the game ended with status 2, the recorded one with 0");
+    // Watching chosen from the menu, a failure in the game watched ends the
+    // program: no menu and no game of one's own after it.
+    FakeGame chooser;
+    chooser.plays = true;
+    chooser.watch_on_play = 1;
+    chooser.fail_on_play = 2;  // with status 0, as a replay cut where the game ended well
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(chooser.launch_with({}), 0);
+    testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(chooser.played, 2);
+    EXPECT_EQ(err.rfind("maps/level4.ppm:3: the music line is missing\n", 0), 0u) << err;
+    unsetenv("XDG_STATE_HOME");
 }
+
+using LauncherDeathTest = Launcher;
 
 // The display lost in the middle of a recorded game: the recording gets its
 // cut line with the reason and the status, and the hero record is printed.

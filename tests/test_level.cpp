@@ -2,7 +2,10 @@
 // creates, teardown between levels, and the files it refuses with a message.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "engine_fixture.h"
+#include "fatal.h"
 #include "tile_kinds.h"
 
 using namespace fixture;
@@ -267,93 +270,86 @@ TEST(LevelFile, LimitsThatAreStillAccepted) {
     EXPECT_EQ(l.list.node_count, 4);
 }
 
+TEST(LevelFile, AnEarlierRangeErrorDoesNotMakeAFittingNumberTooLarge) {
+    // Whatever set errno before the load (a failed conversion elsewhere in
+    // the game), the numbers of the file are judged by their own reading.
+    errno = ERANGE;
+    Loaded l(small({"1 1 216 177 5 0"}));
+    EXPECT_EQ(l.level.map_width, 4);
+    EXPECT_EQ(l.list.node_count, 1);
+}
+
 // ---------------------------------------------------------------- refused files
 
-class LevelFileDeath : public ::testing::Test {
-  protected:
-    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-};
-
-void load_text(const std::string& text) { Loaded l(text, "maps/bad.ppm"); }
-
-TEST_F(LevelFileDeath, CannotBeOpened) {
-    EXPECT_EXIT(
-        {
-            drux_info rec{};
-            Level level;
-            FGEntityList list;
-            Player player;
-            level.load(77, &rec, world().tiles, list, player);
-        },
-        ::testing::ExitedWithCode(1), "maps/level77.ppm: cannot open the level file\n");
+// The line the load ends the game with (status 1), or "" when it loads.
+std::string refusal(const std::string& text) {
+    try {
+        Loaded l(text, "maps/bad.ppm");
+    } catch (const FatalExit& e) {
+        EXPECT_EQ(e.status, 1) << e.message;
+        return e.message;
+    }
+    return "";
 }
 
-TEST_F(LevelFileDeath, MissingHeaderLines) {
-    EXPECT_EXIT(load_text(""), ::testing::ExitedWithCode(1),
-                "maps/bad.ppm: the map size line is missing");
-    EXPECT_EXIT(load_text("# only a comment\n4 3\n1 1\n"), ::testing::ExitedWithCode(1),
-                "maps/bad.ppm: the music line is missing");
-    EXPECT_EXIT(load_text("4 3\nL1\n1 1 193 0 0 0\n"), ::testing::ExitedWithCode(1),
-                "maps/bad.ppm:2: the hero start line is missing before the L1 marker");
-}
-
-TEST_F(LevelFileDeath, MapSizeNotPositiveOrTooLarge) {
-    EXPECT_EXIT(load_text("0 5\n"), ::testing::ExitedWithCode(1),
-                "maps/bad.ppm:1: map size 0 x 5 is not positive");
-    EXPECT_EXIT(load_text("# c\n4 -2\n"), ::testing::ExitedWithCode(1),
-                "maps/bad.ppm:2: map size 4 x -2 is not positive");
-    EXPECT_EXIT(load_text("nonsense\n"), ::testing::ExitedWithCode(1),
-                "maps/bad.ppm:1: map size 0 x 0 is not positive");
-    EXPECT_EXIT(load_text("2000 10\n"), ::testing::ExitedWithCode(1),
-                "maps/bad.ppm:1: map size 2000 x 10 is larger than 1023 tiles");
-    // The map picture would be 16384 pixels wide, more than SDL makes; 1023
-    // cells down is 32736 pixels and is drawn.
-    EXPECT_EXIT(load_text("512 10\n"), ::testing::ExitedWithCode(1),
-                "maps/bad.ppm:1: map size 512 x 10 is wider than 511 cells, the widest map the "
-                "game can draw");
-}
-
-TEST_F(LevelFileDeath, PositionsOutsideTheMap) {
-    std::string cell = small({});
-    cell.insert(cell.find("L1"), "4 0 0 1 0 0\n");
-    EXPECT_EXIT(load_text(cell), ::testing::ExitedWithCode(1),
-                "maps/bad.ppm:16: cell \\(4, 0\\) is outside the map");
-    EXPECT_EXIT(load_text(small({"1 3 193 0 0 0"})), ::testing::ExitedWithCode(1),
-                "maps/bad.ppm:17: entity \\(1, 3\\) is outside the map");
-    EXPECT_EXIT(load_text(small({"2 2 193 0 0 0", "-1 0 177 0 5 1"})), ::testing::ExitedWithCode(1),
-                "maps/bad.ppm:18: entity \\(-1, 0\\) is outside the map");
-    EXPECT_EXIT(load_text("4 3\n4 1\nm.mod\n"), ::testing::ExitedWithCode(1),
-                "maps/bad.ppm:2: hero start \\(4, 1\\) is outside the map");
-    EXPECT_EXIT(load_text(small({"1 1 194 4 0 0"})), ::testing::ExitedWithCode(1),
-                "maps/bad.ppm:17: teleporter target \\(4, 0\\) is outside the map");
-}
-
-TEST_F(LevelFileDeath, MusicNameTooLong) {
-    EXPECT_EXIT(load_text(small({}, std::string(100, 'a'))), ::testing::ExitedWithCode(1),
-                "maps/bad.ppm:3: the music file name is longer than 99 characters");
-}
-
-TEST_F(LevelFileDeath, GridCellWithoutALine) {
-    std::string s = small({});
-    s.erase(s.find("2 1 0 1 0 0\n"), 12);
-    EXPECT_EXIT(load_text(s), ::testing::ExitedWithCode(1),
-                "maps/bad.ppm: no line gives the cell at column 2, row 1");
-}
-
-TEST_F(LevelFileDeath, GeneratorOfNoMonsterKind) {
-    for (int bad : {tile_kind::background_last, tile_kind::key, 0}) {
-        EXPECT_EXIT(load_text(small({"1 1 216 " + std::to_string(bad) + " 10 0"})),
-                    ::testing::ExitedWithCode(1),
-                    "maps/bad.ppm:17: generator monster index " + std::to_string(bad) +
-                        " is not a monster kind \\(177 to 192\\)");
+TEST(LevelFileRefused, CannotBeOpened) {
+    drux_info rec{};
+    Level level;
+    FGEntityList list;
+    Player player;
+    try {
+        level.load(77, &rec, world().tiles, list, player);
+        ADD_FAILURE() << "loaded";
+    } catch (const FatalExit& e) {
+        EXPECT_EQ(e.message, "maps/level77.ppm: cannot open the level file");
+        EXPECT_EQ(e.status, 1);
     }
 }
 
-TEST_F(LevelFileDeath, CellOfNoTileKind) {
-    std::string s = small({});
-    s.insert(s.find("L1"), "1 1 256 1 0 0\n");
-    EXPECT_EXIT(load_text(s), ::testing::ExitedWithCode(1),
-                "maps/bad.ppm:16: tile index 256 is not 0 to 255");
+TEST(LevelFileRefused, EachFaultNamesItsLine) {
+    std::string cell_outside = small({});
+    cell_outside.insert(cell_outside.find("L1"), "4 0 0 1 0 0\n");
+    std::string cell_missing = small({});
+    cell_missing.erase(cell_missing.find("2 1 0 1 0 0\n"), 12);
+    std::string no_kind = small({});
+    no_kind.insert(no_kind.find("L1"), "1 1 256 1 0 0\n");
+    struct Case {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        // header lines missing
+        {"", "maps/bad.ppm: the map size line is missing"},
+        {"# only a comment\n4 3\n1 1\n", "maps/bad.ppm: the music line is missing"},
+        {"4 3\nL1\n1 1 193 0 0 0\n",
+         "maps/bad.ppm:2: the hero start line is missing before the L1 marker"},
+        // map sizes not positive or too large
+        {"0 5\n", "maps/bad.ppm:1: map size 0 x 5 is not positive"},
+        {"# c\n4 -2\n", "maps/bad.ppm:2: map size 4 x -2 is not positive"},
+        {"nonsense\n", "maps/bad.ppm:1: map size 0 x 0 is not positive"},
+        {"2000 10\n", "maps/bad.ppm:1: map size 2000 x 10 is larger than 1023 tiles"},
+        // The map picture would be 16384 pixels wide, more than SDL makes;
+        // 1023 cells down is 32736 pixels and is drawn.
+        {"512 10\n",
+         "maps/bad.ppm:1: map size 512 x 10 is wider than 511 cells, the widest map the game can "
+         "draw"},
+        // places outside the map
+        {cell_outside, "maps/bad.ppm:16: cell (4, 0) is outside the map"},
+        {small({"1 3 193 0 0 0"}), "maps/bad.ppm:17: entity (1, 3) is outside the map"},
+        {small({"2 2 193 0 0 0", "-1 0 177 0 5 1"}),
+         "maps/bad.ppm:18: entity (-1, 0) is outside the map"},
+        {"4 3\n4 1\nm.mod\n", "maps/bad.ppm:2: hero start (4, 1) is outside the map"},
+        {small({"1 1 194 4 0 0"}), "maps/bad.ppm:17: teleporter target (4, 0) is outside the map"},
+        // the rest
+        {small({}, std::string(100, 'a')),
+         "maps/bad.ppm:3: the music file name is longer than 99 characters"},
+        {cell_missing, "maps/bad.ppm: no line gives the cell at column 2, row 1"},
+        {no_kind, "maps/bad.ppm:16: tile index 256 is not 0 to 255"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(refusal(c.text), c.message) << c.text;
+    for (int bad : {tile_kind::background_last, tile_kind::key, 0})
+        EXPECT_EQ(refusal(small({"1 1 216 " + std::to_string(bad) + " 10 0"})),
+                  "maps/bad.ppm:17: generator monster index " + std::to_string(bad) +
+                      " is not a monster kind (177 to 192)");
 }
 
 }  // namespace

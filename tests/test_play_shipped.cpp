@@ -40,22 +40,34 @@ ShippedWorld& shipped() {
     return w;
 }
 
-TEST(ShippedLevelsPlay, TenThousandTurnsStandingStill) {
-    if (!shipped_data_present()) GTEST_SKIP() << "no built game data in " << GAME_DIR;
-    ShippedWorld& w = shipped();
+// One shipped level played as the game plays it: the hero record, the level,
+// the entity list, the hero and the renderer of the shipped world.
+struct ShippedPlay {
     drux_info rec{};
-    set_start_values(&rec);
     Level level;
     FGEntityList list;
     Player player;
     BGDraw bgdraw;
-    list.set_tiles(w.tiles);
-    bgdraw.set_display(w.screen);
+    ShippedPlay() {
+        set_start_values(&rec);
+        list.set_tiles(shipped().tiles);
+        bgdraw.set_display(shipped().screen);
+    }
+    void load(int n) {
+        level.load(n, &rec, shipped().tiles, list, player);
+        show_level(bgdraw, level, rec);
+    }
+};
+
+TEST(ShippedLevelsPlay, TenThousandTurnsStandingStill) {
+    if (!shipped_data_present()) GTEST_SKIP() << "no built game data in " << GAME_DIR;
+    ShippedPlay p;
+    drux_info& rec = p.rec;
+    FGEntityList& list = p.list;
     int played = 0;
     for (int n = 1; std::ifstream(get_level_filename(n)).good(); ++n) {
         SCOPED_TRACE(get_level_filename(n));
-        level.load(n, &rec, w.tiles, list, player);
-        show_level(bgdraw, level, rec);
+        p.load(n);
         rec.hitpoints = 200;
         rec.dead = 0;
         for (int t = 0; t < 10000; ++t) {
@@ -73,7 +85,7 @@ TEST(ShippedLevelsPlay, TenThousandTurnsStandingStill) {
             EXPECT_LE(e->box.y + tile_size, rec.map_height);
         }
         EXPECT_EQ(reachable, list.node_count);
-        level.teardown();
+        p.level.teardown();
         EXPECT_EQ(list.node_count, 0);
         ++played;
     }
@@ -85,7 +97,6 @@ TEST(ShippedLevelsPlay, TenThousandTurnsStandingStill) {
 // through; without it every push is stopped.
 TEST(ShippedLevelsPlay, CornerAssistGetsTheHeroThroughWhereHeSnagged) {
     if (!shipped_data_present()) GTEST_SKIP() << "no built game data in " << GAME_DIR;
-    ShippedWorld& w = shipped();
     struct Place {
         const char* what;
         int level, x, y, dir;
@@ -106,17 +117,10 @@ TEST(ShippedLevelsPlay, CornerAssistGetsTheHeroThroughWhereHeSnagged) {
     for (const Place& c : places) {
         for (bool assist : {true, false}) {
             SCOPED_TRACE(std::string(c.what) + (assist ? ", assist" : ", classic"));
-            drux_info rec{};
-            set_start_values(&rec);
-            Level level;
-            FGEntityList list;
-            Player player;
-            BGDraw bgdraw;
-            list.set_tiles(w.tiles);
-            bgdraw.set_display(w.screen);
-            level.load(c.level, &rec, w.tiles, list, player);
-            show_level(bgdraw, level, rec);
-            list.set_corner_assist(assist);
+            ShippedPlay p;
+            drux_info& rec = p.rec;
+            p.load(c.level);
+            p.list.set_corner_assist(assist);
             rec.keys = 1;
             rec.drux_ax = c.x;
             rec.drux_ay = c.y;
@@ -125,11 +129,11 @@ TEST(ShippedLevelsPlay, CornerAssistGetsTheHeroThroughWhereHeSnagged) {
             // 40 turns: the slide, and a door's 32 turns of opening.
             for (int t = 0; t < 40 && !through; ++t) {
                 rec.hitpoints = 200;
-                list.test(c.dir, 0);
+                p.list.test(c.dir, 0);
                 through = c.through(rec.drux_ax, rec.drux_ay);
             }
             EXPECT_EQ(through, assist);
-            level.teardown();
+            p.level.teardown();
         }
     }
 }

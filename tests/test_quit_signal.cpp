@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "failure_of.h"
 #include "input.h"
 #include "playback.h"
 #include "quit_signal.h"
@@ -48,21 +49,19 @@ TEST(QuitSignalDeathTest, AReplayIsStoppedWithItsLine) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     ScratchDir dir;
     write_file("s.rec", "quendrik-session 1\nevent none\npump\nend 0\n");
-    EXPECT_EXIT(
-        {
-            install_quit_signals();
-            Input live;
-            Playback play(live);
-            std::string error;
-            if (!play.load("s.rec", &error)) std::exit(99);
-            SDL_Event event{};
-            play.poll_event(&event);
-            std::raise(SIGINT);
-            play.pump_events();
-            std::exit(0);
-        },
-        ::testing::ExitedWithCode(bad_session_status),
-        "s.rec:3: the playback was stopped by SIGINT");
+    EXPECT_EXIT(end_as_the_game([] {
+                    install_quit_signals();
+                    Input live;
+                    Playback play(live);
+                    std::string error;
+                    if (!play.load("s.rec", &error)) std::exit(99);
+                    SDL_Event event{};
+                    play.poll_event(&event);
+                    std::raise(SIGINT);
+                    play.pump_events();
+                }),
+                ::testing::ExitedWithCode(bad_session_status),
+                "s.rec:3: the playback was stopped by SIGINT");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "failure_of.h"
 #include "frame.h"
 #include "input.h"
 #include "misc.h"
@@ -210,6 +211,7 @@ TEST_F(Recording, PlaybackGivesTheGameWhatTheLiveSourceGaveWhileRecording) {
     ASSERT_EQ(recorded.pads.size(), 2u);
 
     FakeInput idle;
+    idle.ticks = {0, 100};  // its own clock at the two frames' sleeps
     Playback play(idle);
     std::string error;
     ASSERT_TRUE(play.load("s.rec", &error)) << error;
@@ -229,8 +231,9 @@ TEST_F(Recording, PlaybackGivesTheGameWhatTheLiveSourceGaveWhileRecording) {
     for (std::size_t i = 0; i < recorded.events.size(); ++i)
         EXPECT_TRUE(same_event(replayed.events[i], recorded.events[i])) << "event " << i;
     // Playback never asks the live source for keys, events or time; it only
-    // pumps the window system and sleeps.
+    // pumps the window system, reads its clock to keep the pace and sleeps.
     EXPECT_EQ(idle.pumps, 2);
+    EXPECT_TRUE(idle.ticks.empty());
     EXPECT_EQ(idle.slept, (std::vector<Uint32>{90, 90, 40, 40, 40}));
 }
 
@@ -264,6 +267,48 @@ TEST_F(Recording, TheFileIsOneLinePerAnswerAfterTheVersionLine) {
         "event none\ndelay 40\nevent none\ndelay 40\nevent none\ndelay 40\n"
         "end 3\n";
     EXPECT_EQ(read_file("s.rec"), expected);
+}
+
+// At its pace a playback keeps the session's clock: a frame whose recorded
+// work took 10 ms and whose playback takes `work` sleeps the difference more
+// or less, so that it lasts as long as it did live.
+TEST_F(Recording, APacedPlaybackKeepsTheSessionsClock) {
+    struct Case {
+        const char* what;
+        Uint32 second_sleep_starts;  // on the real clock; the first starts at 1000
+        Uint32 slept;                // the second sleep
+    };
+    // Recorded: the clock reads 5000, sleeps 40, 10 ms of work, reads 5050,
+    // sleeps 40. The first sleep is 40 from 1000 to 1040.
+    const Case cases[] = {
+        {"the playback works 5 ms where the game worked 10", 1045, 45},
+        {"as long as live", 1050, 40},
+        {"slower than live: it catches up", 1060, 30},
+        {"later than the whole sleep: none", 1095, 0},
+        {"far behind: counted afresh", 1400, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file("s.rec",
+                   "quendrik-session 1\nticks 5000\ndelay 40\nticks 5050\ndelay 40\n"
+                   "delay 40\nend 0\n");
+        FakeInput real;
+        real.ticks = {1000, c.second_sleep_starts};
+        Playback play(real);
+        std::string error;
+        ASSERT_TRUE(play.load("s.rec", &error)) << error;
+        EXPECT_EQ(play.get_ticks(), 5000u);
+        play.delay(40);
+        EXPECT_EQ(play.get_ticks(), 5050u);
+        play.delay(40);
+        // A sleep after which the clock was not read sleeps as recorded.
+        play.delay(40);
+        const std::vector<Uint32> expected =
+            c.slept ? std::vector<Uint32>{40, c.slept, 40} : std::vector<Uint32>{40, 40};
+        EXPECT_EQ(real.slept, expected);
+        EXPECT_TRUE(real.ticks.empty());
+        EXPECT_TRUE(play.at_end());
+    }
 }
 
 TEST_F(Recording, FastPlaybackDoesNotSleep) {
@@ -430,6 +475,7 @@ TEST_F(Recording, TheRecordedPacingAndSeedDriveTheGame) {
     write_file("s.rec",
                "quendrik-session 1\nticks 1000\nticks 1010\ndelay 90\ntime 1234567\nend 0\n");
     FakeInput idle;
+    idle.ticks = {0};  // the real clock where the sleep starts
     Playback play(idle);
     std::string error;
     ASSERT_TRUE(play.load("s.rec", &error)) << error;
@@ -867,62 +913,67 @@ TEST_F(Recording, ACutRecordingPlaysBackToTheCut) {
     EXPECT_TRUE(play.at_end());
     // Line 10: the version, the pacing, the corner assist, smooth motion, the
     // continue, the bindings, the remark, two ticks, then the cut.
-    EXPECT_EXIT(play.get_ticks(), ::testing::ExitedWithCode(74),
-                "cut.rec:10: the recording was cut here: the display connection was lost");
+    const FatalExit f = failure_of([&] { play.get_ticks(); });
+    EXPECT_EQ(f.message, "cut.rec:10: the recording was cut here: the display connection was lost");
+    EXPECT_EQ(f.status, 74);
 }
-
-using RecordingDeathTest = Recording;
 
 // A replay that leaves its session (the game asks for something else, or for
 // more than was recorded) ends at once with the place and status 65.
-TEST_F(RecordingDeathTest, ALeftSessionEndsTheRunWithItsLine) {
-    write_file("s.rec",
-               "quendrik-session 1\npump\nkeys 273\n# frame\nticks 100\ndelay 40\nend 0\n");
-    auto replay = [](void (*game)(Playback&)) {
+TEST_F(Recording, ALeftSessionEndsTheRunWithItsLine) {
+    const char* const v1 =
+        "quendrik-session 1\npump\nkeys 273\n# frame\nticks 100\ndelay 40\nend 0\n";
+    struct Case {
+        const char* session;
+        void (*game)(Playback&);
+        const char* line;
+    } cases[] = {
+        {v1,
+         [](Playback& p) {
+             p.pump_events();
+             p.get_mod_state();
+         },
+         "s.rec:3: the game asks for mod but the session has keys: the replay has left the "
+         "recorded session"},
+        {"quendrik-session 3\npacing classic\npump\nkeys 273\nticks 100\nend 0\n",
+         [](Playback& p) {
+             p.pump_events();
+             p.get_key_state(nullptr);
+             p.get_pad_state();
+         },
+         "s.rec:5: the game asks for pad but the session has ticks: the replay has left the "
+         "recorded session"},
+        {v1,
+         [](Playback& p) {
+             p.pump_events();
+             p.get_key_state(nullptr);
+             p.get_ticks();
+             p.delay(60);
+         },
+         "s.rec:6: the game sleeps 60 ms but the session has delay 40: the replay has left the "
+         "recorded session"},
+        {v1,
+         [](Playback& p) {
+             p.pump_events();
+             p.get_key_state(nullptr);
+             p.get_ticks();
+             p.delay(40);
+             SDL_Event e;
+             p.poll_event(&e);
+         },
+         "s.rec:7: the session ends here, but the game goes on and asks for event"},
+    };
+    for (const Case& c : cases) {
+        write_file("s.rec", c.session);
         FakeInput idle;
         Playback play(idle);
         std::string error;
-        if (!play.load("s.rec", &error)) std::exit(99);
+        ASSERT_TRUE(play.load("s.rec", &error)) << error;
         play.set_fast(true);
-        game(play);
-        std::exit(0);
-    };
-    EXPECT_EXIT(replay([](Playback& p) {
-                    p.pump_events();
-                    p.get_mod_state();
-                }),
-                ::testing::ExitedWithCode(bad_session_status),
-                "s.rec:3: the game asks for mod but the session has keys: the replay has left "
-                "the recorded session");
-    write_file("s.rec", "quendrik-session 3\npacing classic\npump\nkeys 273\nticks 100\nend 0\n");
-    EXPECT_EXIT(replay([](Playback& p) {
-                    p.pump_events();
-                    p.get_key_state(nullptr);
-                    p.get_pad_state();
-                }),
-                ::testing::ExitedWithCode(bad_session_status),
-                "s.rec:5: the game asks for pad but the session has ticks: the replay has left "
-                "the recorded session");
-    write_file("s.rec",
-               "quendrik-session 1\npump\nkeys 273\n# frame\nticks 100\ndelay 40\nend 0\n");
-    EXPECT_EXIT(replay([](Playback& p) {
-                    p.pump_events();
-                    p.get_key_state(nullptr);
-                    p.get_ticks();
-                    p.delay(60);
-                }),
-                ::testing::ExitedWithCode(bad_session_status),
-                "s.rec:6: the game sleeps 60 ms but the session has delay 40");
-    EXPECT_EXIT(replay([](Playback& p) {
-                    p.pump_events();
-                    p.get_key_state(nullptr);
-                    p.get_ticks();
-                    p.delay(40);
-                    SDL_Event e;
-                    p.poll_event(&e);
-                }),
-                ::testing::ExitedWithCode(bad_session_status),
-                "s.rec:7: the session ends here, but the game goes on and asks for event");
+        const FatalExit f = failure_of([&] { c.game(play); });
+        EXPECT_EQ(f.message, c.line);
+        EXPECT_EQ(f.status, bad_session_status) << c.line;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "failure_of.h"
 #include "pad.h"
 #include "route_input.h"
 
@@ -218,33 +219,37 @@ TEST(RouteInput, BadRoutesAreRefusedWithTheirLine) {
     EXPECT_EQ(error.rfind("absent.route: cannot read the route:", 0), 0u) << error;
 }
 
-TEST(RouteInputDeathTest, AGameThatPartsWaysWithItsRouteEndsTheRun) {
-    auto run = [](const char* text, void (*game)(RouteInput&)) {
+TEST(RouteInput, AGameThatPartsWaysWithItsRouteEndsTheRun) {
+    struct Case {
+        const char* route;
+        void (*game)(RouteInput&);
+        const char* line;
+    } cases[] = {
+        {"hold up 1\n",
+         [](RouteInput& r) {
+             frame(r);
+             frame(r);
+         },
+         "r.route:1: the route has ended, but the game goes on"},
+        {"wait 1\npress space\n",
+         [](RouteInput& r) {
+             for (;;) frame(r);
+         },
+         "r.route:2: no page came to take the key press"},
+        {"hold up 5\n",
+         [](RouteInput& r) {
+             for (;;) page_pass(r);
+         },
+         "r.route:1: a page waits for a key press, but the route holds keys"},
+    };
+    for (const Case& c : cases) {
         RouteInput r;
         std::string error;
-        if (!load(r, text, &error)) std::exit(99);
-        game(r);
-        std::exit(0);
-    };
-    EXPECT_EXIT(run("hold up 1\n",
-                    [](RouteInput& r) {
-                        frame(r);
-                        frame(r);
-                    }),
-                ::testing::ExitedWithCode(route_status),
-                "r.route:1: the route has ended, but the game goes on");
-    EXPECT_EXIT(run("wait 1\npress space\n",
-                    [](RouteInput& r) {
-                        for (;;) frame(r);
-                    }),
-                ::testing::ExitedWithCode(route_status),
-                "r.route:2: no page came to take the key press");
-    EXPECT_EXIT(run("hold up 5\n",
-                    [](RouteInput& r) {
-                        for (;;) page_pass(r);
-                    }),
-                ::testing::ExitedWithCode(route_status),
-                "r.route:1: a page waits for a key press, but the route holds keys");
+        ASSERT_TRUE(load(r, c.route, &error)) << error;
+        const FatalExit f = failure_of([&] { c.game(r); });
+        EXPECT_EQ(f.message, c.line);
+        EXPECT_EQ(f.status, route_status) << c.line;
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "display_choice.h"
+#include "failure_of.h"
 #include "frame.h"
 #include "frame_digest.h"
 #include "palette.h"
@@ -508,25 +509,46 @@ TEST_F(ScreenTest, EveryPresentedPictureLeavesItsDigest) {
         << error;
 }
 
+// A strip font that cannot be read is said in one line and leaves the game
+// going: the text in it draws nothing.
+TEST_F(ScreenTest, AStripFontThatCannotBeReadIsSaidAndTheGameGoesOn) {
+    std::remove("font/24P_Copperplate_Blue.png");
+    write_file("font/24P_Arial_NeonYellow.png", "not a picture");
+    testing::internal::CaptureStderr();
+    FatalExit f{"", -1};
+    {
+        f = failure_of([] {
+            Screen s;
+            EXPECT_EQ(s.get_yfont(), nullptr);
+            EXPECT_EQ(s.get_bfont(), nullptr);
+        });
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(f.status, -1) << f.message;
+    EXPECT_TRUE(std::regex_match(err, std::regex("Can't load font image "
+                                                 "font/24P_Arial_NeonYellow\\.png: [^\n]+\n"
+                                                 "Can't load font image "
+                                                 "font/24P_Copperplate_Blue\\.png: [^\n]+\n")))
+        << err;
+}
+
 TEST_F(ScreenTest, StartFailureEndsWithStatus1) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            SDL_Quit();
-            setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
-            Screen s;
-        },
-        ::testing::ExitedWithCode(1), "^Unable to init SDL: .*\n$");
+    EXPECT_EXIT(end_as_the_game([&] {
+                    SDL_Quit();
+                    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+                    Screen s;
+                }),
+                ::testing::ExitedWithCode(1), "^Unable to init SDL: .*\n$");
 }
 
 TEST_F(ScreenTest, VideoModeFailureEndsWithStatus1) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            Screen s;
-            s.configure(64, 48, 7);
-        },
-        ::testing::ExitedWithCode(1), "^Unable to set 640x480 video: .+\n$");
+    EXPECT_EXIT(end_as_the_game([&] {
+                    Screen s;
+                    s.configure(64, 48, 7);
+                }),
+                ::testing::ExitedWithCode(1), "^Unable to set 640x480 video: .+\n$");
 }
 
 }  // namespace

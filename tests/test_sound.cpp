@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "failure_of.h"
 #include "media_fixtures.h"
 #include "sound.h"
 #include "testutil.h"
@@ -311,10 +312,10 @@ TEST(Sound, MusicAndEffectsVolumesAreApart) {
 
 TEST_F(SoundDeath, DeviceThatCannotOpenExitsWith2) {
     EXPECT_EXIT(
-        {
+        end_as_the_game([&] {
             setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
             Sound s(2);
-        },
+        }),
         ::testing::ExitedWithCode(2),
         "^Mix_OpenAudio: [^\n]*\nquendrik: no audio device; --no-sound plays silently without "
         "one\n$");
@@ -354,55 +355,51 @@ TEST_F(SoundDeath, SilentPlayOpensNoDeviceAndPlaysNothing) {
 TEST_F(SoundDeath, MusicThatCannotLoadExitsWith1) {
     ScratchDir dir;
     write_file("data/sounds/broken.mod", "not a module at all");
-    EXPECT_EXIT(
-        {
-            Sound s(0);
-            s.load_bgm("data/sounds/missing.mod");
-        },
-        ::testing::ExitedWithCode(1), "^Couldn't load bgm data/sounds/missing\\.mod: [^\n]*\n$");
-    EXPECT_EXIT(
-        {
-            Sound s(0);
-            s.load_bgm("data/sounds/broken.mod");
-        },
-        ::testing::ExitedWithCode(1), "^Couldn't load bgm data/sounds/broken\\.mod: [^\n]*\n$");
+    EXPECT_EXIT(end_as_the_game([&] {
+                    Sound s(0);
+                    s.load_bgm("data/sounds/missing.mod");
+                }),
+                ::testing::ExitedWithCode(1),
+                "^Couldn't load bgm data/sounds/missing\\.mod: [^\n]*\n$");
+    EXPECT_EXIT(end_as_the_game([&] {
+                    Sound s(0);
+                    s.load_bgm("data/sounds/broken.mod");
+                }),
+                ::testing::ExitedWithCode(1),
+                "^Couldn't load bgm data/sounds/broken\\.mod: [^\n]*\n$");
 }
 
 TEST_F(SoundDeath, SampleThatCannotLoadExitsWith1) {
     ScratchDir dir;
     write_file("data/sounds/samples/broken.wav", "RIFF garbage");
-    EXPECT_EXIT(
-        {
-            Sound s(1);
-            s.load_sfx("data/sounds/samples/missing.wav");
-        },
-        ::testing::ExitedWithCode(1),
-        "^Couldn't load sample data/sounds/samples/missing\\.wav: [^\n]*\n$");
-    EXPECT_EXIT(
-        {
-            Sound s(1);
-            s.load_sfx("data/sounds/samples/broken.wav");
-        },
-        ::testing::ExitedWithCode(1),
-        "^Couldn't load sample data/sounds/samples/broken\\.wav: [^\n]*\n$");
+    EXPECT_EXIT(end_as_the_game([&] {
+                    Sound s(1);
+                    s.load_sfx("data/sounds/samples/missing.wav");
+                }),
+                ::testing::ExitedWithCode(1),
+                "^Couldn't load sample data/sounds/samples/missing\\.wav: [^\n]*\n$");
+    EXPECT_EXIT(end_as_the_game([&] {
+                    Sound s(1);
+                    s.load_sfx("data/sounds/samples/broken.wav");
+                }),
+                ::testing::ExitedWithCode(1),
+                "^Couldn't load sample data/sounds/samples/broken\\.wav: [^\n]*\n$");
 }
 
 TEST_F(SoundDeath, MoreSamplesThanSlotsIsAFailure) {
     ScratchDir dir;
     write_wav("data/sounds/samples/chop.wav", 20);
-    EXPECT_EXIT(
-        {
-            Sound s(1);
-            s.load_sfx("data/sounds/samples/chop.wav");
-            s.load_sfx("data/sounds/samples/chop.wav");
-        },
-        ::testing::ExitedWithCode(1),
-        "^Oh boy, we need a bigger sound effects array!  i: 1 NUM_SAMPLES: 1\n$");
-    EXPECT_EXIT(
-        {
-            Sound s(0);
-            s.load_sfx("data/sounds/samples/chop.wav");
-        },
-        ::testing::ExitedWithCode(1),
-        "^Oh boy, we need a bigger sound effects array!  i: 0 NUM_SAMPLES: 0\n$");
+    EXPECT_EXIT(end_as_the_game([&] {
+                    Sound s(1);
+                    s.load_sfx("data/sounds/samples/chop.wav");
+                    s.load_sfx("data/sounds/samples/chop.wav");
+                }),
+                ::testing::ExitedWithCode(1),
+                "^Oh boy, we need a bigger sound effects array!  i: 1 NUM_SAMPLES: 1\n$");
+    EXPECT_EXIT(end_as_the_game([&] {
+                    Sound s(0);
+                    s.load_sfx("data/sounds/samples/chop.wav");
+                }),
+                ::testing::ExitedWithCode(1),
+                "^Oh boy, we need a bigger sound effects array!  i: 0 NUM_SAMPLES: 0\n$");
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "failure_of.h"
 #include "geometry.h"
 #include "media_fixtures.h"
 #include "misc.h"
@@ -351,7 +352,7 @@ TEST(Tiles, LongNamesBuildWholeFileNames) {
     EXPECT_EQ(tiles.get_frame(kind, 23)->w, 24);
 }
 
-TEST(TilesDeath, MissingImageStopsWithOneLine) {
+TEST(TilesRefused, MissingImageStopsWithOneLine) {
     ScratchDir dir;
     const int orc = tile_kind::monster_first + 3;
     write_kind_images("data/tiles/orc", orc, 0);  // 24 images, not the 27 flag 1 needs
@@ -359,28 +360,37 @@ TEST(TilesDeath, MissingImageStopsWithOneLine) {
     write_file("tilefile", "0 data/tiles/floor0\n" + std::to_string(orc) +
                                " data/tiles/orc 1 1 1\n1 data/tiles/gone\n");
     Tiles tiles;
-    EXPECT_EXIT(tiles.load_tileimages("tilefile"), ::testing::ExitedWithCode(1),
-                "^Couldn't load tile data/tiles/orc_range_1\\.gif: [^\n]+\n$");
+    FatalExit f = failure_of([&] { tiles.load_tileimages("tilefile"); });
+    EXPECT_TRUE(
+        line_is(f, "Couldn't load tile data/tiles/orc_range_1\\.gif: [^\n]+ \\(tilefile:2\\)"))
+        << f.message;
+    EXPECT_EQ(f.status, 1);
     write_file("tilefile", "3 data/tiles/gone 0\n");
-    EXPECT_EXIT(tiles.load_tileimages("tilefile"), ::testing::ExitedWithCode(1),
-                "^Couldn't load tile data/tiles/gone\\.gif: [^\n]+\n$");
+    f = failure_of([&] { tiles.load_tileimages("tilefile"); });
+    EXPECT_TRUE(line_is(f, "Couldn't load tile data/tiles/gone\\.gif: [^\n]+ \\(tilefile:1\\)"))
+        << f.message;
+    EXPECT_EQ(f.status, 1);
 }
 
-TEST(TilesDeath, MalformedRecordStopsNamingFileAndLine) {
+TEST(TilesRefused, MalformedRecordStopsNamingFileAndLine) {
+    const char* const not_a_record =
+        "cat:4: not a tile record (an index 0 to 255 and a name are needed)";
     const struct {
         const char* line;
-    } cases[] = {{"256 data/tiles/big"},
-                 {"-4 data/tiles/neg"},
-                 {"17"},
-                 {"name only"},
-                 {"0 data/tiles/floor0 1 99999999999"}};
+        const char* message;
+    } cases[] = {{"256 data/tiles/big", not_a_record},
+                 {"-4 data/tiles/neg", not_a_record},
+                 {"17", not_a_record},
+                 {"name only", not_a_record},
+                 {"0 data/tiles/floor0 1 99999999999",
+                  "cat:4: a number of the tile record is too large for an int"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
         ScratchDir dir;
         write_flat_gif("data/tiles/floor0.gif", tile_size, tile_size, kRed);
         write_file("cat", std::string("# header\n0 data/tiles/floor0\n\n") + c.line + "\n");
         Tiles tiles;
-        EXPECT_EXIT(tiles.load_tileimages("cat"), ::testing::ExitedWithCode(1),
-                    "^cat:4: [^\n]+\n$");
+        const FatalExit f = failure_of([&] { tiles.load_tileimages("cat"); });
+        EXPECT_EQ(f.message, c.message) << c.line;
+        EXPECT_EQ(f.status, 1) << c.line;
     }
 }

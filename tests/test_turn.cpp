@@ -476,6 +476,34 @@ TEST(TurnDrawing, HeroOverlayCoversAMonsterOnHisSquare) {
     EXPECT_EQ(top->frame, DIR_S * 3);
 }
 
+// An entity whose picture the catalogue lacks (a kind it has no line for: a
+// monster without one for its facing, an item without one for its frame) is
+// left out of the picture, not drawn from a missing image; the catalogued
+// monster beside it shows.
+TEST(TurnDrawing, AnEntityWithoutAPictureIsNotDrawn) {
+    struct Case {
+        const char* what;
+        int kind;
+    } cases[] = {
+        {"a monster", tile_kind::monster_first + 3},
+        {"an item", tile_kind::treasure_first + 1},
+    };
+    for (const Case& c : cases) {
+        Play p(level_text(walled_room(12, 8), 2, 2,
+                          {entity(6, 5, c.kind, 0, 50), entity(9, 2, kSlow, 0, 50)}));
+        const std::uint32_t odd = p.at(0)->draw_id, shown = p.at(1)->draw_id;
+        p.turns(2, DIR_NONE);
+        EXPECT_TRUE(p.at(0)->is_onscreen()) << c.what;
+        int odd_entries = 0, shown_entries = 0;
+        for (const DrawEntry& e : p.drawn().entries) {
+            odd_entries += e.what == DrawWhat::entity && e.id == odd;
+            shown_entries += e.what == DrawWhat::entity && e.id == shown;
+        }
+        EXPECT_EQ(odd_entries, 0) << c.what << "\n" << describe(p.drawn());
+        EXPECT_EQ(shown_entries, 1) << c.what << "\n" << describe(p.drawn());
+    }
+}
+
 TEST(TurnDrawing, EachTurnDrawsAfreshAndKeepsWhoIsWho) {
     // Two monsters; the list holds one turn's picture, each monster under the
     // same identity from turn to turn, none of them the hero's.

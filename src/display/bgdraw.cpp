@@ -34,20 +34,17 @@ void BGDraw::set_background(BGEntity* bge, int width, int height, int depth) {
     long long wpix = static_cast<long long>(width) * tilesize;
     long long hpix = static_cast<long long>(height) * tilesize;
     if (wpix > MAX_MAP_WIDTH_PIXELS || hpix > MAX_MAP_PIXELS) {
-        fprintf(stderr,
-                "Map of %d by %d cells is too large: %lld by %lld pixels, at most %d by %d\n",
-                width, height, wpix, hpix, MAX_MAP_WIDTH_PIXELS, MAX_MAP_PIXELS);
-        SDL_Quit();
-        fatal_exit(1);
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "Map of %d by %d cells is too large: %lld by %lld pixels, at most %d by %d",
+                      width, height, wpix, hpix, MAX_MAP_WIDTH_PIXELS, MAX_MAP_PIXELS);
+        fatal_exit(line, 1);
     }
 
     map->surface.reset(
         SDL_CreateRGBSurface(0, static_cast<int>(wpix), static_cast<int>(hpix), depth, 0, 0, 0, 0));
     if (!map->surface) {
-        fprintf(stderr, "Unable to set background map surface: %s\n", SDL_GetError());
-        SDL_Delay(2000);
-        SDL_Quit();
-        fatal_exit(1);
+        fatal_exit(std::string("Unable to set background map surface: ") + SDL_GetError(), 1, 2000);
     }
 
     SDL_Surface* dest = map->surface.get();

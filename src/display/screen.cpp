@@ -23,13 +23,10 @@ namespace {
 const char* const yellow_font_file = "font/24P_Arial_NeonYellow.png";
 const char* const blue_font_file = "font/24P_Copperplate_Blue.png";
 
-// Ends the program after a failed start of the video: one line on standard
-// error, a pause for the player to read it, then exit status 1.
+// Ends the game after a failed start of the video: one line, two seconds
+// for the player to read it, status 1.
 [[noreturn]] void video_failure(const char* what) {
-    fprintf(stderr, "%s%s\n", what, SDL_GetError());
-    SDL_Delay(2000);
-    SDL_Quit();
-    fatal_exit(1);
+    fatal_exit(std::string(what) + SDL_GetError(), 1, 2000);
 }
 
 // A strip font from an image file; null (nothing drawn, width 0) when the

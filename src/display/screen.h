@@ -36,7 +36,8 @@ class Screen : public Coolfont {
     ~Screen() override;
 
     // Makes the w by h picture at d bits per pixel and opens the window for
-    // it as choice says (exit 1 with a message when it cannot). Returns 1.
+    // it as choice says (a failure through fatal_exit, status 1, when it
+    // cannot). Returns 1.
     int configure(int w, int h, int d, const DisplayChoice& choice = DisplayChoice());
     // Presents the picture, or only the part dest of it; each counts as a
     // presented frame for the frame digests.

@@ -70,6 +70,9 @@ void Tiles::load_tileimages(const std::string& filename) {
     if (r != FileRead::ok) return;
     std::istringstream in(text);
 
+    auto where = [&filename](int line_number) {
+        return filename + ":" + std::to_string(line_number);
+    };
     std::string line;
     int line_number = 0;
     while (std::getline(in, line)) {
@@ -81,14 +84,13 @@ void Tiles::load_tileimages(const std::string& filename) {
             case TILELINE_EMPTY:
                 continue;
             case TILELINE_BAD:
-                fprintf(stderr,
-                        "%s:%d: not a tile record (an index 0 to 255 and a name are needed)\n",
-                        filename.c_str(), line_number);
-                fatal_exit(1);
+                fatal_exit(where(line_number) +
+                               ": not a tile record (an index 0 to 255 and a name are needed)",
+                           1);
             case TILELINE_TOO_LARGE:
-                fprintf(stderr, "%s:%d: a number of the tile record is too large for an int\n",
-                        filename.c_str(), line_number);
-                fatal_exit(1);
+                fatal_exit(
+                    where(line_number) + ": a number of the tile record is too large for an int",
+                    1);
             case TILELINE_RECORD:
                 break;
         }
@@ -103,9 +105,9 @@ void Tiles::load_tileimages(const std::string& filename) {
             if (!kind.load_image(i, image_file)) {
                 // The catalogue line that named it, too: a cut or mistyped
                 // line shows only as a strange image name.
-                fprintf(stderr, "Couldn't load tile %s: %s (%s:%d)\n", image_file.c_str(),
-                        IMG_GetError(), filename.c_str(), line_number);
-                fatal_exit(1);
+                fatal_exit("Couldn't load tile " + image_file + ": " + IMG_GetError() + " (" +
+                               where(line_number) + ")",
+                           1);
             }
         }
     }

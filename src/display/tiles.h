@@ -44,8 +44,8 @@ class Tiles {
 
     // Reads the catalogue file and loads every image of every record. A file
     // that cannot be opened leaves the kinds as they are. A malformed record
-    // line, or an image that cannot be loaded, ends the program with status 1
-    // after one line on standard error.
+    // line, or an image that cannot be loaded, ends the game through
+    // fatal_exit with one line and status 1.
     void load_tileimages(const std::string& filename);
     const std::string& get_tilefile_name() const;
 

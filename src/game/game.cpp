@@ -8,7 +8,6 @@
 #include "bgdraw.h"
 #include "bgentity.h"
 #include "controls_page.h"
-#include "fatal.h"
 #include "fgentitylist.h"
 #include "frame.h"
 #include "geometry.h"
@@ -86,8 +85,7 @@ void Game::start_up() {
     screen.reset(new Screen());
     std::atexit(SDL_Quit);
     fit_saved_scale();
-    if (!screen->configure(window_width, window_height, window_depth, display_choice))
-        fatal_exit(1);
+    screen->configure(window_width, window_height, window_depth, display_choice);
     painter.reset(new Painter(*screen, *bgdraw, *tiles, *stats));
     presenter.reset(new Presenter(*screen, *painter));
     presenter->set_smooth(settings.live.smooth_motion);

@@ -45,7 +45,8 @@ class Game {
     // Plays the game from start-up to shutdown; returns main's exit status.
     // Every end of the game comes back here and shuts down in order (quit on
     // a menu, Escape or a closed window on a page, the last level done);
-    // only a fatal data error leaves from inside, through fatal_exit.
+    // a failure it cannot go on after (bad data, no audio device) leaves as
+    // a FatalExit for the launcher, and the game is shut down when it goes.
     int run();
 
     // The hero record; null until start-up has made it. It outlives the

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "data_path.h"
+#include "fatal.h"
 #include "frame_digest.h"
 #include "input.h"
 #include "kept_sessions.h"
@@ -108,17 +109,6 @@ int finish_session(int status) {
     return status;
 }
 
-// Runs when the game leaves from inside through fatal_exit (a fatal data
-// error, a session that cannot go on), after SDL has shut down.
-void on_session_exit(int status, void*) {
-    int final_status = finish_session(status);
-    if (final_status != status) {
-        std::fflush(stdout);
-        std::fflush(stderr);
-        _exit(final_status);
-    }
-}
-
 // Finds the game's data and makes its folder the working directory, so the
 // data keeps its classic names. A relative session file names a file in the
 // folder the player started in: it is made absolute first. False after one
@@ -181,6 +171,7 @@ struct RunEnd {
     bool watch_asked = false;    // the player chose "Watch the last game"
     bool watch_stopped = false;  // the player stopped watching (Escape)
     bool watch_quit = false;     // the player closed the window while watching
+    bool failed = false;         // a failure ended the game: the program ends too
 };
 
 // The folder of the kept games, made when missing; empty after one line on
@@ -190,6 +181,21 @@ std::string sessions_folder() {
     if (game_sessions_dir(&dir, &error)) return dir;
     std::fprintf(stderr, "quendrik: %s; this game is not kept\n", error.c_str());
     return "";
+}
+
+// The one way out of a failure the game cannot go on after: whatever meets
+// it (a data reader, the sound bank, the video, a session that cannot be
+// replayed) throws a FatalExit, and here its line is printed and the run
+// ends with its status, as after Quit: the session is finished after it and
+// the game shut down when it goes.
+int play_through(const std::function<int(const RunSettings&)>& play, const RunSettings& settings,
+                 RunEnd* end) {
+    try {
+        return play(settings);
+    } catch (const FatalExit& failure) {
+        end->failed = true;
+        return report_fatal(failure);
+    }
 }
 
 // Plays the game once as kind says; file is the session to record or play.
@@ -231,7 +237,7 @@ RunEnd run_once(const Options& o, RunKind kind, const std::string& file,
         // Every game played is kept, unless the settings say no; the route
         // driver and the tests of the launcher play without a settings file.
         if (!settings_file || !settings.saved.keep_recordings) {
-            end.status = play(settings);
+            end.status = play_through(play, settings, &end);
             return end;
         }
         const std::string dir = sessions_folder();
@@ -242,7 +248,7 @@ RunEnd run_once(const Options& o, RunKind kind, const std::string& file,
         s->kept = !path.empty();
     }
     if (!s->kept && kind == RunKind::play) {
-        end.status = play(settings);
+        end.status = play_through(play, settings, &end);
         return end;
     }
     if (kind == RunKind::play) {
@@ -292,18 +298,16 @@ RunEnd run_once(const Options& o, RunKind kind, const std::string& file,
                          s->recorder->error().c_str());
             s->recorder.reset();
             s->kept = false;
-            end.status = play(settings);
+            end.status = play_through(play, settings, &end);
             return end;
         }
         source = s->recorder.get();
     }
     session = s.get();
-    static const bool exit_handler = on_exit(on_session_exit, nullptr) == 0;
-    (void)exit_handler;
     set_lost_display_hook(on_display_lost);
     set_lost_display_last_line("");
     set_input(source);
-    end.status = finish_session(play(settings));
+    end.status = finish_session(play_through(play, settings, &end));
     set_input(nullptr);
     set_lost_display_hook(nullptr);
     session = nullptr;
@@ -363,7 +367,7 @@ int launch(int argc, char** argv, const std::function<int(const RunSettings&)>& 
     for (;;) {
         if (!watch) {
             RunEnd end = run_once(o, RunKind::play, "", play, record, live, settings_file, start);
-            if (!end.watch_asked || end.status != 0) return end.status;
+            if (!end.watch_asked || end.status != 0 || end.failed) return end.status;
             watch = true;
             from_menu = true;
             continue;
@@ -384,6 +388,7 @@ int launch(int argc, char** argv, const std::function<int(const RunSettings&)>& 
         // The watching ends where the game kept ends; Escape comes back to
         // the menu, and so does the end of a game watched from the menu. A
         // closed window ends the program, and there is no menu without one.
+        if (end.failed) return end.status;
         if (end.watch_quit || o.headless) return end.watch_quit ? 0 : end.status;
         if (!end.watch_stopped && !from_menu) return end.status;
         from_menu = true;

@@ -1,21 +1,19 @@
 #include "fatal.h"
 
+#include <SDL.h>
+
 #include <cstdio>
-#include <cstdlib>
+#include <utility>
 
-namespace {
-fatal_hook current_hook = nullptr;
+void fatal_exit(std::string message, int status, unsigned read_pause_ms) {
+    throw FatalExit{std::move(message), status, read_pause_ms};
 }
 
-fatal_hook set_fatal_hook(fatal_hook hook) {
-    fatal_hook old = current_hook;
-    current_hook = hook;
-    return old;
-}
-
-void fatal_exit(int status) {
-    // The message is on its way out before the program ends.
+int report_fatal(const FatalExit& failure) {
+    // What the game printed before comes first.
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", failure.message.c_str());
     std::fflush(stderr);
-    if (current_hook) current_hook(status);
-    std::exit(status);
+    if (failure.read_pause_ms) SDL_Delay(failure.read_pause_ms);
+    return failure.status;
 }

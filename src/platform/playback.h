@@ -129,6 +129,7 @@ class Playback : public Input {
     // The next entry, which must be of kind k; otherwise the replay has left
     // the recorded session and the run ends with a message.
     Entry& take(Kind k);
+    // Ends the replay through fatal_exit: the place in the file and why.
     [[noreturn]] void leave(const std::string& why) const;
     // Watching: stops (saying why, when given) and answers k as after the stop.
     Entry& stop_watching(Kind k, const std::string& why);
@@ -163,6 +164,14 @@ class Playback : public Input {
     long long last_ticks = 0;
     long long last_time = 0;
     Entry filler{};
+    // At its pace a playback keeps the session's clock: the real time when
+    // the recorded clock read ticks_origin, and whether the clock was read
+    // since the last sleep.
+    void paced_sleep(Uint32 ms);
+    bool anchored = false;
+    bool ticks_read = false;
+    Uint32 real_origin = 0;
+    long long ticks_origin = 0;
 };
 
 #endif

@@ -166,14 +166,12 @@ bool RouteInput::parse(std::istream& in, const std::string& name, std::string* e
 }
 
 void RouteInput::fail(const std::string& why) const {
-    std::fflush(stdout);
     // Where the route and the game part ways, a picture of the screen shows
     // the route's writer where the hero stands and what blocks him.
     if (const char* shot = std::getenv("QUENDRIK_ROUTE_SHOT"))
         if (SDL_Surface* s = SDL_GetVideoSurface()) SDL_SaveBMP(s, shot);
     int line = step < steps.size() ? steps[step].line : (steps.empty() ? 0 : steps.back().line);
-    std::fprintf(stderr, "%s:%d: %s\n", file_name.c_str(), line, why.c_str());
-    fatal_exit(route_status);
+    fatal_exit(file_name + ":" + std::to_string(line) + ": " + why, route_status);
 }
 
 const RouteInput::Step& RouteInput::current() const {

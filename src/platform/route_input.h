@@ -68,6 +68,7 @@ class RouteInput : public Input {
         PadState pad;  // the pad's controls of the step
         int frames;
     };
+    // Ends the drive through fatal_exit: the route's line and why.
     [[noreturn]] void fail(const std::string& why) const;
     const Step& current() const;
 

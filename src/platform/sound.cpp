@@ -103,9 +103,9 @@ Sound::Sound(int num_samples) : Sound() {
     spec.samples = 1024;
     if (!silent) {
         if (!open_device(spec)) {
-            fprintf(stderr, "Mix_OpenAudio: %s\n", SDL_GetError());
-            fprintf(stderr, "quendrik: no audio device; --no-sound plays silently without one\n");
-            fatal_exit(2);
+            fatal_exit(std::string("Mix_OpenAudio: ") + SDL_GetError() +
+                           "\nquendrik: no audio device; --no-sound plays silently without one",
+                       2);
         }
         opened_device = 1;
         Mix_AllocateChannels(NUM_SAMPLES);
@@ -128,7 +128,7 @@ Sound::~Sound() {
     }
 }
 
-void Sound::fail(int status) {
+void Sound::fail(const std::string& message, int status) {
     // The mixer thread must be stopped before the process winds down, or it
     // may call into libraries that are already gone and crash the exit.
     if (opened_device) {
@@ -139,7 +139,7 @@ void Sound::fail(int status) {
         opened_device = 0;
         init_done = 0;
     }
-    fatal_exit(status);
+    fatal_exit(message, status);
 }
 
 int Sound::load_bgm(const std::string& name) {
@@ -155,8 +155,7 @@ int Sound::load_bgm(const std::string& name) {
     else
         bgm.reset(Mix_LoadMUS(name.c_str()));
     if (!bgm) {
-        fprintf(stderr, "Couldn't load bgm %s: %s\n", name.c_str(), SDL_GetError());
-        fail(1);
+        fail("Couldn't load bgm " + name + ": " + SDL_GetError(), 1);
     }
     bgm_loaded = 1;
     bgm_name = name;
@@ -169,9 +168,9 @@ int Sound::load_sfx(const std::string& name) {
     if (i == NUM_SAMPLES) {
         // The bank is sized from the sample list; running out of slots means
         // the list and the bank disagree, and the game cannot go on.
-        fprintf(stderr, "Oh boy, we need a bigger sound effects array!  i: %d NUM_SAMPLES: %d\n", i,
-                NUM_SAMPLES);
-        fail(1);
+        fail("Oh boy, we need a bigger sound effects array!  i: " + std::to_string(i) +
+                 " NUM_SAMPLES: " + std::to_string(NUM_SAMPLES),
+             1);
     }
     if (silent) {
         sfx_name[i] = name;
@@ -186,8 +185,7 @@ int Sound::load_sfx(const std::string& name) {
         source = SDL_RWFromFile(name.c_str(), "rb");
     Mix_Chunk* chunk = source ? Mix_LoadWAV_RW(source, 1) : nullptr;
     if (!chunk) {
-        fprintf(stderr, "Couldn't load sample %s: %s\n", name.c_str(), SDL_GetError());
-        fail(1);
+        fail("Couldn't load sample " + name + ": " + SDL_GetError(), 1);
     }
     sfx[i].reset(chunk);
     sfx_name[i] = name;

@@ -24,7 +24,7 @@ class Sound {
     // An object with nothing: no device, no slots.
     Sound();
     // Opens the audio device (22050 Hz, signed 16-bit, stereo, 1024 frames)
-    // with one mixing channel per slot; exits with status 2 when it cannot
+    // with one mixing channel per slot; fails with status 2 when it cannot
     // (unless silent play is on: then there is no device).
     // Only the first object opens the device; a second one while the first
     // lives is left without slots.
@@ -33,10 +33,10 @@ class Sound {
     Sound(const Sound&) = delete;
     Sound& operator=(const Sound&) = delete;
 
-    // Replaces the music by a file (not started); exits 1 when it cannot be
+    // Replaces the music by a file (not started); fails with status 1 when it cannot be
     // loaded. Returns 1.
     int load_bgm(const std::string& name);
-    // Loads a sample into the lowest free slot and returns the slot; exits 1
+    // Loads a sample into the lowest free slot and returns the slot; fails with status 1
     // when the file cannot be loaded or every slot is taken.
     int load_sfx(const std::string& name);
     // 1 if music was loaded or any slot holds a sample.
@@ -81,8 +81,9 @@ class Sound {
     static void set_silent(bool on);
 
   private:
-    // Ends the program with `status`, the audio device closed first.
-    [[noreturn]] void fail(int status);
+    // Ends the game through fatal_exit with `message` and `status`, the audio
+    // device closed first (a failure anywhere ends the game at once).
+    [[noreturn]] void fail(const std::string& message, int status);
     // Hands the volume to the mixer (not in silent play).
     void apply_volume();
 

@@ -57,11 +57,9 @@ Level::Level() {}
 Level::~Level() = default;
 
 void Level::fail(int line_number, const std::string& what) {
-    if (line_number > 0)
-        std::fprintf(stderr, "%s:%d: %s\n", filename.c_str(), line_number, what.c_str());
-    else
-        std::fprintf(stderr, "%s: %s\n", filename.c_str(), what.c_str());
-    fatal_exit(1);
+    const std::string where =
+        line_number > 0 ? filename + ":" + std::to_string(line_number) : filename;
+    fatal_exit(where + ": " + what, 1);
 }
 
 bool Level::inside(int x, int y) const {

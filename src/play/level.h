@@ -4,8 +4,8 @@
 // a header line missing, a map size of zero or less, a cell, entity or
 // teleporter target outside the map, a music name over 99 characters, a grid
 // cell no line gave, a generator of no monster kind, a cell of no tile kind)
-// stops the program with one line on standard error naming the file and line,
-// and exit status 1.
+// ends the game through fatal_exit with one line naming the file and line,
+// and status 1.
 #ifndef QUENDRIK_LEVEL_H
 #define QUENDRIK_LEVEL_H
 

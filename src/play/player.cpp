@@ -49,8 +49,6 @@ void Player::move(int dir, int move_x, int move_y, int phase) {
         current_frame = 0;
         record->direction = dir;
     } else {
-        undo_move_x = record->drux_ax;
-        undo_move_y = record->drux_ay;
         const int ts = record->tilesize;
         // Each axis is tested and applied on its own, so a diagonal step can
         // go on along one axis at a map edge. A step that would reach the edge
@@ -72,8 +70,6 @@ void Player::move(int dir, int move_x, int move_y, int phase) {
 }
 
 void Player::slide(int by_x, int by_y, int phase) {
-    undo_move_x = record->drux_ax;
-    undo_move_y = record->drux_ay;
     const int ts = record->tilesize;
     const int x = record->drux_ax + by_x, y = record->drux_ay + by_y;
     if (x > 0 && x + ts < record->map_width) record->drux_ax = x;

@@ -61,8 +61,6 @@ class Player : public FGEntity {
     int in_phase = 0;
     int phase_rate_count = 0;
     int phase_rate_div = 1;
-    int undo_move_x = 0;
-    int undo_move_y = 0;
     int drawn[4] = {-1, -1, -1, -1};
     int drawn_count = 0;
 };

@@ -22,15 +22,12 @@
 
 namespace fuzz {
 
-// What one input came to: the status a fatal exit would have ended the
-// program with, or -1 when the reader took the input and the game goes on.
+// What one input came to: the status and the line of the failure it ends
+// the game with, or -1 when the reader took the input and the game goes on.
 struct Outcome {
     int fatal_status = -1;
+    std::string fatal_message;
 };
-
-// Makes the readers' fatal exits throw FatalExit instead of ending the run.
-inline void throw_on_fatal(int status) { throw FatalExit{status}; }
-inline void install_throwing_hook() { set_fatal_hook(throw_on_fatal); }
 
 // Writes bytes to a file in the working directory (folders must exist).
 inline void put_bytes(const char* name, const uint8_t* data, size_t size) {
@@ -71,7 +68,6 @@ inline void headless_sdl() {
     extern "C" int LLVMFuzzerInitialize(int*, char***) {                      \
         fuzz::headless_sdl();                                                 \
         fuzz::enter_scratch_dir();                                            \
-        fuzz::install_throwing_hook();                                        \
         fuzz::name##_setup();                                                 \
         return 0;                                                             \
     }                                                                         \

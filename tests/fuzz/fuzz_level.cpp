@@ -74,6 +74,7 @@ Outcome level_one(const uint8_t* data, size_t size) {
         level.load(1, &w.record, w.tiles, w.list, w.player);
     } catch (const FatalExit& e) {
         out.fatal_status = e.status;
+        out.fatal_message = e.message;
     }
     if (out.fatal_status < 0) {
         set_play_area(&w.record, 640, 480, level.map_width, level.map_height, tile_size,

@@ -71,6 +71,7 @@ Outcome samplelist_one(const uint8_t* data, size_t size) {
         bank.stop_all();
     } catch (const FatalExit& e) {
         out.fatal_status = e.status;
+        out.fatal_message = e.message;
     }
     return out;
 }

@@ -44,6 +44,7 @@ Outcome tilefile_one(const uint8_t* data, size_t size) {
         tiles->load_tileimages("tilefile");
     } catch (const FatalExit& e) {
         out.fatal_status = e.status;
+        out.fatal_message = e.message;
     }
     // Whatever was read, every slot answers for itself.
     for (int i = 0; i < Tiles::NUM_TILES; ++i) {
