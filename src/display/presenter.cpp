@@ -37,10 +37,6 @@ int between_of(int from, int to, double t) {
 
 bool within_step(int from, int to, int limit) { return std::abs(to - from) <= limit; }
 
-}  // namespace
-
-namespace {
-
 // The two views, when now follows before smoothly: the same level, and the
 // view gone a step at most.
 bool views_follow(const DrawList& before, const DrawList& now, const DrawEntry** vb,
