@@ -163,9 +163,10 @@ struct TuneCase {
 };
 
 // The start-up and menu tunes, then one tune per level.
-const TuneCase kTunes[] = {{"back2", 30},   {"abibeat", 30}, {"crypt", 90},
-                           {"ossuary", 90}, {"caves", 90},   {"halls", 90},
-                           {"embers", 90},  {"depths", 90},  {"vault", 90}};
+const TuneCase kTunes[] = {{"back2", 30},   {"abibeat", 30}, {"crypt", 90},  {"ossuary", 90},
+                           {"caves", 90},   {"halls", 90},   {"embers", 90}, {"depths", 90},
+                           {"vault", 90},   {"wander", 90},  {"flood", 90},  {"fortress", 90},
+                           {"library", 90}, {"keep", 90}};
 
 TEST(Tunes, EachIsATuneOfItsOwn) {
     std::set<std::vector<uint8_t>> seen;
