@@ -78,6 +78,12 @@ TEST(Sound, BankFromSampleListNamesSlotsInOrder) {
     EXPECT_NE(s.get_sample(0), nullptr);
     EXPECT_EQ(s.get_status(), 1);
     EXPECT_EQ(s.get_volume(), 128);
+    // A slot outside the bank holds nothing, on either side.
+    for (int outside : {-1, 2, 3, -100}) {
+        EXPECT_EQ(s.get_sample(outside), nullptr) << outside;
+        EXPECT_EQ(s.get_sample_name(outside), "") << outside;
+        EXPECT_EQ(s.is_sample_loaded(outside), 0) << outside;
+    }
 }
 
 TEST(Sound, OpensTheDeviceInTheGamesFormat) {
