@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "failure_of.h"
 #include "game.h"
 #include "palette.h"
 #include "pointer.h"
@@ -262,6 +263,25 @@ class Flow : public ::testing::Test {
         set_input(nullptr);
     }
 
+    // Plays the route until a failure ends the game; the failure (status -1
+    // when the game ends without one).
+    FatalExit failure_playing(const std::string& route) {
+        std::string error;
+        std::istringstream in(route);
+        EXPECT_TRUE(watch.parse(in, "flow.route", &error)) << error;
+        RunSettings settings;
+        settings.live.scale = 1;
+        set_input(&watch);
+        const FatalExit f = failure_of([&] {
+            Game game(settings);
+            watch.game = &game;
+            game.run();
+        });
+        watch.game = nullptr;
+        set_input(nullptr);
+        return f;
+    }
+
     std::vector<std::string> pages() const {
         std::vector<std::string> names;
         for (const Moment& m : watch.seen)
@@ -294,6 +314,26 @@ const char* const to_play =
     "press space\n"   // story
     "press space\n"   // help
     "press space\n";  // level start of level 1
+
+// Each level's music is read as the level starts: a second level naming
+// music that is not there ends the game at its start, after the first was
+// played to its tally, with the line and status of music that cannot load.
+TEST_F(Flow, EachLevelStartReadsItsOwnMusic) {
+    std::string second = room(8, {"5 2 195 0 0 0"});
+    second.replace(second.find("data/sounds/crypt.mod"), 21, "data/sounds/gone.mod");
+    write_file("maps/level2.ppm", second);
+    const FatalExit f = failure_playing(std::string(to_play) +
+                                        "hold right 40\n"  // onto the scroll
+                                        "press return\n"   // the reader closes
+                                        "hold right 80\n"  // onto the exit
+                                        "press space\n"    // the tally of level 1
+                                        "press space\n");
+    EXPECT_EQ(f.message.rfind("Couldn't load bgm data/sounds/gone.mod: ", 0), 0u) << f.message;
+    EXPECT_EQ(f.status, 1);
+    const std::vector<std::string> want = {"menu",       "story",  "help",
+                                           "levelstart", "scroll", "tally"};
+    EXPECT_EQ(pages(), want);
+}
 
 TEST_F(Flow, PagesInOrderAndTheSoundOfEach) {
     play(std::string(to_play) +
