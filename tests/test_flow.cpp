@@ -247,12 +247,13 @@ class Flow : public ::testing::Test {
 
     // Plays the route to the end of the game; false with the reason when
     // the game and the route part ways.
-    void play(const std::string& route) {
+    void play(const std::string& route, bool classic_pacing = false) {
         std::string error;
         std::istringstream in(route);
         ASSERT_TRUE(watch.parse(in, "flow.route", &error)) << error;
         RunSettings settings;
         settings.live.scale = 1;
+        settings.live.classic_pacing = classic_pacing;
         set_input(&watch);
         {
             Game game(settings);
@@ -334,6 +335,44 @@ TEST_F(Flow, EachLevelStartReadsItsOwnMusic) {
                                            "levelstart", "scroll", "tally"};
     EXPECT_EQ(pages(), want);
 }
+
+// A key tapped between two frames (down and up before the keyboard is
+// looked at) is a step with even frames, and nothing with the classic
+// pacing, which sees only the keys held as a frame looks.
+class FlowPacing : public Flow, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FlowPacing, ATapBetweenFramesStepsWithEvenFramesOnly) {
+    const bool classic = GetParam();
+    watch.extra_event = [](const Watcher& w, SDL_Event* e) {
+        // Right tapped in level 1's play at frames 3, 6 and 9: the first
+        // turns the hero east, the others step.
+        const int f = w.frames_in_play();
+        if (w.pages() != 4 || f < 3 || f > 9 || f % 3 != 0) return false;
+        *e = SDL_Event();
+        e->type = SDL_KEYDOWN;
+        e->key.type = SDL_KEYDOWN;
+        e->key.state = SDL_PRESSED;
+        e->key.keysym.sym = SDLK_RIGHT;
+        return true;
+    };
+    play(std::string(to_play) +
+             "wait 14\n"
+             "hold escape 1\n"
+             "press up\n"
+             "press return\n",
+         classic);
+    const std::vector<Moment> f = frames_after_page(3);
+    ASSERT_GE(f.size(), 14u);
+    if (classic)
+        EXPECT_EQ(f[13].x, f[0].x) << "a tap the classic pacing cannot see moved the hero";
+    else
+        EXPECT_GT(f[13].x, f[0].x) << "the taps between frames were lost";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pacing, FlowPacing, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Classic" : "Even");
+                         });
 
 TEST_F(Flow, PagesInOrderAndTheSoundOfEach) {
     play(std::string(to_play) +
