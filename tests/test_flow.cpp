@@ -110,6 +110,16 @@ std::size_t picture() {
     return std::hash<std::string>()(bytes);
 }
 
+// A key going down, as the keyboard sends it.
+SDL_Event key_down(SDLKey sym) {
+    SDL_Event e = SDL_Event();
+    e.type = SDL_KEYDOWN;
+    e.key.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = sym;
+    return e;
+}
+
 // ------------------------------------------------------------ the watcher
 
 // One moment: a frame sampling the keyboard (it shows the frame before it),
@@ -348,11 +358,7 @@ TEST_P(FlowPacing, ATapBetweenFramesStepsWithEvenFramesOnly) {
         // turns the hero east, the others step.
         const int f = w.frames_in_play();
         if (w.pages() != 4 || f < 3 || f > 9 || f % 3 != 0) return false;
-        *e = SDL_Event();
-        e->type = SDL_KEYDOWN;
-        e->key.type = SDL_KEYDOWN;
-        e->key.state = SDL_PRESSED;
-        e->key.keysym.sym = SDLK_RIGHT;
+        *e = key_down(SDLK_RIGHT);
         return true;
     };
     play(std::string(to_play) +
@@ -549,11 +555,7 @@ TEST_F(Flow, AnArrowHeldWalkingOntoAScrollDoesNotScrollIt) {
     std::size_t opened = 0;
     watch.page_event = [&](const Watcher& w, SDL_Event* e) {
         if (w.pages() != 5 || opened++ != 0) return false;
-        *e = SDL_Event();
-        e->type = SDL_KEYDOWN;
-        e->key.type = SDL_KEYDOWN;
-        e->key.state = SDL_PRESSED;
-        e->key.keysym.sym = SDLK_DOWN;
+        *e = key_down(SDLK_DOWN);
         return true;
     };
     play(std::string(to_play) +

@@ -358,38 +358,35 @@ TEST_F(SoundDeath, SilentPlayOpensNoDeviceAndPlaysNothing) {
         ::testing::ExitedWithCode(0), "^silent\n$");
 }
 
-TEST_F(SoundDeath, MusicThatCannotLoadExitsWith1) {
+// Music or a sample that is not there, or not a sound: one line naming it,
+// status 1.
+TEST_F(SoundDeath, MusicOrASampleThatCannotLoadEndsWith1) {
     ScratchDir dir;
     write_file("data/sounds/broken.mod", "not a module at all");
-    EXPECT_EXIT(end_as_the_game([&] {
-                    Sound s(0);
-                    s.load_bgm("data/sounds/missing.mod");
-                }),
-                ::testing::ExitedWithCode(1),
-                "^Couldn't load bgm data/sounds/missing\\.mod: [^\n]*\n$");
-    EXPECT_EXIT(end_as_the_game([&] {
-                    Sound s(0);
-                    s.load_bgm("data/sounds/broken.mod");
-                }),
-                ::testing::ExitedWithCode(1),
-                "^Couldn't load bgm data/sounds/broken\\.mod: [^\n]*\n$");
-}
-
-TEST_F(SoundDeath, SampleThatCannotLoadExitsWith1) {
-    ScratchDir dir;
     write_file("data/sounds/samples/broken.wav", "RIFF garbage");
-    EXPECT_EXIT(end_as_the_game([&] {
-                    Sound s(1);
-                    s.load_sfx("data/sounds/samples/missing.wav");
-                }),
-                ::testing::ExitedWithCode(1),
-                "^Couldn't load sample data/sounds/samples/missing\\.wav: [^\n]*\n$");
-    EXPECT_EXIT(end_as_the_game([&] {
-                    Sound s(1);
-                    s.load_sfx("data/sounds/samples/broken.wav");
-                }),
-                ::testing::ExitedWithCode(1),
-                "^Couldn't load sample data/sounds/samples/broken\\.wav: [^\n]*\n$");
+    struct Case {
+        bool music;
+        const char* file;
+        const char* line;
+    } cases[] = {
+        {true, "data/sounds/missing.mod",
+         "^Couldn't load bgm data/sounds/missing\\.mod: [^\n]*\n$"},
+        {true, "data/sounds/broken.mod", "^Couldn't load bgm data/sounds/broken\\.mod: [^\n]*\n$"},
+        {false, "data/sounds/samples/missing.wav",
+         "^Couldn't load sample data/sounds/samples/missing\\.wav: [^\n]*\n$"},
+        {false, "data/sounds/samples/broken.wav",
+         "^Couldn't load sample data/sounds/samples/broken\\.wav: [^\n]*\n$"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EXIT(end_as_the_game([&] {
+                        Sound s(c.music ? 0 : 1);
+                        if (c.music)
+                            s.load_bgm(c.file);
+                        else
+                            s.load_sfx(c.file);
+                    }),
+                    ::testing::ExitedWithCode(1), c.line);
+    }
 }
 
 TEST_F(SoundDeath, MoreSamplesThanSlotsIsAFailure) {
