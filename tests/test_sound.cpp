@@ -2,6 +2,7 @@
 // replacement, pause and resume, the volume bounds and the failure exits.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 
 #include "failure_of.h"
@@ -131,6 +132,37 @@ TEST(Sound, WithoutSamplesEverySampleIsSilentButMusicPlays) {
     EXPECT_EQ(s.play_bgm(), 1);
     EXPECT_EQ(Mix_PlayingMusic(), 1);
     EXPECT_EQ(s.get_play_flag(), 1);
+}
+
+// The bank sends the whole mix out at half strength on both sides: a sample
+// at a steady level comes out of the mixer at about half that level, left
+// and right alike.
+std::atomic<int> loudest_left{0}, loudest_right{0};
+
+void note_loudest(void*, Uint8* stream, int len) {
+    const Sint16* s = reinterpret_cast<const Sint16*>(stream);
+    for (int i = 0; i + 1 < len / 2; i += 2) {
+        if (std::abs(s[i]) > loudest_left) loudest_left = std::abs(s[i]);
+        if (std::abs(s[i + 1]) > loudest_right) loudest_right = std::abs(s[i + 1]);
+    }
+}
+
+TEST(Sound, TheMixGoesOutAtHalfStrengthOnBothSides) {
+    ScratchDir dir;
+    const int level = 16000;
+    write_wav("data/sounds/samples/hum.wav", 2000, level);
+    Sound s(1);
+    s.load_sfx("data/sounds/samples/hum.wav");
+    loudest_left = loudest_right = 0;
+    Mix_SetPostMix(note_loudest, nullptr);
+    s.play_sample_number(0);
+    for (int waited = 0; waited < 2000 && loudest_left == 0; waited += 10) SDL_Delay(10);
+    SDL_Delay(100);
+    Mix_SetPostMix(nullptr, nullptr);
+    EXPECT_GT(loudest_left, level * 4 / 10);
+    EXPECT_LT(loudest_left, level * 6 / 10);
+    EXPECT_GT(loudest_right, level * 4 / 10);
+    EXPECT_LT(loudest_right, level * 6 / 10);
 }
 
 TEST(Sound, DuplicateSampleFillsTwoSlotsAndPlaysOnBoth) {
