@@ -75,6 +75,7 @@ TEST(Sound, BankFromSampleListNamesSlotsInOrder) {
     EXPECT_EQ(Mix_AllocateChannels(-1), 2);
     EXPECT_EQ(s.get_sample_name(0), "data/sounds/samples/chop.wav");
     EXPECT_EQ(s.get_sample_name(1), "data/sounds/samples/splat.wav");
+    EXPECT_EQ(s.is_sample_loaded(0), 1);
     EXPECT_EQ(s.is_sample_loaded(1), 1);
     EXPECT_NE(s.get_sample(0), nullptr);
     EXPECT_EQ(s.get_status(), 1);
