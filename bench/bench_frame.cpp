@@ -31,6 +31,7 @@
 #include "misc.h"
 #include "painter.h"
 #include "player.h"
+#include "presenter.h"
 #include "screen.h"
 #include "stats.h"
 #include "tiles.h"
@@ -381,6 +382,55 @@ void BM_Present(benchmark::State& state) {
     screen.set_display_choice(choice);
 }
 BENCHMARK(BM_Present)->DenseRange(1, 4)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Telling whether a turn's picture moved, which decides whether smooth
+// motion holds it back for pictures between: range(0) monsters in the
+// list, range(1) 0 by the shifts at t = 0 (as the presenter once did), 1 by
+// motion_between; range(2) 1 while the hero walks (the view moves), 0 with
+// him standing and only the last monster stepping (the whole list looked at).
+void BM_MotionCheck(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const bool by_shifts = state.range(1) == 0, walking = state.range(2) == 1;
+    DrawList before, now;
+    before.scene = now.scene = 1;
+    before.step_limit = now.step_limit = 10;
+    for (DrawList* l : {&before, &now}) {
+        DrawEntry& v = l->add(DrawWhat::background);
+        v.map_x = (l == &now && walking) ? 110 : 100;
+        v.map_y = 50;
+        for (int i = 0; i < n; ++i) {
+            DrawEntry& e = l->add(DrawWhat::entity);
+            e.id = static_cast<std::uint32_t>(i + 2);
+            e.map_x = 100 + (i % 40) * 16 + (l == &now && i == n - 1 ? 4 : 0);
+            e.map_y = 50 + (i / 40) * 16;
+        }
+        DrawEntry& h = l->add(DrawWhat::hero);
+        h.id = hero_id;
+        h.map_x = 420;
+        h.map_y = 290;
+    }
+    Timed timed(state);
+    bool moved = false;
+    for (auto _ : state) {
+        timed.start();
+        if (by_shifts) {
+            bool any = false;
+            for (const DrawShift& s : motion_shifts(before, now, 0.0))
+                any = any || s.dx != 0 || s.dy != 0;
+            moved = any;
+        } else {
+            moved = motion_between(before, now);
+        }
+        benchmark::DoNotOptimize(moved);
+        timed.stop();
+    }
+    timed.report(0);
+    if (!moved) state.SkipWithError("no move found");
+}
+BENCHMARK(BM_MotionCheck)
+    ->ArgsProduct({{40, 1000}, {0, 1}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_BGDrawInitialize(benchmark::State& state) {
     Play play(shipped_level(4));

@@ -8,7 +8,10 @@
 #   captured 60 times a second (tools/capture, quendrik_view_shift); the
 #   view's shift between two captured pictures in screen pixels (the larger
 #   of its two axes), over the pairs that are one scene moved (a page change
-#   is left out): p50, p95, the largest, and the share of pairs that moved.
+#   is left out): p50, p95, the largest, and the share of pairs that moved;
+#   and the judder, the change of that shift from one pair to the next
+#   within a walk (bench/judder.awk; 0 for even motion at any speed).
+#   KEEP_SHIFTS=PREFIX keeps the shifts.
 # cpu: bench/play30.route played back at its pace at scale 4 on a private
 #   3840x2160 Xvfb, smooth and classic in turn, RUNS times each (default 2):
 #   the game's CPU (user + system over wall, /usr/bin/time) and the X
@@ -72,6 +75,13 @@ if [ "$what" = capture ] || [ "$what" = all ]; then
         k=$(wc -l <"$work/walk-$motion")
         echo "capture $motion, while walking ($k pairs): p50 $(sed -n "$(( (50 * k + 99) / 100 ))p" "$work/walk-$motion") px," \
             "p95 $(sed -n "$(( (95 * k + 99) / 100 ))p" "$work/walk-$motion") px"
+        # Judder: the change of the shift from one pair to the next, within walks.
+        awk -f "$here/bench/judder.awk" "$work/shift-$motion" | sort -n >"$work/judder-$motion"
+        j=$(wc -l <"$work/judder-$motion")
+        echo "capture $motion, judder ($j pairs of pairs within walks): p50 $(sed -n "$(( (50 * j + 99) / 100 ))p" "$work/judder-$motion") px," \
+            "p95 $(sed -n "$(( (95 * j + 99) / 100 ))p" "$work/judder-$motion") px," \
+            "max $(tail -n 1 "$work/judder-$motion") px"
+        [ -z "${KEEP_SHIFTS:-}" ] || cp "$work/shift-$motion" "$KEEP_SHIFTS.$motion"
     done
 fi
 

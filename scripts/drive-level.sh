@@ -19,6 +19,11 @@
 # the session, DIR/session.rec) stays in DIR, to watch the session with
 #   (cd DIR && ./quendrik --playback session.rec)
 # Without it everything is made in a temporary folder and removed.
+#
+# The last level (its exit leads to 0) is won when the game goes on through
+# its tally page and the victory page (the script presses Space on both) and
+# ends in order, keeping a score of two levels cleared: the antechamber and
+# this one.
 set -euo pipefail
 
 strike=5 health=200 build=build keep=""
@@ -125,6 +130,11 @@ done
 }
 grep "level $number:" "$work/levels.out" || true
 
+# A level whose exit leads to 0 is the last one: the victory page follows
+# its tally page.
+last=no
+grep -Eq '^[^;]*[[:space:]]exit[[:space:]]+0([[:space:]]|;|$)' "$source_file" && last=yes
+
 # The antechamber's walk: menu, story, help, its level-start page, east over
 # the runes and the poison onto the exit, its tally page. Then the route and
 # the tally page of the level.
@@ -138,16 +148,23 @@ grep "level $number:" "$work/levels.out" || true
     echo "press space"
     grep -vE '^[[:space:]]*rule[[:space:]]' "$route"
     echo "press space"
+    # After the last level's tally page, the victory page.
+    [ "$last" = no ] || echo "press space"
 } >"$work/route"
 session=$game/session.rec
 status=0
 (cd "$game" && XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config" \
     "$drive" "$work/route" "$session" 2>"$work/stderr") | tee "$work/out" || status=$?
 # Stepping onto the exit ends the game here: the next level is not built.
+# After the last level the victory page ends it, and the score is kept.
+scores=$work/state/quendrik/scores
 if grep -q "^level reached: $((number + 1))\$" "$work/out" &&
     grep -q "level$((number + 1)).ppm: cannot open" "$work/stderr"; then
     echo "drive-level.sh: level $number won: the route reached its exit"
     status=0
+elif [ "$status" -eq 0 ] && grep -q "^level reached: $number\$" "$work/out" &&
+    [ -f "$scores" ] && grep -Eq '^[0-9]+ 2( |$)' "$scores"; then
+    echo "drive-level.sh: level $number won: the route reached the last exit and the victory page"
 else
     cat "$work/stderr" >&2
     status=1

@@ -96,6 +96,7 @@ const SoundCase kSoundCases[] = {
     {"exit.wav", 0.4, 1.2},       // the exit reached
     {"death.wav", 0.5, 1.5},      // the hero dies
     {"generator.wav", 0.3, 1.0},  // a generator destroyed
+    {"guardian.wav", 0.4, 1.2},   // the guardian's blow lands
 };
 
 // Loudness of the loudest twentieth of a second, in decibels of full scale:
@@ -162,9 +163,9 @@ struct TuneCase {
 };
 
 // The start-up and menu tunes, then one tune per level.
-const TuneCase kTunes[] = {{"back2", 30},   {"abibeat", 30}, {"crypt", 90},
-                           {"ossuary", 90}, {"caves", 90},   {"halls", 90},
-                           {"embers", 90},  {"depths", 90},  {"vault", 90}};
+const TuneCase kTunes[] = {{"back2", 30}, {"abibeat", 30}, {"crypt", 90},  {"ossuary", 90},
+                           {"caves", 90}, {"halls", 90},   {"embers", 90}, {"depths", 90},
+                           {"vault", 90}, {"wander", 90},  {"flood", 90}};
 
 TEST(Tunes, EachIsATuneOfItsOwn) {
     std::set<std::vector<uint8_t>> seen;

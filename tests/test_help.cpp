@@ -124,6 +124,25 @@ TEST_F(HelpTest, EveryPageLeavesTheGameOnEscapeOrClose) {
     }
 }
 
+TEST_F(HelpTest, AllSixteenEnemiesFitTheWindow) {
+    // The shipped game's sixteen monster kinds: at 48 pixels apart the
+    // twelfth would be cut at x 628 and four not seen; closed up to
+    // (640 - 100 - 32) / 15 = 33, the last takes x 595 to 626.
+    make_kind(tiles, tile_kind::hero, 13, "data/tiles/hero");
+    for (int i = tile_kind::monster_first; i <= tile_kind::monster_last; ++i)
+        make_kind(tiles, i, 13, "data/tiles/m");
+    d.in.key(SDLK_SPACE);
+    Help help(d.screen(), &test_sound(), tiles);
+    EXPECT_EQ(help.help(1), PageEnd::go_on);
+    SDL_Surface* s = d.surface();
+    for (int i = tile_kind::monster_first; i <= tile_kind::monster_last; ++i) {
+        const int x = 100 + (i - tile_kind::monster_first) * 33;
+        EXPECT_EQ(pixel(s, x, 152 + 16), color_of(i)) << "kind " << i;
+        EXPECT_EQ(pixel(s, x + tile_size - 1, 152 + 16), color_of(i)) << "kind " << i;
+        EXPECT_EQ(pixel(s, x + tile_size, 152 + 16), 0) << "after kind " << i;
+    }
+}
+
 TEST_F(HelpTest, HelpPageLegendSkipsPlaceholderKinds) {
     make_kind(tiles, tile_kind::hero, 13, "data/tiles/hero");
     for (int i = tile_kind::monster_first; i <= tile_kind::monster_last; ++i)
@@ -148,27 +167,31 @@ TEST_F(HelpTest, HelpPageLegendSkipsPlaceholderKinds) {
     EXPECT_EQ(pixel(s, 41, 112 + 7), palette::yellow);  // "PLAYER: "
     EXPECT_EQ(pixel(s, 164, 112 + 16), 0);
 
+    // Each row from x 100, one picture per kind that is not a placeholder,
+    // 48 pixels apart; the monsters' row (14 here, two placeholders left
+    // out) would run past the window at 48 and closes up until its last
+    // picture ends inside it: (640 - 100 - 32) / 13 = 39.
     struct Row {
-        int first, last, line;
+        int first, last, line, step;
     };
-    for (const Row& r : {Row{tile_kind::monster_first, tile_kind::monster_last, 152},
-                         Row{tile_kind::powerup_first, tile_kind::powerup_last, 192},
-                         Row{tile_kind::trap_first, tile_kind::trap_last, 232},
-                         Row{tile_kind::treasure_first, tile_kind::treasure_last, 272},
-                         Row{tile_kind::door_first, tile_kind::door_last, 312}}) {
+    for (const Row& r : {Row{tile_kind::monster_first, tile_kind::monster_last, 152, 39},
+                         Row{tile_kind::powerup_first, tile_kind::powerup_last, 192, 48},
+                         Row{tile_kind::trap_first, tile_kind::trap_last, 232, 48},
+                         Row{tile_kind::treasure_first, tile_kind::treasure_last, 272, 48},
+                         Row{tile_kind::door_first, tile_kind::door_last, 312, 48}}) {
+        SCOPED_TRACE(r.first);
         EXPECT_EQ(pixel(s, 41, r.line + 7), palette::yellow);
         int x = 100;
         for (int i = r.first; i <= r.last; ++i) {
             if (tiles.get_tiledata(i)->get_name() == "data/TEMP") continue;
-            if (x + tile_size <= 640) {
-                EXPECT_EQ(pixel(s, x + 16, r.line + 16), color_of(i)) << "kind " << i;
-                EXPECT_EQ(pixel(s, x + 40, r.line + 16), 0) << "gap after kind " << i;
-            }
-            x += 48;
+            ASSERT_LE(x + tile_size, 640) << "kind " << i << " runs past the window";
+            EXPECT_EQ(pixel(s, x, r.line + 16), color_of(i)) << "kind " << i;
+            EXPECT_EQ(pixel(s, x + tile_size - 1, r.line + 16), color_of(i)) << "kind " << i;
+            EXPECT_EQ(pixel(s, x + tile_size, r.line + 16), 0) << "gap after kind " << i;
+            x += r.step;
         }
-        if (r.first == tile_kind::monster_first) {
-            EXPECT_EQ(x, 100 + 14 * 48);  // two placeholders left out
-        }
+        // Nothing after the last picture.
+        EXPECT_EQ(pixel(s, x - r.step + tile_size + 2, r.line + 16), 0);
     }
 
     // Last row: label widths of the block font (7 a letter, 5 the blank) + 12.

@@ -126,4 +126,61 @@ TEST(SmoothMotion, NoPicturesBetweenWhatDoesNotFollow) {
     EXPECT_EQ(step[0].dy, 5);
 }
 
+TEST(SmoothMotion, AMoveIsToldWithoutTheShifts) {
+    // What holds a turn's picture back for pictures between: some shift at
+    // t = 0 is not zero. motion_between tells it without making them.
+    DrawList still = picture(100, 50);
+    put(still, DrawWhat::entity, 7, 500, 300);
+    put(still, DrawWhat::hero, hero_id, 420, 290);
+    auto with = [](DrawList l, std::uint32_t id, int dx, int dy) {
+        for (DrawEntry& e : l.entries)
+            if (e.id == id && e.what != DrawWhat::background) {
+                e.map_x += dx;
+                e.map_y += dy;
+            }
+        return l;
+    };
+    DrawList paused;
+    paused.add(DrawWhat::paused);
+    DrawList spawned = still;
+    put(spawned, DrawWhat::entity, 9, 200, 200);
+    struct Case {
+        const char* what;
+        DrawList before, now;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"nothing moves", still, still, false},
+        {"the view goes a step", still, picture(110, 50), true},
+        {"a monster walks, the view stands", still, with(still, 7, 0, 4), true},
+        {"the hero walks by the map's edge", still, with(still, hero_id, -10, 0), true},
+        {"a monster jumps (a teleport)", still, with(still, 7, 40, 0), false},
+        {"one is spawned", still, spawned, false},
+        {"the view jumps", still, picture(100, 61), false},
+        {"another level", still, picture(100, 50, 2), false},
+        {"a paused frame", still, paused, false},
+    };
+    for (const Case& c : cases) {
+        bool shifted = false;
+        for (const DrawShift& d : motion_shifts(c.before, c.now, 0.0))
+            shifted = shifted || d.dx != 0 || d.dy != 0;
+        EXPECT_EQ(motion_between(c.before, c.now), c.moves) << c.what;
+        EXPECT_EQ(shifted, c.moves) << c.what;
+    }
+}
+
+TEST(SmoothMotion, PicturesComeAtTheDisplaysRateWhereItIsKnown) {
+    struct Case {
+        int refresh, pictures;
+    };
+    const Case cases[] = {
+        {0, 60},  // not known (the dummy driver, no SDL 2)
+        {60, 60},   {59, 59},   {50, 50}, {75, 75},
+        {144, 144}, {240, 240}, {49, 60},  // too slow to show motion: the fixed rate
+        {241, 60},                         // a driver's nonsense
+        {-1, 60},
+    };
+    for (const Case& c : cases) EXPECT_EQ(picture_rate(c.refresh), c.pictures) << c.refresh;
+}
+
 }  // namespace

@@ -211,6 +211,7 @@ TEST_F(Recording, PlaybackGivesTheGameWhatTheLiveSourceGaveWhileRecording) {
     ASSERT_EQ(recorded.pads.size(), 2u);
 
     FakeInput idle;
+    idle.ticks = {0, 100};  // its own clock at the two frames' sleeps
     Playback play(idle);
     std::string error;
     ASSERT_TRUE(play.load("s.rec", &error)) << error;
@@ -230,8 +231,9 @@ TEST_F(Recording, PlaybackGivesTheGameWhatTheLiveSourceGaveWhileRecording) {
     for (std::size_t i = 0; i < recorded.events.size(); ++i)
         EXPECT_TRUE(same_event(replayed.events[i], recorded.events[i])) << "event " << i;
     // Playback never asks the live source for keys, events or time; it only
-    // pumps the window system and sleeps.
+    // pumps the window system, reads its clock to keep the pace and sleeps.
     EXPECT_EQ(idle.pumps, 2);
+    EXPECT_TRUE(idle.ticks.empty());
     EXPECT_EQ(idle.slept, (std::vector<Uint32>{90, 90, 40, 40, 40}));
 }
 
@@ -265,6 +267,48 @@ TEST_F(Recording, TheFileIsOneLinePerAnswerAfterTheVersionLine) {
         "event none\ndelay 40\nevent none\ndelay 40\nevent none\ndelay 40\n"
         "end 3\n";
     EXPECT_EQ(read_file("s.rec"), expected);
+}
+
+// At its pace a playback keeps the session's clock: a frame whose recorded
+// work took 10 ms and whose playback takes `work` sleeps the difference more
+// or less, so that it lasts as long as it did live.
+TEST_F(Recording, APacedPlaybackKeepsTheSessionsClock) {
+    struct Case {
+        const char* what;
+        Uint32 second_sleep_starts;  // on the real clock; the first starts at 1000
+        Uint32 slept;                // the second sleep
+    };
+    // Recorded: the clock reads 5000, sleeps 40, 10 ms of work, reads 5050,
+    // sleeps 40. The first sleep is 40 from 1000 to 1040.
+    const Case cases[] = {
+        {"the playback works 5 ms where the game worked 10", 1045, 45},
+        {"as long as live", 1050, 40},
+        {"slower than live: it catches up", 1060, 30},
+        {"later than the whole sleep: none", 1095, 0},
+        {"far behind: counted afresh", 1400, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file("s.rec",
+                   "quendrik-session 1\nticks 5000\ndelay 40\nticks 5050\ndelay 40\n"
+                   "delay 40\nend 0\n");
+        FakeInput real;
+        real.ticks = {1000, c.second_sleep_starts};
+        Playback play(real);
+        std::string error;
+        ASSERT_TRUE(play.load("s.rec", &error)) << error;
+        EXPECT_EQ(play.get_ticks(), 5000u);
+        play.delay(40);
+        EXPECT_EQ(play.get_ticks(), 5050u);
+        play.delay(40);
+        // A sleep after which the clock was not read sleeps as recorded.
+        play.delay(40);
+        const std::vector<Uint32> expected =
+            c.slept ? std::vector<Uint32>{40, c.slept, 40} : std::vector<Uint32>{40, 40};
+        EXPECT_EQ(real.slept, expected);
+        EXPECT_TRUE(real.ticks.empty());
+        EXPECT_TRUE(play.at_end());
+    }
 }
 
 TEST_F(Recording, FastPlaybackDoesNotSleep) {
@@ -431,6 +475,7 @@ TEST_F(Recording, TheRecordedPacingAndSeedDriveTheGame) {
     write_file("s.rec",
                "quendrik-session 1\nticks 1000\nticks 1010\ndelay 90\ntime 1234567\nend 0\n");
     FakeInput idle;
+    idle.ticks = {0};  // the real clock where the sleep starts
     Playback play(idle);
     std::string error;
     ASSERT_TRUE(play.load("s.rec", &error)) << error;

@@ -13,6 +13,7 @@
 #include "display_choice.h"
 #include "display_fixture.h"
 #include "frame.h"
+#include "presenter.h"
 #include "screen.h"
 #include "sdl2_window.h"
 #include "surface16.h"
@@ -71,6 +72,10 @@ TEST(Sdl2Window, TheScaledPictureGoesStraightIntoSdl2sWindowSurface) {
     EXPECT_TRUE(Sdl2Window::window_position(&x, &y));
     EXPECT_GE(x, 0);
     EXPECT_GE(y, 0);
+    // Xvfb has no refresh: its one mode says 0 Hz, and smooth motion falls
+    // back to its fixed 60 pictures a second there.
+    EXPECT_EQ(screen.refresh_rate(), 0);
+    EXPECT_EQ(picture_rate(screen.refresh_rate()), 60);
 }
 
 }  // namespace

@@ -209,6 +209,34 @@ TEST(TurnMonsters, ChaseEndsOneTileAwayAndStrikesByClass) {
     }
 }
 
+TEST(TurnMonsters, OnlyTheGuardiansBlowRoars) {
+    // Every blow slices; the guardian's roars as well. Its neighbours in the
+    // speed class and in the index space strike as before.
+    const struct {
+        int kind, roars;
+    } cases[] = {{tile_kind::guardian, 1},
+                 {kSlow, 0},
+                 {tile_kind::guardian - 1, 0},
+                 {tile_kind::guardian + 1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Play p(level_text(walled_room(10, 8), 3, 3, {entity(4, 3, c.kind, 0, 50, 7)}));
+        int blows = 0;
+        for (int t = 0; t < 80; ++t) {
+            const int hp = p.rec.hitpoints;
+            p.turn(DIR_NONE);
+            if (p.rec.hitpoints == hp) {
+                EXPECT_EQ(p.count(kGuardianBlow), 0) << "a roar without a blow, turn " << t;
+                continue;
+            }
+            ++blows;
+            EXPECT_EQ(p.count(kSlice), 1);
+            EXPECT_EQ(p.count(kGuardianBlow), c.roars);
+        }
+        EXPECT_GE(blows, 2);
+    }
+}
+
 TEST(TurnMonsters, ScrolledIntoViewItWaitsOneTurn) {
     // The hero walks east until the window scrolls over a monster far ahead:
     // in that turn its decision still saw it off screen, so it stands, and the

@@ -13,6 +13,9 @@ constexpr int background_first = 0;  // floors, walls and decoration of the grid
 constexpr int background_last = 176;
 constexpr int monster_first = 177;  // sixteen monster kinds
 constexpr int monster_last = 192;
+// Our guardian of the last level: a monster kind like the others, whose blow
+// has a sound of its own beside the classic one.
+constexpr int guardian = 185;
 constexpr int key = 193;
 constexpr int teleporter = 194;
 constexpr int exit = 195;

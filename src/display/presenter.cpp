@@ -39,14 +39,45 @@ bool within_step(int from, int to, int limit) { return std::abs(to - from) <= li
 
 }  // namespace
 
+namespace {
+
+// The two views, when now follows before smoothly: the same level, and the
+// view gone a step at most.
+bool views_follow(const DrawList& before, const DrawList& now, const DrawEntry** vb,
+                  const DrawEntry** vn) {
+    *vb = background_of(before);
+    *vn = background_of(now);
+    if (!*vb || !*vn || before.scene != now.scene) return false;
+    const int limit = now.step_limit;
+    return within_step((*vb)->map_x, (*vn)->map_x, limit) &&
+           within_step((*vb)->map_y, (*vn)->map_y, limit);
+}
+
+}  // namespace
+
+bool motion_between(const DrawList& before, const DrawList& now) {
+    const DrawEntry *vb, *vn;
+    if (!views_follow(before, now, &vb, &vn)) return false;
+    // The view moved: the floor moves in the window.
+    if (vb->map_x != vn->map_x || vb->map_y != vn->map_y) return true;
+    // The view stands: only a walker found before, a step away at most.
+    const int limit = now.step_limit;
+    std::size_t hint = 0;
+    for (const DrawEntry& e : now.entries) {
+        if (e.what != DrawWhat::entity && e.what != DrawWhat::hero) continue;
+        const DrawEntry* b = find_id(before, e.what, e.id, &hint);
+        if (b && (b->map_x != e.map_x || b->map_y != e.map_y) &&
+            within_step(b->map_x, e.map_x, limit) && within_step(b->map_y, e.map_y, limit))
+            return true;
+    }
+    return false;
+}
+
 std::vector<DrawShift> motion_shifts(const DrawList& before, const DrawList& now, double t) {
     std::vector<DrawShift> shifts;
-    const DrawEntry* vb = background_of(before);
-    const DrawEntry* vn = background_of(now);
-    if (!vb || !vn || before.scene != now.scene) return shifts;
+    const DrawEntry *vb, *vn;
+    if (!views_follow(before, now, &vb, &vn)) return shifts;
     const int limit = now.step_limit;
-    if (!within_step(vb->map_x, vn->map_x, limit) || !within_step(vb->map_y, vn->map_y, limit))
-        return shifts;
     if (t < 0) t = 0;
     if (t > 1) t = 1;
     // The view's origin, between the two; what stands still on the map moves
@@ -89,7 +120,11 @@ std::vector<DrawShift> motion_shifts(const DrawList& before, const DrawList& now
     return shifts;
 }
 
+int picture_rate(int refresh) { return refresh >= 50 && refresh <= 240 ? refresh : 60; }
+
 Presenter::Presenter(Screen& s, Painter& p) : screen(s), painter(p) {}
+
+int Presenter::pictures_per_second() const { return picture_rate(screen.refresh_rate()); }
 
 void Presenter::set_smooth(bool on) { smooth_on = on; }
 
@@ -101,12 +136,8 @@ void Presenter::show_frame(const DrawList& list) {
         if (have_now) before = now;
         now = list;
     }
-    bool held = false;
-    if (smooth_on && play_picture && have_now) {
-        // Only when something moves: a still picture is shown as it is.
-        for (const DrawShift& s : motion_shifts(before, now, 0.0))
-            held = held || s.dx != 0 || s.dy != 0;
-    }
+    // Only when something moves: a still picture is shown as it is.
+    const bool held = smooth_on && play_picture && have_now && motion_between(before, now);
     have_now = have_now || play_picture;
     if (!held) {
         screen.update_screen();
@@ -116,13 +147,14 @@ void Presenter::show_frame(const DrawList& list) {
     // the pictures between.
     note_presented_picture(screen.get_screen());
     pending = true;
+    rate = pictures_per_second();
 }
 
 void Presenter::between(Uint32 slept, Uint32 total) {
     if (!pending || total == 0) return;
     // Each picture shows the moment one picture later than now, so the
     // first one already moves and the last one is the turn's own.
-    const double step = 1000.0 / 60.0;
+    const double step = 1000.0 / rate;
     const double t = (slept + step) / total;
     if (t >= 1.0) {
         if (moved) painter.paint(now);

@@ -24,6 +24,16 @@ class Screen;
 // stands where now has it.
 std::vector<DrawShift> motion_shifts(const DrawList& before, const DrawList& now, double t);
 
+// Whether anything moves from before to now: some shift of motion_shifts is
+// not zero at t = 0. Found without making the shifts, and at the first move
+// (the view's, when the hero walks).
+bool motion_between(const DrawList& before, const DrawList& now);
+
+// How many pictures a second smooth motion draws between turns on a display
+// that refreshes refresh times a second (0: not known): the display's own
+// rate from 50 to 240, otherwise 60.
+int picture_rate(int refresh);
+
 class Presenter {
   public:
     // Neither owned.
@@ -38,6 +48,9 @@ class Presenter {
     // is kept as the frame's, and the pictures between come while the game
     // sleeps (between), ending on it.
     void show_frame(const DrawList& list);
+    // The pictures a second between turns, for the display the window is on
+    // now (picture_rate).
+    int pictures_per_second() const;
     // While the game sleeps before the next turn: slept of total ms.
     void between(Uint32 slept, Uint32 total);
     // After the sleep: the frame's own picture is on the picture surface and
@@ -53,6 +66,7 @@ class Presenter {
     bool have_now = false;
     bool pending = false;  // now's picture is not on the screen yet
     bool moved = false;    // the picture surface holds a picture between turns
+    int rate = 60;         // pictures a second while pending
 };
 
 #endif

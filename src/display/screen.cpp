@@ -473,6 +473,8 @@ void Screen::toggle_fullscreen() {
     set_display_choice(c);
 }
 
+int Screen::refresh_rate() const { return window ? Sdl2Window::refresh_rate() : 0; }
+
 int Screen::get_scale() const { return window ? window->scale : 1; }
 
 int Screen::largest_window_scale(int w, int h) const {

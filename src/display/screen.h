@@ -71,6 +71,9 @@ class Screen : public Coolfont {
     // the desktop's usable area (1 when none does): the desktop as it was
     // when the window was first opened, or as it is now before that.
     int largest_window_scale(int w, int h) const;
+    // How many times a second the display the window is on refreshes; 0
+    // when the video driver cannot tell (the dummy driver, no SDL 2).
+    int refresh_rate() const;
 
     int get_height() const { return height; }
     int get_width() const { return width; }

@@ -414,10 +414,12 @@ void Game::frame_loop() {
         take_events();
         if (leaving) return;
         // With smooth motion the pictures between this turn and the next come
-        // while the frame waits, 60 a second.
+        // while the frame waits, at the display's rate (60 a second where it
+        // cannot be told).
         if (presenter->smooth())
             set_sleep_pictures(
-                [this](Uint32 slept, Uint32 total) { presenter->between(slept, total); }, 60);
+                [this](Uint32 slept, Uint32 total) { presenter->between(slept, total); },
+                static_cast<Uint32>(presenter->pictures_per_second()));
         wait_frame();
         set_sleep_pictures(nullptr, 0);
         presenter->finish_frame();

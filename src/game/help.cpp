@@ -1,5 +1,6 @@
 #include "help.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -91,14 +92,30 @@ void Help::picture(int index, int image, int x, int y) {
                           makerect(x, y, tile_size, tile_size));
 }
 
+namespace {
+// The classic legend's step from one picture to the next.
+constexpr int legend_step = 48;
+}  // namespace
+
 void Help::picture_row(const char* label, int first, int last, int image, int line) {
     text(label, 40, line + 6);
-    int x = 100;
+    auto shown = [this](int i) {
+        const Tiledata* t = tiles->get_tiledata(i);
+        return t && t->get_name() != placeholder_name;
+    };
+    int count = 0;
+    for (int i = first; i <= last; ++i) count += shown(i);
+    // A row that would run past the window's edge at the classic step (the
+    // sixteen monsters) closes up until its last picture fits.
+    const int x0 = 100;
+    int step = legend_step;
+    if (count > 1 && x0 + (count - 1) * step + tile_size > screen->get_width())
+        step = std::max(1, (screen->get_width() - x0 - tile_size) / (count - 1));
+    int x = x0;
     for (int i = first; i <= last; ++i) {
-        tiledata = tiles->get_tiledata(i);
-        if (!tiledata || tiledata->get_name() == placeholder_name) continue;
+        if (!shown(i)) continue;
         picture(i, image, x, line);
-        x += 48;
+        x += step;
     }
 }
 

@@ -693,6 +693,7 @@ int Playback::poll_event(SDL_Event* event) {
 Uint32 Playback::get_ticks() {
     const Entry& e = take(TICKS);
     last_ticks = e.value;
+    ticks_read = true;
     return static_cast<Uint32>(e.value);
 }
 
@@ -710,7 +711,36 @@ void Playback::delay(Uint32 ms) {
     if (watching && !stopped)
         watch_sleep(ms);
     else if (!fast && !stopped)
+        paced_sleep(ms);
+}
+
+// The sleep ends when as much real time has passed since the anchor as the
+// recorded clock, read just before the sleep, plus the sleep gives: the
+// playback's own work between two sleeps is not added to the session's
+// time, so a frame lasts as long as it did when it was recorded. A sleep
+// after which the clock was not read, a recorded clock far ahead of the real
+// one (a wrap, a long wait nobody saw) or a playback more than a few frames
+// behind start the count afresh.
+void Playback::paced_sleep(Uint32 ms) {
+    const bool read = ticks_read;
+    ticks_read = false;
+    if (!read) {
+        anchored = false;
         live.delay(ms);
+        return;
+    }
+    const Uint32 now = live.get_ticks();
+    // Unsigned differences stay right when the millisecond counter wraps.
+    const Uint32 real_elapsed = now - real_origin;
+    const long long left = (last_ticks - ticks_origin) + ms - static_cast<long long>(real_elapsed);
+    if (!anchored || left > static_cast<long long>(ms) + 100 || left < -200) {
+        anchored = true;
+        real_origin = now;
+        ticks_origin = last_ticks;
+        live.delay(ms);
+        return;
+    }
+    if (left > 0) live.delay(static_cast<Uint32>(left));
 }
 
 std::time_t Playback::get_time() {

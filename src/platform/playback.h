@@ -164,6 +164,14 @@ class Playback : public Input {
     long long last_ticks = 0;
     long long last_time = 0;
     Entry filler{};
+    // At its pace a playback keeps the session's clock: the real time when
+    // the recorded clock read ticks_origin, and whether the clock was read
+    // since the last sleep.
+    void paced_sleep(Uint32 ms);
+    bool anchored = false;
+    bool ticks_read = false;
+    Uint32 real_origin = 0;
+    long long ticks_origin = 0;
 };
 
 #endif

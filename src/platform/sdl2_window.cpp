@@ -47,6 +47,8 @@ struct Functions {
         sdl2_function<decltype(&SDL_GetWindowPosition)>("SDL_GetWindowPosition");
     decltype(&SDL_SetWindowPosition) set_position =
         sdl2_function<decltype(&SDL_SetWindowPosition)>("SDL_SetWindowPosition");
+    decltype(&SDL_GetWindowDisplayMode) display_mode =
+        sdl2_function<decltype(&SDL_GetWindowDisplayMode)>("SDL_GetWindowDisplayMode");
 };
 
 const Functions& sdl2() {
@@ -113,4 +115,11 @@ bool Sdl2Window::set_window_position(int x, int y) {
     if (!win || !sdl2().set_position) return false;
     sdl2().set_position(win, x, y);
     return true;
+}
+
+int Sdl2Window::refresh_rate() {
+    SDL_Window* win = layer_window();
+    SDL_DisplayMode mode{};
+    if (!win || !sdl2().display_mode || sdl2().display_mode(win, &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
 }

@@ -44,6 +44,9 @@ class Sdl2Window {
     // nothing done) without SDL 2 or a window.
     static bool window_position(int* x, int* y);
     static bool set_window_position(int x, int y);
+    // How many times a second the display the layer's window is on
+    // refreshes, as SDL 2 reports its mode; 0 when it cannot tell.
+    static int refresh_rate();
 
   private:
     bool ok = false;

@@ -28,6 +28,8 @@ constexpr const char* door_sample = "data/sounds/samples/door.wav";
 constexpr const char* teleport_sample = "data/sounds/samples/teleport.wav";
 constexpr const char* trap_sample = "data/sounds/samples/trap.wav";
 constexpr const char* generator_sample = "data/sounds/samples/generator.wav";
+// The guardian's blow lands with its roar as well as the classic slice.
+constexpr const char* guardian_sample = "data/sounds/samples/guardian.wav";
 
 // Division and remainder rounding towards minus infinity. For every probe
 // inside the map they equal the machine's truncating rule; a probe left of or

@@ -5,6 +5,7 @@
 #include "character.h"
 #include "fgentitylist.h"
 #include "fgentitylist_rules.h"
+#include "tile_kinds.h"
 #include "view.h"
 
 namespace {
@@ -166,6 +167,7 @@ void FGEntityList::test(int dir, int phase) {
                     add_clamped(pinfo->hitpoints, -static_cast<long long>(e->damage));
                 if (pinfo->hitpoints < 0) pinfo->dead = 1;
                 play(play_rules::slice);
+                if (e->get_index() == tile_kind::guardian) play(play_rules::guardian_sample);
             }
             if (move_x != 0 || move_y != 0) {
                 const int amt = e->get_intelligence() / 10;

@@ -214,6 +214,7 @@ inline const char* const kChop = "data/sounds/samples/chop.wav";
 inline const char* const kSplat = "data/sounds/samples/splat.wav";
 inline const char* const kSlice = "data/sounds/samples/slice.wav";
 inline const char* const kUgh = "data/sounds/samples/ugh.wav";
+inline const char* const kGuardianBlow = "data/sounds/samples/guardian.wav";
 
 }  // namespace fixture
 
