@@ -140,7 +140,9 @@ while IFS=: read -r file line kind; do
         survived=$((survived + 1))
         survivors+=("$file:$line:$kind   $was  ->  $now")
     else
-        verdict="caught by $(grep -m1 -oE '[0-9]+ - [^ ]+' "$work/fault.log" | sed 's/^[0-9]* - //')"
+        # The first failed test (ctest lists the skipped ones before them).
+        verdict="caught by $(sed -n '/tests FAILED/,$p' "$work/fault.log" | grep -m1 -oE '[0-9]+ - [^ ]+' |
+            sed 's/^[0-9]* - //')"
         caught=$((caught + 1))
     fi
     cp "$work/original" "$target"

@@ -1,7 +1,9 @@
 // The writer of every file the game keeps: the old file stays whole until
 // the new one is complete, nothing is written through a link, and a new file
 // has the mode the umask gives.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,6 +110,28 @@ TEST(AtomicFile, ANewFileHasTheModeTheUmaskGives) {
         ASSERT_EQ(stat("made", &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask) << std::oct << mask;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The folder lock is held on whatever descriptor the folder opens on, the
+// first one too (a game started with its standard input closed): another
+// taker of the same folder then finds it held.
+TEST(FolderLockDeathTest, TheLockIsHeldOnTheFirstDescriptorToo) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ScratchDir dir;
+    write_file("kept/scores", "");
+    EXPECT_EXIT(
+        {
+            close(STDIN_FILENO);
+            FolderLock lock("kept/scores");
+            const int other = ::open("kept", O_RDONLY | O_DIRECTORY);
+            const bool taken_by_us = other >= 0 && flock(other, LOCK_EX | LOCK_NB) != 0;
+            std::exit(lock.held() && taken_by_us ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

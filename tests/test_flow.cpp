@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "failure_of.h"
 #include "game.h"
 #include "palette.h"
 #include "pointer.h"
@@ -107,6 +108,16 @@ std::size_t picture() {
                             static_cast<std::size_t>(s->pitch) * s->h);
     SDL_UnlockSurface(s);
     return std::hash<std::string>()(bytes);
+}
+
+// A key going down, as the keyboard sends it.
+SDL_Event key_down(SDLKey sym) {
+    SDL_Event e = SDL_Event();
+    e.type = SDL_KEYDOWN;
+    e.key.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = sym;
+    return e;
 }
 
 // ------------------------------------------------------------ the watcher
@@ -246,12 +257,13 @@ class Flow : public ::testing::Test {
 
     // Plays the route to the end of the game; false with the reason when
     // the game and the route part ways.
-    void play(const std::string& route) {
+    void play(const std::string& route, bool classic_pacing = false) {
         std::string error;
         std::istringstream in(route);
         ASSERT_TRUE(watch.parse(in, "flow.route", &error)) << error;
         RunSettings settings;
         settings.live.scale = 1;
+        settings.live.classic_pacing = classic_pacing;
         set_input(&watch);
         {
             Game game(settings);
@@ -260,6 +272,25 @@ class Flow : public ::testing::Test {
             watch.game = nullptr;
         }
         set_input(nullptr);
+    }
+
+    // Plays the route until a failure ends the game; the failure (status -1
+    // when the game ends without one).
+    FatalExit failure_playing(const std::string& route) {
+        std::string error;
+        std::istringstream in(route);
+        EXPECT_TRUE(watch.parse(in, "flow.route", &error)) << error;
+        RunSettings settings;
+        settings.live.scale = 1;
+        set_input(&watch);
+        const FatalExit f = failure_of([&] {
+            Game game(settings);
+            watch.game = &game;
+            game.run();
+        });
+        watch.game = nullptr;
+        set_input(nullptr);
+        return f;
     }
 
     std::vector<std::string> pages() const {
@@ -294,6 +325,60 @@ const char* const to_play =
     "press space\n"   // story
     "press space\n"   // help
     "press space\n";  // level start of level 1
+
+// Each level's music is read as the level starts: a second level naming
+// music that is not there ends the game at its start, after the first was
+// played to its tally, with the line and status of music that cannot load.
+TEST_F(Flow, EachLevelStartReadsItsOwnMusic) {
+    std::string second = room(8, {"5 2 195 0 0 0"});
+    second.replace(second.find("data/sounds/crypt.mod"), 21, "data/sounds/gone.mod");
+    write_file("maps/level2.ppm", second);
+    const FatalExit f = failure_playing(std::string(to_play) +
+                                        "hold right 40\n"  // onto the scroll
+                                        "press return\n"   // the reader closes
+                                        "hold right 80\n"  // onto the exit
+                                        "press space\n"    // the tally of level 1
+                                        "press space\n");
+    EXPECT_EQ(f.message.rfind("Couldn't load bgm data/sounds/gone.mod: ", 0), 0u) << f.message;
+    EXPECT_EQ(f.status, 1);
+    const std::vector<std::string> want = {"menu",       "story",  "help",
+                                           "levelstart", "scroll", "tally"};
+    EXPECT_EQ(pages(), want);
+}
+
+// A key tapped between two frames (down and up before the keyboard is
+// looked at) is a step with even frames, and nothing with the classic
+// pacing, which sees only the keys held as a frame looks.
+class FlowPacing : public Flow, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FlowPacing, ATapBetweenFramesStepsWithEvenFramesOnly) {
+    const bool classic = GetParam();
+    watch.extra_event = [](const Watcher& w, SDL_Event* e) {
+        // Right tapped in level 1's play at frames 3, 6 and 9: the first
+        // turns the hero east, the others step.
+        const int f = w.frames_in_play();
+        if (w.pages() != 4 || f < 3 || f > 9 || f % 3 != 0) return false;
+        *e = key_down(SDLK_RIGHT);
+        return true;
+    };
+    play(std::string(to_play) +
+             "wait 14\n"
+             "hold escape 1\n"
+             "press up\n"
+             "press return\n",
+         classic);
+    const std::vector<Moment> f = frames_after_page(3);
+    ASSERT_GE(f.size(), 14u);
+    if (classic)
+        EXPECT_EQ(f[13].x, f[0].x) << "a tap the classic pacing cannot see moved the hero";
+    else
+        EXPECT_GT(f[13].x, f[0].x) << "the taps between frames were lost";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pacing, FlowPacing, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Classic" : "Even");
+                         });
 
 TEST_F(Flow, PagesInOrderAndTheSoundOfEach) {
     play(std::string(to_play) +
@@ -470,11 +555,7 @@ TEST_F(Flow, AnArrowHeldWalkingOntoAScrollDoesNotScrollIt) {
     std::size_t opened = 0;
     watch.page_event = [&](const Watcher& w, SDL_Event* e) {
         if (w.pages() != 5 || opened++ != 0) return false;
-        *e = SDL_Event();
-        e->type = SDL_KEYDOWN;
-        e->key.type = SDL_KEYDOWN;
-        e->key.state = SDL_PRESSED;
-        e->key.keysym.sym = SDLK_DOWN;
+        *e = key_down(SDLK_DOWN);
         return true;
     };
     play(std::string(to_play) +

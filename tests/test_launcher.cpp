@@ -212,10 +212,12 @@ TEST_F(Launcher, TheSettingsFileIsReadExceptForAPlayback) {
     EXPECT_TRUE(shown.settings.live.fullscreen);
     EXPECT_EQ(shown.settings.live.scale, 2);
     EXPECT_FALSE(shown.settings.saved.fullscreen);
+    EXPECT_FALSE(shown.settings.scale_given);  // the saved scale may give way to a smaller desktop
     EXPECT_EQ(shown.launch_with({"--scale", "4", "--window"}), 0);
     EXPECT_EQ(shown.settings.live.scale, 4);
     EXPECT_EQ(shown.settings.saved.scale, 2);
     EXPECT_EQ(shown.choice.scale, 4);
+    EXPECT_TRUE(shown.settings.scale_given);  // shown as asked
     EXPECT_EQ(shown.pacing, FramePacing::classic);
     write_file("config/quendrik/settings", "fullscreen = on\n");
     EXPECT_EQ(shown.launch_with({"--window", "--classic-pacing"}), 0);

@@ -148,4 +148,38 @@ TEST_F(OptionsPageTest, ClicksChooseRowsAndStepTheirArrows) {
     EXPECT_FALSE(OptionsPage::row_at(639, row_y(1), &row, &arrow));
 }
 
+// Where a click stops being on a row: 30 pixels left of the labels, the end
+// of the right arrow, above the first row and below the last; and where the
+// arrows begin and end on a setting's row.
+TEST(OptionsPageClicks, TheEdgesOfTheRowsAndTheirArrows) {
+    const int last = OptionsMenu::row_count - 1;
+    struct Case {
+        int x, y;
+        bool on;
+        int row, arrow;
+    } cases[] = {
+        {40, row_y(1), true, 1, 0},
+        {39, row_y(1), false, 0, 0},
+        {621, row_y(1), true, 1, 1},
+        {622, row_y(1), false, 0, 0},
+        {100, row_y(0), true, 0, 0},
+        {100, row_y(0) - 1, false, 0, 0},
+        {100, row_y(last + 1) - 1, true, last, 0},
+        {100, row_y(last + 1), false, 0, 0},
+        {431, row_y(1), true, 1, 0},
+        {432, row_y(1), true, 1, -1},
+        {463, row_y(1), true, 1, -1},
+        {464, row_y(1), true, 1, 0},
+        {581, row_y(1), true, 1, 0},
+        {582, row_y(1), true, 1, 1},
+    };
+    for (const Case& c : cases) {
+        int row = -1, arrow = 9;
+        EXPECT_EQ(OptionsPage::row_at(c.x, c.y, &row, &arrow), c.on) << c.x << ", " << c.y;
+        if (!c.on) continue;
+        EXPECT_EQ(row, c.row) << c.x << ", " << c.y;
+        EXPECT_EQ(arrow, c.arrow) << c.x << ", " << c.y;
+    }
+}
+
 }  // namespace

@@ -918,6 +918,13 @@ TEST_F(Recording, ACutRecordingPlaysBackToTheCut) {
     EXPECT_EQ(f.status, 74);
 }
 
+// What a frame asks of the first session below before its delay.
+void up_to_the_delay(Playback& p) {
+    p.pump_events();
+    p.get_key_state(nullptr);
+    p.get_ticks();
+}
+
 // A replay that leaves its session (the game asks for something else, or for
 // more than was recorded) ends at once with the place and status 65.
 TEST_F(Recording, ALeftSessionEndsTheRunWithItsLine) {
@@ -945,18 +952,14 @@ TEST_F(Recording, ALeftSessionEndsTheRunWithItsLine) {
          "recorded session"},
         {v1,
          [](Playback& p) {
-             p.pump_events();
-             p.get_key_state(nullptr);
-             p.get_ticks();
+             up_to_the_delay(p);
              p.delay(60);
          },
          "s.rec:6: the game sleeps 60 ms but the session has delay 40: the replay has left the "
          "recorded session"},
         {v1,
          [](Playback& p) {
-             p.pump_events();
-             p.get_key_state(nullptr);
-             p.get_ticks();
+             up_to_the_delay(p);
              p.delay(40);
              SDL_Event e;
              p.poll_event(&e);

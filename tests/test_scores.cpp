@@ -70,6 +70,13 @@ const ReadCase kReadCases[] = {
      ScoresRead::damaged,
      {{120, 2, 1}},
      {"scores:1: damaged", "scores:2: damaged"}},
+    // A lone sign is no number (it would read as 0), nor is a number of
+    // more than ten digits, zeros in front or not.
+    {"a lone minus, too many digits",
+     "- 3\n40 -\n000000000007 1\n-00000000009 1\n12 1\n",
+     ScoresRead::damaged,
+     {{12, 1}},
+     {"scores:1: damaged", "scores:2: damaged", "scores:3: damaged", "scores:4: damaged"}},
     {"binary garbage",
      "\x7f"
      "ELF\x01\x02\n",

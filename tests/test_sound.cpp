@@ -2,6 +2,7 @@
 // replacement, pause and resume, the volume bounds and the failure exits.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 
 #include "failure_of.h"
@@ -74,10 +75,17 @@ TEST(Sound, BankFromSampleListNamesSlotsInOrder) {
     EXPECT_EQ(Mix_AllocateChannels(-1), 2);
     EXPECT_EQ(s.get_sample_name(0), "data/sounds/samples/chop.wav");
     EXPECT_EQ(s.get_sample_name(1), "data/sounds/samples/splat.wav");
+    EXPECT_EQ(s.is_sample_loaded(0), 1);
     EXPECT_EQ(s.is_sample_loaded(1), 1);
     EXPECT_NE(s.get_sample(0), nullptr);
     EXPECT_EQ(s.get_status(), 1);
     EXPECT_EQ(s.get_volume(), 128);
+    // A slot outside the bank holds nothing, on either side.
+    for (int outside : {-1, 2, 3, -100}) {
+        EXPECT_EQ(s.get_sample(outside), nullptr) << outside;
+        EXPECT_EQ(s.get_sample_name(outside), "") << outside;
+        EXPECT_EQ(s.is_sample_loaded(outside), 0) << outside;
+    }
 }
 
 TEST(Sound, OpensTheDeviceInTheGamesFormat) {
@@ -125,6 +133,37 @@ TEST(Sound, WithoutSamplesEverySampleIsSilentButMusicPlays) {
     EXPECT_EQ(s.play_bgm(), 1);
     EXPECT_EQ(Mix_PlayingMusic(), 1);
     EXPECT_EQ(s.get_play_flag(), 1);
+}
+
+// The bank sends the whole mix out at half strength on both sides: a sample
+// at a steady level comes out of the mixer at about half that level, left
+// and right alike.
+std::atomic<int> loudest_left{0}, loudest_right{0};
+
+void note_loudest(void*, Uint8* stream, int len) {
+    const Sint16* s = reinterpret_cast<const Sint16*>(stream);
+    for (int i = 0; i + 1 < len / 2; i += 2) {
+        if (std::abs(s[i]) > loudest_left) loudest_left = std::abs(s[i]);
+        if (std::abs(s[i + 1]) > loudest_right) loudest_right = std::abs(s[i + 1]);
+    }
+}
+
+TEST(Sound, TheMixGoesOutAtHalfStrengthOnBothSides) {
+    ScratchDir dir;
+    const int level = 16000;
+    write_wav("data/sounds/samples/hum.wav", 2000, level);
+    Sound s(1);
+    s.load_sfx("data/sounds/samples/hum.wav");
+    loudest_left = loudest_right = 0;
+    Mix_SetPostMix(note_loudest, nullptr);
+    s.play_sample_number(0);
+    for (int waited = 0; waited < 2000 && loudest_left == 0; waited += 10) SDL_Delay(10);
+    SDL_Delay(100);
+    Mix_SetPostMix(nullptr, nullptr);
+    EXPECT_GT(loudest_left, level * 4 / 10);
+    EXPECT_LT(loudest_left, level * 6 / 10);
+    EXPECT_GT(loudest_right, level * 4 / 10);
+    EXPECT_LT(loudest_right, level * 6 / 10);
 }
 
 TEST(Sound, DuplicateSampleFillsTwoSlotsAndPlaysOnBoth) {
@@ -352,38 +391,35 @@ TEST_F(SoundDeath, SilentPlayOpensNoDeviceAndPlaysNothing) {
         ::testing::ExitedWithCode(0), "^silent\n$");
 }
 
-TEST_F(SoundDeath, MusicThatCannotLoadExitsWith1) {
+// Music or a sample that is not there, or not a sound: one line naming it,
+// status 1.
+TEST_F(SoundDeath, MusicOrASampleThatCannotLoadEndsWith1) {
     ScratchDir dir;
     write_file("data/sounds/broken.mod", "not a module at all");
-    EXPECT_EXIT(end_as_the_game([&] {
-                    Sound s(0);
-                    s.load_bgm("data/sounds/missing.mod");
-                }),
-                ::testing::ExitedWithCode(1),
-                "^Couldn't load bgm data/sounds/missing\\.mod: [^\n]*\n$");
-    EXPECT_EXIT(end_as_the_game([&] {
-                    Sound s(0);
-                    s.load_bgm("data/sounds/broken.mod");
-                }),
-                ::testing::ExitedWithCode(1),
-                "^Couldn't load bgm data/sounds/broken\\.mod: [^\n]*\n$");
-}
-
-TEST_F(SoundDeath, SampleThatCannotLoadExitsWith1) {
-    ScratchDir dir;
     write_file("data/sounds/samples/broken.wav", "RIFF garbage");
-    EXPECT_EXIT(end_as_the_game([&] {
-                    Sound s(1);
-                    s.load_sfx("data/sounds/samples/missing.wav");
-                }),
-                ::testing::ExitedWithCode(1),
-                "^Couldn't load sample data/sounds/samples/missing\\.wav: [^\n]*\n$");
-    EXPECT_EXIT(end_as_the_game([&] {
-                    Sound s(1);
-                    s.load_sfx("data/sounds/samples/broken.wav");
-                }),
-                ::testing::ExitedWithCode(1),
-                "^Couldn't load sample data/sounds/samples/broken\\.wav: [^\n]*\n$");
+    struct Case {
+        bool music;
+        const char* file;
+        const char* line;
+    } cases[] = {
+        {true, "data/sounds/missing.mod",
+         "^Couldn't load bgm data/sounds/missing\\.mod: [^\n]*\n$"},
+        {true, "data/sounds/broken.mod", "^Couldn't load bgm data/sounds/broken\\.mod: [^\n]*\n$"},
+        {false, "data/sounds/samples/missing.wav",
+         "^Couldn't load sample data/sounds/samples/missing\\.wav: [^\n]*\n$"},
+        {false, "data/sounds/samples/broken.wav",
+         "^Couldn't load sample data/sounds/samples/broken\\.wav: [^\n]*\n$"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EXIT(end_as_the_game([&] {
+                        Sound s(c.music ? 0 : 1);
+                        if (c.music)
+                            s.load_bgm(c.file);
+                        else
+                            s.load_sfx(c.file);
+                    }),
+                    ::testing::ExitedWithCode(1), c.line);
+    }
 }
 
 TEST_F(SoundDeath, MoreSamplesThanSlotsIsAFailure) {

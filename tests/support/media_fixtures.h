@@ -40,8 +40,9 @@ inline void put_le(std::string& s, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
-// A PCM WAV of silence: 22050 Hz, 16-bit stereo, `ms` milliseconds long.
-inline void write_wav(const std::string& path, int ms) {
+// A PCM WAV, 22050 Hz, 16-bit stereo, `ms` milliseconds long: silence, or
+// every sample at `level`.
+inline void write_wav(const std::string& path, int ms, int16_t level = 0) {
     const uint32_t rate = 22050, channels = 2, bits = 16;
     uint32_t frames = rate * static_cast<uint32_t>(ms) / 1000;
     uint32_t data_bytes = frames * channels * bits / 8;
@@ -57,7 +58,7 @@ inline void write_wav(const std::string& path, int ms) {
     put_le(s, bits, 2);
     s += "data";
     put_le(s, data_bytes, 4);
-    s.append(data_bytes, '\0');
+    for (uint32_t i = 0; i < frames * channels; ++i) put_le(s, static_cast<uint16_t>(level), 2);
     make_parent_dirs(path);
     write_file(path, s);
 }
