@@ -525,10 +525,11 @@ TEST_F(ScreenTest, AStripFontThatCannotBeReadIsSaidAndTheGameGoesOn) {
     }
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(f.status, -1) << f.message;
-    EXPECT_TRUE(std::regex_match(err, std::regex("Can't load font image "
-                                                 "font/24P_Arial_NeonYellow\\.png: [^\n]+\n"
-                                                 "Can't load font image "
-                                                 "font/24P_Copperplate_Blue\\.png: [^\n]+\n")))
+    EXPECT_TRUE(whole_match(err,
+                            "Can't load font image "
+                            "font/24P_Arial_NeonYellow\\.png: [^\n]+\n"
+                            "Can't load font image "
+                            "font/24P_Copperplate_Blue\\.png: [^\n]+\n"))
         << err;
 }
 

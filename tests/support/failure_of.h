@@ -3,8 +3,9 @@
 #ifndef QUENDRIK_FAILURE_OF_H
 #define QUENDRIK_FAILURE_OF_H
 
+#include <regex.h>
+
 #include <cstdlib>
-#include <regex>
 #include <string>
 
 #include "fatal.h"
@@ -21,10 +22,20 @@ FatalExit failure_of(Run&& run) {
     return FatalExit{"", -1};
 }
 
-// Whether a failure's line is the whole of `pattern` (a message with a
-// library's own words in it).
+// Whether `text` is the whole of `pattern`, an extended regular expression
+// (a message with a library's own words in it). POSIX's matcher: std::regex
+// trips GCC 12's uninitialised-use warning in sanitizer builds.
+inline bool whole_match(const std::string& text, const std::string& pattern) {
+    regex_t re;
+    if (regcomp(&re, ("^(" + pattern + ")$").c_str(), REG_EXTENDED | REG_NOSUB) != 0) return false;
+    const bool whole = regexec(&re, text.c_str(), 0, nullptr, 0) == 0;
+    regfree(&re);
+    return whole;
+}
+
+// Whether a failure's line is the whole of `pattern`.
 inline bool line_is(const FatalExit& f, const std::string& pattern) {
-    return std::regex_match(f.message, std::regex(pattern));
+    return whole_match(f.message, pattern);
 }
 
 // Ends a death test's child as the launcher ends the game on a failure of
